@@ -1,0 +1,29 @@
+#pragma once
+
+// What only a host uses of hostsdk.dll: registering its core interface,
+// watching the library's calls, and the test hooks of the heap and assertions.
+// A plug-in never includes this.
+
+#include <cstddef>
+
+#include "hostsdk/export.h"
+#include "hostsdk/services.h"
+
+HOSTSDK_API void SetCOREInterface(Interface* ip);
+
+using AssertHandler = void (*)(int line, const char* file, const char* function, const char* expression);
+// Installs the handler assert1 reports through; none restores the default,
+// one line on standard error. Returns the handler that was installed.
+HOSTSDK_API AssertHandler SetAssertHandler(AssertHandler handler);
+
+// Makes the next `count` allocations through MaxHeapOperators give none.
+HOSTSDK_API void FailNextHeapAllocations(int count);
+HOSTSDK_API std::size_t HeapBlocksLive();
+
+// Every call a plug-in makes into the library's control functions, told to
+// the host as it happens: the function's name and its arguments as text.
+using LibraryCallObserver = void (*)(void* context, const char* call, const char* arguments);
+HOSTSDK_API void SetLibraryCallObserver(LibraryCallObserver observer, void* context);
+
+// Control interfaces handed out and not yet released.
+HOSTSDK_API int ControlInterfacesLive();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Tells the host's observer of a call into the library's control functions.
+void ReportLibraryCall(const char* call, const char* arguments);

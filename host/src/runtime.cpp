@@ -1,0 +1,125 @@
+// What lives in the host's libraries: the assertion routine, the heap that
+// plug-in objects on host bases use, the core-interface accessor, strings.
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "hostsdk/cstr.h"
+#include "hostsdk/hostside.h"
+#include "hostsdk/plugin.h"
+#include "hostsdk/services.h"
+#include "observer.h"
+
+namespace {
+
+void DefaultAssertHandler(int line, const char* file, const char* function, const char* expression) {
+    std::fprintf(stderr, "assertion failed: %s, in %s, %s line %d\n", expression ? expression : "",
+                 function ? function : "", file ? file : "", line);
+}
+
+AssertHandler assertHandler = DefaultAssertHandler;
+Interface* coreInterface = nullptr;
+int failingAllocations = 0;
+std::size_t heapBlocks = 0;
+
+LibraryCallObserver callObserver = nullptr;
+void* callObserverContext = nullptr;
+
+}  // namespace
+
+void assert1(int line, const char* file, const char* function, const char* expression) {
+    assertHandler(line, file, function, expression);
+}
+
+AssertHandler SetAssertHandler(AssertHandler handler) {
+    AssertHandler previous = assertHandler;
+    assertHandler = handler ? handler : DefaultAssertHandler;
+    return previous;
+}
+
+Interface* GetCOREInterface() { return coreInterface; }
+void SetCOREInterface(Interface* ip) { coreInterface = ip; }
+
+void FailNextHeapAllocations(int count) { failingAllocations = count; }
+std::size_t HeapBlocksLive() { return heapBlocks; }
+
+namespace {
+void* HeapAllocate(std::size_t size) {
+    if (failingAllocations > 0) {
+        --failingAllocations;
+        return nullptr;
+    }
+    void* p = std::malloc(size ? size : 1);
+    if (p) ++heapBlocks;
+    return p;
+}
+void HeapFree(void* p) {
+    if (!p) return;
+    --heapBlocks;
+    std::free(p);
+}
+}  // namespace
+
+void* MaxHeapOperators::operator new(std::size_t size) noexcept { return HeapAllocate(size); }
+void* MaxHeapOperators::operator new[](std::size_t size) noexcept { return HeapAllocate(size); }
+void MaxHeapOperators::operator delete(void* p) noexcept { HeapFree(p); }
+void MaxHeapOperators::operator delete[](void* p) noexcept { HeapFree(p); }
+
+void SetLibraryCallObserver(LibraryCallObserver observer, void* context) {
+    callObserver = observer;
+    callObserverContext = context;
+}
+
+void ReportLibraryCall(const char* call, const char* arguments) {
+    if (callObserver) callObserver(callObserverContext, call, arguments ? arguments : "");
+}
+
+// CStr ------------------------------------------------------------------------
+
+namespace {
+// Out of memory leaves no text, which reads as the empty string.
+char* CopyText(const char* text, std::size_t& length) {
+    length = text ? std::strlen(text) : 0;
+    char* copy = static_cast<char*>(std::malloc(length + 1));
+    if (!copy) {
+        length = 0;
+        return nullptr;
+    }
+    if (length) std::memcpy(copy, text, length);
+    copy[length] = 0;
+    return copy;
+}
+}  // namespace
+
+CStr::CStr() : text_(CopyText("", length_)) {}
+CStr::CStr(const char* text) : text_(CopyText(text, length_)) {}
+CStr::CStr(const CStr& other) : text_(CopyText(other.data(), length_)) {}
+CStr& CStr::operator=(const CStr& other) {
+    if (this != &other) {
+        std::size_t length;
+        char* copy = CopyText(other.data(), length);
+        std::free(text_);
+        text_ = copy;
+        length_ = length;
+    }
+    return *this;
+}
+CStr::~CStr() { std::free(text_); }
+
+// ObjectState -------------------------------------------------------------------
+
+namespace {
+std::atomic<int> liveStates{0};
+}
+
+ObjectState::ObjectState() : object_(nullptr) { ++liveStates; }
+ObjectState::ObjectState(SceneObject* object) : object_(object) { ++liveStates; }
+ObjectState::ObjectState(const ObjectState& other) : object_(other.object_) { ++liveStates; }
+ObjectState& ObjectState::operator=(const ObjectState& other) {
+    object_ = other.object_;
+    return *this;
+}
+ObjectState::~ObjectState() { --liveStates; }
+int ObjectState::LiveCount() { return liveStates; }

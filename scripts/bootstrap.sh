@@ -1,0 +1,37 @@
+#!/bin/sh
+# Installs what a fresh Debian 12 machine lacks to build and test Oculaport.
+# Does nothing when everything is already there.
+set -e
+
+missing=""
+need() { # need COMMAND-OR-PATH PACKAGE
+  case "$1" in
+    /*) [ -e "$1" ] || missing="$missing $2" ;;
+    *) command -v "$1" >/dev/null 2>&1 || missing="$missing $2" ;;
+  esac
+}
+need cmake cmake
+need make make
+need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+need x86_64-w64-mingw32-gcc-posix gcc-mingw-w64-x86-64-posix
+need x86_64-w64-mingw32-windres binutils-mingw-w64-x86-64
+need /usr/x86_64-w64-mingw32/include/windows.h mingw-w64-x86-64-dev
+need /usr/lib/wine/wine64 wine64
+need wine wine
+need flock util-linux
+need xvfb-run xvfb
+need xauth xauth
+need /usr/src/googletest/CMakeLists.txt googletest
+
+[ -z "$missing" ] && exit 0
+
+echo "bootstrap: installing$missing"
+sudo=""
+if [ "$(id -u)" != 0 ]; then
+  command -v sudo >/dev/null 2>&1 || { echo "bootstrap: need root or sudo to install:$missing" >&2; exit 1; }
+  sudo=sudo
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+# shellcheck disable=SC2086
+$sudo apt-get install -y -q --no-install-recommends $missing
