@@ -1,0 +1,58 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace simhost {
+
+struct MessageBoxRecord {
+    HWND owner = nullptr;
+    std::string caption, text;
+    UINT style = 0;
+};
+
+struct DialogRecord {
+    HWND owner = nullptr;
+    int templateId = 0;  // 0 when made from a name rather than a number
+    std::string caption;
+    INT_PTR result = 0;
+    bool centredOverOwner = false;
+};
+
+struct LinkRecord {
+    std::string verb, url;
+    int show = 0;
+};
+
+// Answers every modal box the host's thread shows, so that a headless run
+// never waits on a person: a message box gets its OK, a modal dialog is closed
+// the way its owner allows (WM_CLOSE when that is the only way out). Each is
+// recorded, and so is every URL a plug-in asks the shell to open: it is not
+// handed to a browser.
+class ModalRecorder {
+public:
+    ModalRecorder();   // installs the hook on the calling (UI) thread
+    ~ModalRecorder();
+    ModalRecorder(const ModalRecorder&) = delete;
+    ModalRecorder& operator=(const ModalRecorder&) = delete;
+
+    // Redirects the module's imports of MessageBoxA, DialogBoxParamA and
+    // ShellExecuteA through the recorder (as a host hooks a plug-in it loads).
+    void Watch(HMODULE module);
+
+    const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
+    const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
+    const std::vector<LinkRecord>& Links() const { return links_; }
+    void Clear();
+
+private:
+    friend struct ModalHooks;
+    std::vector<MessageBoxRecord> boxes_;
+    std::vector<DialogRecord> dialogs_;
+    std::vector<LinkRecord> links_;
+    HHOOK hook_ = nullptr;
+};
+
+}  // namespace simhost

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hostsdk/services.h"
+
+namespace simhost {
+
+class CallLog;
+
+// A value kept per time. Setting at t writes a key at t; reading at t gives
+// the key at t, else the latest key before t, else the first key.
+template <typename T>
+class Keyed {
+public:
+    void Set(TimeTick t, const T& value) { keys_[t] = value; }
+    bool Empty() const { return keys_.empty(); }
+    T Get(TimeTick t, const T& fallback = T{}) const {
+        if (keys_.empty()) return fallback;
+        auto it = keys_.upper_bound(t);
+        if (it == keys_.begin()) return it->second;
+        return std::prev(it)->second;
+    }
+    const std::map<TimeTick, T>& Keys() const { return keys_; }
+
+private:
+    std::map<TimeTick, T> keys_;
+};
+
+// An object's parameters, each kept per time.
+class SimParams : public ParamArray {
+public:
+    explicit SimParams(CallLog* log = nullptr) : log_(log) {}
+    void SetFloat(int index, TimeTick t, float value) override;
+    void SetInt(int index, TimeTick t, int value) override;
+
+    bool Has(int index) const;
+    float Float(int index, TimeTick t) const;
+    int Int(int index, TimeTick t) const;
+    // Host-side writes, which the call log does not see.
+    void Put(int index, TimeTick t, float value);
+    const std::map<int, Keyed<float>>& All() const { return values_; }
+    bool IsInt(int index) const;
+
+private:
+    CallLog* log_;
+    std::map<int, Keyed<float>> values_;
+    std::map<int, bool> isInt_;
+};
+
+enum class ObjectKind { Sphere, Grid, Box, Mesh, Camera, Derived, Other };
+
+// An object of the scene. The host's classes:
+//   sphere  0x10, (0x11, 0):   parameter 0 radius, 1 segments
+//   grid    0x50, (0x2010, 0): parameter 0 length along y, 1 width along x
+//   box     0x10, (0x10, 0):   parameters 0 length (y), 1 width (x), 2 height (z)
+//   mesh    0x10, (0x20, 0):   a list of points
+//   camera  0x20, (0x1001, 0): parameter 0 field of view in radians
+//   derived 2:                 wraps a base object
+class SimObject : public SceneObject {
+public:
+    SimObject(ObjectKind kind, SuperClassCode superClass, ClassKey key, CallLog* log);
+
+    ObjectKind Kind() const { return kind_; }
+    SimParams& Params() { return params_; }
+    const SimParams& Params() const { return params_; }
+    std::vector<Point3>& MeshPoints() { return meshPoints_; }
+    void SetBase(SimObject* base) { base_ = base; }
+    SimObject* Base() const { return base_; }
+
+    // The object's own points at time t, in object space (a derived object
+    // has its base's).
+    std::vector<Point3> PointsAt(TimeTick t) const;
+
+    // SceneObject, as a plug-in sees it (logged)
+    SuperClassCode SuperClassOf() override;
+    ClassKey ClassOf() override;
+    ParamArray* Parameters() override;
+    ParamArray* ParameterBlock(int index) override;
+    SceneObject* BaseObject() override;
+    void BoundsInFrame(TimeTick t, Box3& box, const Matrix3* tm, int selectionOnly) override;
+
+    SuperClassCode SuperClassCodeOf() const { return superClass_; }
+    ClassKey Key() const { return key_; }
+
+private:
+    ObjectKind kind_;
+    SuperClassCode superClass_;
+    ClassKey key_;
+    SimParams params_;
+    std::vector<Point3> meshPoints_;
+    SimObject* base_ = nullptr;
+    CallLog* log_;
+};
+
+class SimNode : public SceneNode {
+public:
+    SimNode(std::string name, SimObject* object, CallLog* log);
+
+    const std::string& Name() const { return name_; }
+    void Rename(const std::string& name) { name_ = name; }
+    SimObject* Object() const { return object_; }
+    Keyed<Matrix3>& Transform() { return transform_; }
+    const Keyed<Matrix3>& Transform() const { return transform_; }
+    Matrix3 TransformAt(TimeTick t) const;  // identity when it has no key
+
+    // SceneNode, as a plug-in sees it (logged)
+    const char* NodeName() override;
+    void SetNodeName(const char* name) override;
+    Matrix3 NodeTransform(TimeTick t) override;
+    void SetNodeTransform(TimeTick t, const Matrix3& tm) override;
+    const ObjectState& EvaluateAtTime(TimeTick t, int flags) override;
+    SceneObject* ObjectReference() override;
+
+private:
+    std::string name_;
+    SimObject* object_;
+    Keyed<Matrix3> transform_;
+    ObjectState evaluated_;
+    CallLog* log_;
+};
+
+// Nodes and objects, the ordered selection and the current time. The scene
+// owns everything in it.
+class Scene {
+public:
+    explicit Scene(CallLog* log = nullptr) : log_(log) {}
+
+    // MakeObject's classes; an unknown class makes an object of kind Other.
+    SimObject* MakeObject(SuperClassCode code, ClassKey key);
+    SimObject* MakeDerived(SimObject* base);
+    SimNode* MakeNode(SimObject* object, const std::string& name = {});  // a new unique name when empty
+
+    SimNode* Find(const std::string& name) const;
+    void Delete(SimNode* node);  // leaves the selection too
+    const std::vector<std::unique_ptr<SimNode>>& Nodes() const { return nodes_; }
+
+    std::vector<SimNode*>& Selection() { return selection_; }
+    void Select(const std::vector<SimNode*>& nodes) { selection_ = nodes; }
+    TimeTick Time() const { return time_; }
+    void SetTime(TimeTick t) { time_ = t; }
+
+    // A few objects of different sizes and rotations and two cameras looking
+    // at them from different sides.
+    void BuildDefault();
+
+private:
+    CallLog* log_;
+    std::vector<std::unique_ptr<SimObject>> objects_;
+    std::vector<std::unique_ptr<SimNode>> nodes_;
+    std::vector<SimNode*> selection_;
+    TimeTick time_ = 0;
+};
+
+}  // namespace simhost
