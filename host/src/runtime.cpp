@@ -49,14 +49,19 @@ namespace {
 void* HeapAllocate(std::size_t size) {
     if (failingAllocations > 0) {
         --failingAllocations;
+        ReportLibraryCall("HeapAllocate", "failed");
         return nullptr;
     }
     void* p = std::malloc(size ? size : 1);
     if (p) ++heapBlocks;
+    char arguments[32];
+    std::snprintf(arguments, sizeof arguments, "%zu bytes%s", size, p ? "" : ", none");
+    ReportLibraryCall("HeapAllocate", arguments);
     return p;
 }
 void HeapFree(void* p) {
     if (!p) return;
+    ReportLibraryCall("HeapFree", "");
     --heapBlocks;
     std::free(p);
 }
