@@ -16,7 +16,7 @@ build: bootstrap
 	@cmake --build --preset $(PRESET)
 
 demo: build
-	@$(BUILD)/wine-run $(BUILD)/bin/oculahost.exe --list
+	@$(BUILD)/wine-run $(BUILD)/bin/oculahost.exe --script demo/demo.session
 
 test: build
 	@ctest --preset $(PRESET)

@@ -1,1 +1,32 @@
-// placeholder
+// The about box and the two web links.
+
+#include "panel/about.h"
+
+#include <shellapi.h>
+
+#include "hostsdk/controls.h"
+#include "hostsdk/services.h"
+#include "plugin/entry.h"
+#include "resources/resource.h"
+
+INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    switch (message) {
+    case WM_INITDIALOG:
+        CenterWindow(box, GetParent(box));
+        return TRUE;
+    case WM_CLOSE:
+        // The only way out: Enter and Escape arrive as commands and are left alone.
+        EndDialog(box, 1);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void ShowAboutBox() {
+    DialogBoxParamA(moduleHandle, MAKEINTRESOURCEA(IDD_ABOUT), GetCOREInterface()->MainWindow(),
+                    AboutProc, 0);
+}
+
+void OpenWebPage(const char* url) {
+    ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
+}

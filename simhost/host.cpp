@@ -1,1 +1,422 @@
-// placeholder
+#include "simhost/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "hostsdk/controls.h"
+#include "hostsdk/hostside.h"
+#include "simhost/scene_file.h"
+
+namespace simhost {
+
+namespace {
+
+constexpr const char* MainWindowClass = "OculahostMain";
+constexpr const char* PanelWindowClass = "OculahostCommandPanel";
+constexpr const char* ViewWindowClass = "OculahostViewport";
+
+// The main window's layout: four viewports in a square, the command panel
+// to their right.
+constexpr int ViewWidth = 400;
+constexpr int ViewHeight = 300;
+constexpr int PanelWidth = 220;
+
+std::string Hex(const void* p) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%p", p);
+    return buffer;
+}
+
+std::string Quoted(const char* s) { return s ? "\"" + std::string(s) + "\"" : "none"; }
+
+void RegisterClassOnce(const char* name, WNDPROC proc) {
+    WNDCLASSA existing;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (GetClassInfoA(instance, name, &existing)) return;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = name;
+    RegisterClassA(&wc);
+}
+
+bool IsOfClass(HWND window, const char* className) {
+    char name[64] = {0};
+    return window && GetClassNameA(window, name, sizeof name) && lstrcmpiA(name, className) == 0;
+}
+
+// The shortest text that reads back as the same float.
+std::string FloatText(float value) {
+    char buffer[32];
+    for (int precision = 6; precision <= 9; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", precision, double(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return buffer;
+}
+
+}  // namespace
+
+Host::Host() : scene_(&log_), modal_(&log_) {
+    SetCOREInterface(this);
+    SetLibraryCallObserver(&Host::OnLibraryCall, this);
+    const ViewKind kinds[] = {ViewKind::Top, ViewKind::Front, ViewKind::Left, ViewKind::Perspective};
+    for (ViewKind kind : kinds) {
+        viewports_.push_back(std::make_unique<SimViewport>(kind, ViewWidth, ViewHeight, &log_));
+        viewports_.back()->SetScene(&scene_);
+    }
+    active_ = 3;
+    CreateWindows();
+}
+
+Host::~Host() {
+    CloseUtility();
+    if (pickMode_) EndPickMode();
+    // The pages' dialog procedures live in the plug-ins: windows go before them.
+    if (mainWindow_) DestroyWindow(mainWindow_);
+    mainWindow_ = commandPanel_ = nullptr;
+    SetLibraryCallObserver(nullptr, nullptr);
+    SetCOREInterface(nullptr);
+}
+
+void Host::OnLibraryCall(void* context, const char* call, const char* arguments) {
+    auto* host = static_cast<Host*>(context);
+    if (host->quiet_ == 0) host->log_.Record(Call::ToHost, call ? call : "", arguments ? arguments : "");
+}
+
+LRESULT CALLBACK Host::MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* host = reinterpret_cast<Host*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_CLOSE:
+        // The host's life is its owner's; closing the window only hides it.
+        ShowWindow(window, SW_HIDE);
+        return 0;
+    case WM_DESTROY:
+        if (host && host->mainWindow_ == window) host->mainWindow_ = nullptr;
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+void Host::CreateWindows() {
+    RegisterClassOnce(MainWindowClass, &Host::MainWindowProc);
+    RegisterClassOnce(PanelWindowClass, DefWindowProcA);
+    RegisterClassOnce(ViewWindowClass, DefWindowProcA);
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    RECT frame{0, 0, 2 * ViewWidth + PanelWidth, 2 * ViewHeight};
+    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+    mainWindow_ = CreateWindowExA(0, MainWindowClass, "oculahost", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40,
+                                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance,
+                                  this);
+    for (int i = 0; i < 4; ++i) {
+        viewWindows_[i] = CreateWindowExA(0, ViewWindowClass, viewports_[i]->Label().c_str(),
+                                          WS_CHILD | WS_VISIBLE | WS_BORDER, (i % 2) * ViewWidth,
+                                          (i / 2) * ViewHeight, ViewWidth, ViewHeight, mainWindow_, nullptr,
+                                          instance, nullptr);
+    }
+    commandPanel_ = CreateWindowExA(0, PanelWindowClass, "Utilities", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                                    2 * ViewWidth, 0, PanelWidth, 2 * ViewHeight, mainWindow_, nullptr, instance,
+                                    nullptr);
+}
+
+// Plug-ins ----------------------------------------------------------------------
+
+void Host::LoadPlugins(const std::string& folder) {
+    const std::size_t before = plugins_.Loaded().size();
+    plugins_.LoadFolder(folder);
+    for (std::size_t i = before; i < plugins_.Loaded().size(); ++i) modal_.Watch(plugins_.Loaded()[i].module);
+}
+
+bool Host::OpenUtility(const std::string& displayName) {
+    const RegisteredClass* rc = plugins_.FindClass(displayName);
+    if (!rc || rc->superClass != UtilitySuperClass) return false;
+    CloseUtility();
+    log_.Record(Call::ToPlugin, "Produce", "0");
+    auto* utility = static_cast<UtilityObj*>(rc->descriptor->Produce(0));
+    if (!utility) return false;
+    utility_ = utility;
+    log_.Record(Call::ToPlugin, "OpenPanel");
+    utility->OpenPanel(this, this);
+    return true;
+}
+
+void Host::CloseUtility() {
+    UtilityObj* utility = utility_;
+    if (!utility) return;
+    log_.Record(Call::ToPlugin, "ClosePanel");
+    utility->ClosePanel(this, this);
+    // The selection is no longer the closed utility's business, even while Dispose runs.
+    utility_ = nullptr;
+    log_.Record(Call::ToPlugin, "Dispose");
+    utility->Dispose();
+}
+
+int Host::PanelPageCount() const {
+    int count = 0;
+    for (HWND child = GetWindow(commandPanel_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) ++count;
+    return count;
+}
+
+// What a person does -------------------------------------------------------------
+
+void Host::NotifySelection() {
+    if (!utility_) return;
+    log_.Record(Call::ToPlugin, "SelectionChanged");
+    utility_->SelectionChanged(this, this);
+}
+
+void Host::Select(const std::vector<SimNode*>& nodes) {
+    scene_.Select(nodes);
+    NotifySelection();
+}
+
+void Host::SetTime(TimeTick t) { scene_.SetTime(t); }
+
+void Host::ActivateViewport(int index) {
+    if (index >= 0 && index < ViewportCount()) active_ = index;
+}
+
+void Host::ReplaceScene(Scene&& scene) {
+    // Nothing may point into the scene that goes.
+    for (auto& viewport : viewports_) {
+        if (viewport->Camera() || viewport->GridNode()) viewport->ShowStandard(ViewKind::Perspective);
+    }
+    activeGrid_ = nullptr;
+    const bool hadSelection = !scene_.Selection().empty();
+    scene_ = std::move(scene);
+    if (hadSelection || !scene_.Selection().empty()) NotifySelection();
+}
+
+void Host::ClearScene() { ReplaceScene(Scene(&log_)); }
+
+bool Host::LoadScene(const std::string& path, std::string& error) {
+    Scene loaded(&log_);
+    if (!LoadSceneFile(path, loaded, error)) return false;
+    ReplaceScene(std::move(loaded));
+    return true;
+}
+
+void Host::UseDefaultScene() {
+    Scene built(&log_);
+    built.BuildDefault();
+    ReplaceScene(std::move(built));
+}
+
+int Host::IndexOfViewport(const Viewport* vpt) const {
+    for (int i = 0; i < ViewportCount(); ++i)
+        if (viewports_[i].get() == vpt) return i;
+    return -1;
+}
+
+std::string Host::ViewportName(const Viewport* vpt) const {
+    const int i = IndexOfViewport(vpt);
+    if (i < 0) return vpt ? "unknown viewport " + Hex(vpt) : "none";
+    return std::to_string(i) + " " + viewports_[i]->Label();
+}
+
+std::string Host::NodeText(SceneNode* node) const {
+    if (!node) return "none";
+    auto* sim = dynamic_cast<SimNode*>(node);
+    return sim ? "\"" + sim->Name() + "\"" : "foreign node " + Hex(node);
+}
+
+void Host::EndPickMode() {
+    PickModeCallback* mode = pickMode_;
+    pickMode_ = nullptr;
+    if (!mode) return;
+    log_.Record(Call::ToPlugin, "OnExit");
+    mode->OnExit();
+}
+
+void Host::ClickViewport(int index, ScreenPoint pixel) {
+    PickModeCallback* mode = pickMode_;
+    if (!mode || index < 0 || index >= ViewportCount()) return;
+    Viewport* vpt = viewports_[index].get();
+    log_.Record(Call::ToPlugin, "TestHit",
+                ViewportName(vpt) + ", (" + std::to_string(pixel.x) + ", " + std::to_string(pixel.y) + ")");
+    if (!mode->TestHit(this, viewWindows_[index], vpt, pixel, 0)) return;
+    // The callback may have left or re-entered the mode from inside TestHit.
+    if (pickMode_ != mode) return;
+    log_.Record(Call::ToPlugin, "AcceptPick", ViewportName(vpt));
+    const BOOL done = mode->AcceptPick(this, vpt);
+    if (done && pickMode_ == mode) EndPickMode();
+}
+
+void Host::RightClickViewport(int index) {
+    PickModeCallback* mode = pickMode_;
+    if (!mode || index < 0 || index >= ViewportCount()) return;
+    Viewport* vpt = viewports_[index].get();
+    log_.Record(Call::ToPlugin, "OnRightClick", ViewportName(vpt));
+    mode->OnRightClick(this, vpt);
+    // This host ends a pick mode on every right click, whatever the callback answers.
+    if (pickMode_ == mode) EndPickMode();
+}
+
+bool Host::PressControl(int controlId) {
+    HWND control = page_ ? GetDlgItem(page_, controlId) : nullptr;
+    if (!control || !IsWindowEnabled(control)) return false;
+    char className[64] = {0};
+    GetClassNameA(control, className, sizeof className);
+    if (lstrcmpiA(className, "Button") == 0) {
+        SendMessageA(control, BM_CLICK, 0, 0);
+        return true;
+    }
+    // Any other control gets a mouse click at its centre. The page, and the
+    // control with it, may be gone once the button goes down.
+    RECT client;
+    GetClientRect(control, &client);
+    const LPARAM centre = MAKELPARAM(client.right / 2, client.bottom / 2);
+    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    if (IsWindow(control)) SendMessageA(control, WM_LBUTTONUP, 0, centre);
+    return true;
+}
+
+bool Host::SetSpinnerText(int spinnerId, const std::string& text) {
+    HWND spinner = page_ ? GetDlgItem(page_, spinnerId) : nullptr;
+    if (!IsOfClass(spinner, SpinnerControlClass) || !IsWindowEnabled(spinner)) return false;
+    auto edit = reinterpret_cast<HWND>(SendMessageA(spinner, SpinnerEditMessage, 0, 0));
+    // A spinner's edit field stands just before it in its template.
+    if (!edit) edit = GetWindow(spinner, GW_HWNDPREV);
+    if (!IsOfClass(edit, CustEditClass) || !IsWindowEnabled(edit)) return false;
+    SetWindowTextA(edit, text.c_str());
+    SendMessageA(edit, WM_CHAR, VK_RETURN, 0);
+    return true;
+}
+
+bool Host::SetSpinner(int spinnerId, float value) { return SetSpinnerText(spinnerId, FloatText(value)); }
+
+// Interface --------------------------------------------------------------------------
+
+int Host::SelectedNodeCount() {
+    log_.Record(Call::ToHost, "SelectedNodeCount");
+    return static_cast<int>(scene_.Selection().size());
+}
+
+SceneNode* Host::SelectedNode(int i) {
+    log_.Record(Call::ToHost, "SelectedNode", std::to_string(i));
+    const auto& selection = scene_.Selection();
+    return i >= 0 && i < static_cast<int>(selection.size()) ? selection[i] : nullptr;
+}
+
+TimeTick Host::CurrentTime() {
+    log_.Record(Call::ToHost, "CurrentTime");
+    return scene_.Time();
+}
+
+HWND Host::MainWindow() {
+    log_.Record(Call::ToHost, "MainWindow");
+    return mainWindow_;
+}
+
+Viewport* Host::AcquireActiveViewport() {
+    Viewport* vpt = viewports_[active_].get();
+    log_.Record(Call::ToHost, "AcquireActiveViewport", ViewportName(vpt));
+    ++viewportsOut_;
+    return vpt;
+}
+
+void Host::ReturnViewport(Viewport* vpt) {
+    // A viewport given back that was never handed out is noted and changes nothing.
+    const bool ours = IndexOfViewport(vpt) >= 0 && viewportsOut_ > 0;
+    log_.Record(Call::ToHost, "ReturnViewport", ViewportName(vpt) + (ours ? "" : " (not acquired)"));
+    if (ours) --viewportsOut_;
+}
+
+void Host::RedrawViewports(TimeTick t, unsigned flags, Animatable* changed) {
+    log_.Record(Call::ToHost, "RedrawViewports",
+                std::to_string(t) + ", " + std::to_string(flags) + ", " + (changed ? "changed" : "none"));
+}
+
+void Host::RedrawEverything(int flags) {
+    log_.Record(Call::ToHost, "RedrawEverything", std::to_string(flags));
+}
+
+HWND Host::AddPanelPage(HINSTANCE module, int templateId, DLGPROC proc, const char* title, LPARAM param,
+                        unsigned flags, int category) {
+    // The title goes first: the page's initialisation may reuse the caller's buffer.
+    const std::string titleCopy = title ? title : "";
+    log_.Record(Call::ToHost, "AddPanelPage",
+                "module, " + std::to_string(templateId) + ", proc, \"" + titleCopy + "\", " + std::to_string(param) +
+                    ", " + std::to_string(flags) + ", " + std::to_string(category));
+    int top = 0;
+    for (HWND child = GetWindow(commandPanel_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(HWND_DESKTOP, commandPanel_, reinterpret_cast<POINT*>(&r), 2);
+        if (r.bottom > top) top = r.bottom;
+    }
+    HWND page = CreateDialogParamA(module, MAKEINTRESOURCEA(templateId), commandPanel_, proc, param);
+    if (page) {
+        SetWindowTextA(page, titleCopy.c_str());
+        SetWindowPos(page, nullptr, 0, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        page_ = page;
+    }
+    return page;
+}
+
+void Host::RemovePanelPage(HWND page) {
+    log_.Record(Call::ToHost, "RemovePanelPage", page ? (page == page_ ? "page" : "window " + Hex(page)) : "none");
+    if (!page || !IsWindow(page) || GetParent(page) != commandPanel_) return;
+    if (page == page_) page_ = nullptr;
+    DestroyWindow(page);
+}
+
+void Host::EnterPickMode(PickModeCallback* mode) {
+    log_.Record(Call::ToHost, "EnterPickMode", mode ? "mode" : "none");
+    if (!mode) return;
+    if (pickMode_) EndPickMode();
+    pickMode_ = mode;
+    log_.Record(Call::ToPlugin, "OnEnter");
+    mode->OnEnter();
+}
+
+void Host::LeavePickMode() {
+    log_.Record(Call::ToHost, "LeavePickMode");
+    if (pickMode_) EndPickMode();
+}
+
+SceneObject* Host::MakeObject(SuperClassCode code, ClassKey key) {
+    char arguments[64];
+    std::snprintf(arguments, sizeof arguments, "0x%X, (0x%X, 0x%X)", code, key.a, key.b);
+    log_.Record(Call::ToHost, "MakeObject", arguments);
+    return scene_.MakeObject(code, key);
+}
+
+SceneNode* Host::MakeObjectNode(SceneObject* object) {
+    auto* sim = dynamic_cast<SimObject*>(object);
+    log_.Record(Call::ToHost, "MakeObjectNode", object ? (sim ? "object" : "foreign object") : "none");
+    if (!sim) return nullptr;
+    return scene_.MakeNode(sim);
+}
+
+SceneNode* Host::FindNodeByName(const char* name) {
+    log_.Record(Call::ToHost, "FindNodeByName", Quoted(name));
+    return name ? scene_.Find(name) : nullptr;
+}
+
+void Host::SetActiveGridNode(SceneNode* node) {
+    log_.Record(Call::ToHost, "SetActiveGridNode", NodeText(node));
+    // None, or a node that is not the scene's, gives the home grid back.
+    activeGrid_ = dynamic_cast<SimNode*>(node);
+}
+
+void Host::RunHostCommand(int command) {
+    log_.Record(Call::ToHost, "RunHostCommand", std::to_string(command));
+    if (command == ViewActiveGridCommand && activeGrid_) viewports_[active_]->ShowGrid(activeGrid_);
+}
+
+void Host::CloseTool() {
+    log_.Record(Call::ToHost, "CloseTool");
+    // Called from inside the page's own command handling: the page is gone
+    // when this returns, and nothing here touches it afterwards.
+    CloseUtility();
+}
+
+}  // namespace simhost

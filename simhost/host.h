@@ -51,12 +51,27 @@ public:
     void ClickViewport(int index, ScreenPoint pixel);
     void RightClickViewport(int index);
     PickModeCallback* ActivePickMode() const { return pickMode_; }
-    // Presses a button of the page as a mouse click would (its WM_COMMAND).
-    void PressControl(int controlId);
-    // Types a value into a spinner's edit field and presses Enter.
-    void SetSpinner(int spinnerId, float value);
+    // Presses a control of the page as a mouse click would, so that the page
+    // gets its WM_COMMAND from the control itself. False when the page has no
+    // such control or it is disabled.
+    bool PressControl(int controlId);
+    // Types a value into a spinner's edit field and presses Enter. False when
+    // the page has no such spinner or it is disabled.
+    bool SetSpinner(int spinnerId, float value);
+    bool SetSpinnerText(int spinnerId, const std::string& text);
 
-    SceneNode* ActiveGrid() const { return activeGrid_; }
+    // Clears the scene and everything that points into it (selection, active
+    // grid, cameras of viewports); an open utility hears of the new selection.
+    void ClearScene();
+    // Replaces the scene with a scene file's, or with the built-in default.
+    // On an error the scene stays as it was and `error` says where and why.
+    bool LoadScene(const std::string& path, std::string& error);
+    void UseDefaultScene();
+
+    SimNode* ActiveGrid() const { return activeGrid_; }
+    HWND ViewportWindow(int index) const { return viewWindows_[index]; }
+    int IndexOfViewport(const Viewport* vpt) const;  // -1 when not one of ours
+    int ViewportsOut() const { return viewportsOut_; }  // acquired, not yet returned
     HWND MainWindowHandle() const { return mainWindow_; }
     HWND CommandPanel() const { return commandPanel_; }
     // Pages the command panel holds (any utility's), in creation order.
@@ -85,13 +100,31 @@ public:
     // UtilityHost
     void CloseTool() override;
 
+    // Calls the host itself makes into hostsdk.dll (to read the page's
+    // controls for a report) are kept out of the log while this is held.
+    struct QuietLibrary {
+        explicit QuietLibrary(Host& h) : host(h) { ++host.quiet_; }
+        ~QuietLibrary() { --host.quiet_; }
+        Host& host;
+    };
+
 private:
+    static void OnLibraryCall(void* context, const char* call, const char* arguments);
+    static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateWindows();
     void EndPickMode();
+    void NotifySelection();
+    void ReplaceScene(Scene&& scene);
+    std::string ViewportName(const Viewport* vpt) const;
+    std::string NodeText(SceneNode* node) const;
 
     CallLog log_;
     Scene scene_;
     ModalRecorder modal_;
     PluginLoader plugins_;
+    HWND viewWindows_[4] = {};
+    int viewportsOut_ = 0;
+    int quiet_ = 0;
     std::vector<std::unique_ptr<SimViewport>> viewports_;
     int active_ = 3;
     HWND mainWindow_ = nullptr;
@@ -100,7 +133,6 @@ private:
     HWND page_ = nullptr;
     PickModeCallback* pickMode_ = nullptr;
     SimNode* activeGrid_ = nullptr;
-    std::unique_ptr<SimViewport> gridView_;
 };
 
 }  // namespace simhost

@@ -1,1 +1,282 @@
-// placeholder
+#include "simhost/modal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "simhost/call_log.h"
+
+namespace simhost {
+
+namespace {
+
+std::string WindowText(HWND window) {
+    char buffer[1024] = {0};
+    GetWindowTextA(window, buffer, sizeof buffer);
+    return buffer;
+}
+
+std::string ClassOf(HWND window) {
+    char buffer[64] = {0};
+    GetClassNameA(window, buffer, sizeof buffer);
+    return buffer;
+}
+
+bool CentredOver(HWND window, HWND owner) {
+    RECT a, b;
+    if (!owner || !GetWindowRect(window, &a) || !GetWindowRect(owner, &b)) return false;
+    // Twice the centres, so that odd sizes compare without rounding.
+    const long dx = (a.left + a.right) - (b.left + b.right);
+    const long dy = (a.top + a.bottom) - (b.top + b.bottom);
+    return std::labs(dx) <= 4 && std::labs(dy) <= 4;
+}
+
+std::string Quoted(const char* s) { return std::string("\"") + (s ? s : "") + "\""; }
+
+std::string WindowName(HWND window) {
+    if (!window) return "none";
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "window %p", static_cast<void*>(window));
+    return buffer;
+}
+
+using MessageBoxFn = int(WINAPI*)(HWND, LPCSTR, LPCSTR, UINT);
+using DialogBoxParamFn = INT_PTR(WINAPI*)(HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM);
+
+}  // namespace
+
+// The hook, the import replacements and what they share. Only one recorder
+// is live at a time, like the one Host it belongs to.
+struct ModalHooks {
+    enum class Kind { MessageBox, Dialog };
+    struct Pending {
+        Kind kind;
+        std::size_t index;     // into boxes_ or dialogs_
+        HWND window = nullptr; // once it has shown
+    };
+
+    static ModalRecorder* recorder;
+    static std::vector<Pending> pending;  // innermost last
+    static std::vector<HWND> answered;
+    static std::vector<std::pair<HWND, std::size_t>> closing;  // dialogs sent WM_CLOSE
+    static MessageBoxFn realMessageBox;
+    static DialogBoxParamFn realDialogBox;
+
+    static void Log(const std::string& name, const std::string& arguments) {
+        if (recorder && recorder->log_) recorder->log_->Record(Call::ToHost, name, arguments);
+    }
+
+    static bool Answered(HWND window) {
+        for (HWND w : answered)
+            if (w == window) return true;
+        return false;
+    }
+
+    static void PressOk(HWND box) {
+        // The box's own answer when it has one; a box without OK gets its mildest button.
+        static const int buttons[] = {IDOK, IDCANCEL, IDNO, IDABORT, IDIGNORE, IDRETRY, IDCONTINUE, IDYES};
+        for (int id : buttons) {
+            if (HWND button = GetDlgItem(box, id)) {
+                PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+                return;
+            }
+        }
+        PostMessageA(box, WM_CLOSE, 0, 0);
+    }
+
+    // A dialog that ignores WM_CLOSE would hold a headless run for ever; the
+    // host ends it itself after a while and says so in the record.
+    static void CALLBACK EndStubbornDialogs(HWND, UINT, UINT_PTR timer, DWORD) {
+        KillTimer(nullptr, timer);
+        for (const auto& [window, index] : closing) {
+            if (recorder && IsWindow(window)) {
+                recorder->dialogs_[index].closedBy = "EndDialog by the host";
+                EndDialog(window, 0);
+            }
+        }
+        closing.clear();
+    }
+
+    static void Answer(Pending& p, HWND window) {
+        p.window = window;
+        answered.push_back(window);
+        if (p.kind == Kind::MessageBox) {
+            PressOk(window);
+            return;
+        }
+        auto& d = recorder->dialogs_[p.index];
+        d.caption = WindowText(window);
+        d.shown = true;
+        d.centredOverOwner = CentredOver(window, d.owner);
+        d.closedBy = "WM_CLOSE";
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        closing.push_back({window, p.index});
+        SetTimer(nullptr, 0, 2000, EndStubbornDialogs);
+    }
+
+    static void OnActivate(HWND window) {
+        if (!recorder || Answered(window)) return;
+        if (ClassOf(window) != "#32770" || (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD)) return;
+
+        if (!pending.empty() && !pending.back().window) {
+            Answer(pending.back(), window);
+            return;
+        }
+        // Shown by a module the host does not watch: take what the window tells.
+        HWND owner = GetWindow(window, GW_OWNER);
+        Pending p{Kind::MessageBox, 0, nullptr};
+        if (GetDlgItem(window, 0xFFFF)) {
+            MessageBoxRecord box;
+            box.owner = owner;
+            box.caption = WindowText(window);
+            box.text = WindowText(GetDlgItem(window, 0xFFFF));
+            recorder->boxes_.push_back(box);
+            Log("MessageBoxA", WindowName(owner) + ", " + Quoted(box.text.c_str()) + ", " +
+                                   Quoted(box.caption.c_str()) + ", style unknown");
+            p.index = recorder->boxes_.size() - 1;
+        } else if (owner && !IsWindowEnabled(owner)) {
+            DialogRecord dialog;
+            dialog.owner = owner;
+            recorder->dialogs_.push_back(dialog);
+            p = {Kind::Dialog, recorder->dialogs_.size() - 1, nullptr};
+        } else {
+            return;  // a modeless window: not the recorder's to close
+        }
+        Answer(p, window);
+    }
+
+    static LRESULT CALLBACK Cbt(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_ACTIVATE) OnActivate(reinterpret_cast<HWND>(wParam));
+        if (code == HCBT_DESTROYWND) {
+            HWND window = reinterpret_cast<HWND>(wParam);
+            for (std::size_t i = 0; i < answered.size(); ++i)
+                if (answered[i] == window) answered.erase(answered.begin() + i);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static int WINAPI MessageBoxRecorded(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+        if (!recorder) return realMessageBox(owner, text, caption, style);
+        MessageBoxRecord box;
+        box.owner = owner;
+        box.text = text ? text : "";
+        box.caption = caption ? caption : "";
+        box.style = style;
+        recorder->boxes_.push_back(box);
+        char styleText[32];
+        std::snprintf(styleText, sizeof styleText, "style 0x%X", style);
+        Log("MessageBoxA", WindowName(owner) + ", " + Quoted(text) + ", " + Quoted(caption) + ", " + styleText);
+        const std::size_t index = recorder->boxes_.size() - 1;
+        pending.push_back({Kind::MessageBox, index, nullptr});
+        const int result = realMessageBox(owner, text, caption, style);
+        pending.pop_back();
+        if (recorder) recorder->boxes_[index].result = result;
+        return result;
+    }
+
+    static INT_PTR WINAPI DialogBoxRecorded(HINSTANCE module, LPCSTR templateName, HWND owner, DLGPROC proc,
+                                            LPARAM param) {
+        if (!recorder) return realDialogBox(module, templateName, owner, proc, param);
+        DialogRecord dialog;
+        dialog.owner = owner;
+        dialog.templateId = IS_INTRESOURCE(templateName) ? static_cast<int>(reinterpret_cast<ULONG_PTR>(templateName)) : 0;
+        recorder->dialogs_.push_back(dialog);
+        Log("DialogBoxParamA", "module, template " + std::to_string(dialog.templateId) + ", " + WindowName(owner));
+        const std::size_t index = recorder->dialogs_.size() - 1;
+        pending.push_back({Kind::Dialog, index, nullptr});
+        const INT_PTR result = realDialogBox(module, templateName, owner, proc, param);
+        pending.pop_back();
+        if (recorder) recorder->dialogs_[index].result = result;
+        return result;
+    }
+
+    static HINSTANCE WINAPI ShellExecuteRecorded(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT show) {
+        if (recorder) {
+            recorder->links_.push_back({verb ? verb : "", file ? file : "", show});
+            Log("ShellExecuteA", Quoted(verb) + ", " + Quoted(file) + ", show " + std::to_string(show));
+        }
+        // What the shell returns for a document it opened.
+        return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+    }
+};
+
+ModalRecorder* ModalHooks::recorder = nullptr;
+std::vector<ModalHooks::Pending> ModalHooks::pending;
+std::vector<HWND> ModalHooks::answered;
+std::vector<std::pair<HWND, std::size_t>> ModalHooks::closing;
+MessageBoxFn ModalHooks::realMessageBox = nullptr;
+DialogBoxParamFn ModalHooks::realDialogBox = nullptr;
+
+ModalRecorder::ModalRecorder(CallLog* log) : log_(log) {
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    ModalHooks::realMessageBox = reinterpret_cast<MessageBoxFn>(GetProcAddress(user32, "MessageBoxA"));
+    ModalHooks::realDialogBox = reinterpret_cast<DialogBoxParamFn>(GetProcAddress(user32, "DialogBoxParamA"));
+    ModalHooks::recorder = this;
+    ModalHooks::pending.clear();
+    ModalHooks::answered.clear();
+    ModalHooks::closing.clear();
+    hook_ = SetWindowsHookExA(WH_CBT, ModalHooks::Cbt, nullptr, GetCurrentThreadId());
+}
+
+ModalRecorder::~ModalRecorder() {
+    if (hook_) UnhookWindowsHookEx(hook_);
+    if (ModalHooks::recorder == this) ModalHooks::recorder = nullptr;
+}
+
+void ModalRecorder::Clear() {
+    boxes_.clear();
+    dialogs_.clear();
+    links_.clear();
+}
+
+int ModalRecorder::Watch(HMODULE module) {
+    if (!module) return 0;
+    auto* base = reinterpret_cast<BYTE*>(module);
+    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return 0;
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    if (nt->Signature != IMAGE_NT_SIGNATURE) return 0;
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!imports.VirtualAddress) return 0;
+
+    struct Redirect {
+        const char* library;
+        const char* function;
+        void* replacement;
+    };
+    const Redirect redirects[] = {
+        {"user32.dll", "MessageBoxA", reinterpret_cast<void*>(&ModalHooks::MessageBoxRecorded)},
+        {"user32.dll", "DialogBoxParamA", reinterpret_cast<void*>(&ModalHooks::DialogBoxRecorded)},
+        {"shell32.dll", "ShellExecuteA", reinterpret_cast<void*>(&ModalHooks::ShellExecuteRecorded)},
+    };
+
+    int redirected = 0;
+    for (auto* entry = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); entry->Name; ++entry) {
+        const char* library = reinterpret_cast<const char*>(base + entry->Name);
+        auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
+        auto* name = entry->OriginalFirstThunk ? reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk)
+                                               : nullptr;
+        HMODULE loaded = GetModuleHandleA(library);
+        for (; slot->u1.Function; ++slot, name = name ? name + 1 : nullptr) {
+            for (const auto& r : redirects) {
+                if (lstrcmpiA(library, r.library) != 0) continue;
+                bool match = false;
+                if (name && !IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal)) {
+                    auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
+                    match = lstrcmpA(reinterpret_cast<const char*>(byName->Name), r.function) == 0;
+                } else if (loaded) {
+                    match = slot->u1.Function == reinterpret_cast<ULONG_PTR>(GetProcAddress(loaded, r.function));
+                }
+                if (!match) continue;
+                DWORD old;
+                if (VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, PAGE_READWRITE, &old)) {
+                    slot->u1.Function = reinterpret_cast<ULONG_PTR>(r.replacement);
+                    VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, old, &old);
+                    ++redirected;
+                }
+            }
+        }
+    }
+    return redirected;
+}
+
+}  // namespace simhost

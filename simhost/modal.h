@@ -7,10 +7,13 @@
 
 namespace simhost {
 
+class CallLog;
+
 struct MessageBoxRecord {
-    HWND owner = nullptr;
+    HWND owner = nullptr;  // the window the caller passed
     std::string caption, text;
     UINT style = 0;
+    int result = 0;  // what MessageBoxA returned to its caller
 };
 
 struct DialogRecord {
@@ -19,6 +22,8 @@ struct DialogRecord {
     std::string caption;
     INT_PTR result = 0;
     bool centredOverOwner = false;
+    bool shown = false;        // it was created and became active
+    std::string closedBy;      // "WM_CLOSE", or "EndDialog by the host" when WM_CLOSE did not end it
 };
 
 struct LinkRecord {
@@ -33,14 +38,15 @@ struct LinkRecord {
 // handed to a browser.
 class ModalRecorder {
 public:
-    ModalRecorder();   // installs the hook on the calling (UI) thread
+    explicit ModalRecorder(CallLog* log = nullptr);  // installs the hook on the calling (UI) thread
     ~ModalRecorder();
     ModalRecorder(const ModalRecorder&) = delete;
     ModalRecorder& operator=(const ModalRecorder&) = delete;
 
     // Redirects the module's imports of MessageBoxA, DialogBoxParamA and
     // ShellExecuteA through the recorder (as a host hooks a plug-in it loads).
-    void Watch(HMODULE module);
+    // Returns how many import entries it redirected.
+    int Watch(HMODULE module);
 
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
     const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
@@ -49,6 +55,7 @@ public:
 
 private:
     friend struct ModalHooks;
+    CallLog* log_;
     std::vector<MessageBoxRecord> boxes_;
     std::vector<DialogRecord> dialogs_;
     std::vector<LinkRecord> links_;

@@ -1,1 +1,264 @@
-// placeholder
+#include "simhost/report.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hostsdk/controls.h"
+#include "simhost/scene_file.h"
+
+namespace simhost {
+
+namespace {
+
+std::string ClassOf(HWND window) {
+    char name[64] = {0};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+std::string WindowText(HWND window) {
+    char text[512] = {0};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// The description's words after the transform: the object's parameters.
+std::string ParametersOf(const std::string& description) {
+    const auto scale = description.find(", scale (");
+    if (scale == std::string::npos) return "";
+    const auto close = description.find(')', scale);
+    if (close == std::string::npos || close + 3 > description.size()) return "";
+    return description.substr(close + 3);
+}
+
+bool Near(const Point3& a, const Point3& b, float tolerance) {
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
+}
+
+const NodeSnapshot* FindSnapshot(const std::vector<NodeSnapshot>& nodes, const SimNode* node) {
+    for (const auto& n : nodes)
+        if (n.node == node) return &n;
+    return nullptr;
+}
+
+std::string KeysText(const std::vector<TimeTick>& keys) {
+    std::string text;
+    for (TimeTick t : keys) text += (text.empty() ? "" : ", ") + std::to_string(t);
+    return text;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    if (names.empty()) return "none";
+    std::string text;
+    for (const auto& n : names) text += (text.empty() ? "" : ", ") + n;
+    return text;
+}
+
+std::vector<PanelControlSnapshot> PanelState(Host& host) {
+    std::vector<PanelControlSnapshot> controls;
+    HWND page = host.PanelPage();
+    if (!page) return controls;
+    Host::QuietLibrary quiet(host);
+    for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const int id = GetDlgCtrlID(child);
+        if (id == -1 || id == 0xFFFF) continue;
+        const std::string cls = ClassOf(child);
+        PanelControlSnapshot c;
+        c.id = id;
+        if (lstrcmpiA(cls.c_str(), "Static") == 0) {
+            const LONG_PTR type = GetWindowLongPtrA(child, GWL_STYLE) & SS_TYPEMASK;
+            if (type == SS_BITMAP || type == SS_ICON || type == SS_ENHMETAFILE) continue;
+            c.kind = "label";
+            c.state = QuotedText(WindowText(child));
+        } else if (cls == SpinnerControlClass) {
+            ISpinnerControl* spinner = GetISpinner(child);
+            if (!spinner) continue;
+            c.kind = "spinner";
+            c.state = FormatFloat(spinner->SpinnerValue()) + (spinner->IsSpinnerEnabled() ? "" : " (disabled)");
+            ReleaseISpinner(spinner);
+        } else if (cls == CustButtonClass) {
+            ICustButton* button = GetICustButton(child);
+            if (!button) continue;
+            const bool check = button->ButtonKind() == CheckButtonKind;
+            const bool checked = button->IsButtonChecked() != 0;
+            ReleaseICustButton(button);
+            if (!check) continue;
+            c.kind = "button";
+            c.state = checked ? "checked" : "not checked";
+        } else {
+            continue;
+        }
+        controls.push_back(c);
+    }
+    return controls;
+}
+
+}  // namespace
+
+std::string QuotedText(const std::string& text) {
+    std::string quoted = "\"";
+    for (char ch : text) {
+        if (ch == '\n') quoted += "\\n";
+        else if (ch == '\r') quoted += "\\r";
+        else if (ch == '"') quoted += "\\\"";
+        else quoted += ch;
+    }
+    return quoted + "\"";
+}
+
+std::string OwnerText(Host& host, HWND owner) {
+    if (!owner) return "no owner";
+    if (owner == host.PanelPage()) return "the panel";
+    if (owner == host.MainWindowHandle()) return "the main window";
+    if (owner == host.CommandPanel()) return "the command panel";
+    return "another window";
+}
+
+std::string ViewText(Host& host, int index) {
+    SimViewport& view = host.ViewportAt(index);
+    std::string text = std::to_string(index) + " " + view.Label();
+    if (view.Kind() == ViewKind::Camera && view.Camera()) text += " (through camera " + view.Camera()->Name() + ")";
+    if (view.Kind() == ViewKind::Grid && view.GridNode()) text += " (grid " + view.GridNode()->Name() + ")";
+    return text;
+}
+
+HostSnapshot TakeSnapshot(Host& host) {
+    HostSnapshot s;
+    Scene& scene = host.GetScene();
+    s.time = scene.Time();
+    for (const auto& node : scene.Nodes()) {
+        NodeSnapshot n;
+        n.node = node.get();
+        n.name = node->Name();
+        n.description = DescribeNode(*node, s.time);
+        n.parts = DecomposeTransform(node->TransformAt(s.time));
+        n.parameters = ParametersOf(n.description);
+        for (const auto& key : node->Transform().Keys()) n.keys.push_back(key.first);
+        s.nodes.push_back(n);
+    }
+    for (SimNode* node : scene.Selection()) s.selection.push_back(node->Name());
+    s.activeViewport = host.ActiveViewportIndex();
+    for (int i = 0; i < host.ViewportCount(); ++i) s.views.push_back(ViewText(host, i));
+    s.grid = host.ActiveGrid() ? host.ActiveGrid()->Name() : "";
+    s.pickActive = host.ActivePickMode() != nullptr;
+    if (host.PanelPage()) s.utility = WindowText(host.PanelPage());
+    s.panel = PanelState(host);
+    s.messageBoxes = host.Modal().MessageBoxes().size();
+    s.dialogs = host.Modal().Dialogs().size();
+    s.links = host.Modal().Links().size();
+    s.calls = host.Log().Calls().size();
+    return s;
+}
+
+std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before, const HostSnapshot& after) {
+    std::vector<std::string> lines;
+    const ModalRecorder& modal = host.Modal();
+
+    for (std::size_t i = before.messageBoxes; i < modal.MessageBoxes().size(); ++i) {
+        const MessageBoxRecord& box = modal.MessageBoxes()[i];
+        lines.push_back("message box owned by " + OwnerText(host, box.owner) + ", caption " + QuotedText(box.caption) +
+                        ": " + QuotedText(box.text) + " (answered with OK)");
+    }
+    for (std::size_t i = before.dialogs; i < modal.Dialogs().size(); ++i) {
+        const DialogRecord& d = modal.Dialogs()[i];
+        std::string line = "dialog " + std::to_string(d.templateId) + " " + QuotedText(d.caption) + " owned by " +
+                           OwnerText(host, d.owner);
+        if (d.shown) {
+            line += d.centredOverOwner ? ", centred over it" : ", not centred over it";
+            line += ", closed by " + d.closedBy;
+        } else {
+            line += ", never shown";
+        }
+        lines.push_back(line + ", returned " + std::to_string(static_cast<long long>(d.result)));
+    }
+    for (std::size_t i = before.links; i < modal.Links().size(); ++i) {
+        const LinkRecord& link = modal.Links()[i];
+        lines.push_back("link opened: " + link.verb + " " + link.url + " (show " + std::to_string(link.show) + ")");
+    }
+
+    if (before.utility != after.utility) {
+        if (!before.utility.empty()) lines.push_back("panel page " + QuotedText(before.utility) + " closed");
+        if (!after.utility.empty()) lines.push_back("panel page " + QuotedText(after.utility) + " opened");
+    }
+
+    // Nodes: made, removed, renamed, moved, turned, scaled, changed.
+    for (const NodeSnapshot& n : after.nodes) {
+        const NodeSnapshot* old = FindSnapshot(before.nodes, n.node);
+        if (!old) {
+            lines.push_back("made " + n.description);
+            continue;
+        }
+        if (old->name != n.name) lines.push_back("renamed " + old->name + " to " + n.name);
+        std::vector<std::string> verbs;
+        if (!Near(old->parts.position, n.parts.position, 1e-4f)) verbs.push_back("moved");
+        if (!Near(old->parts.rotationDegrees, n.parts.rotationDegrees, 1e-3f)) verbs.push_back("turned");
+        if (!Near(old->parts.scale, n.parts.scale, 1e-5f)) verbs.push_back("scaled");
+        if (old->parameters != n.parameters) verbs.push_back("resized");
+        if (!verbs.empty()) {
+            std::string verb = verbs[0];
+            for (std::size_t i = 1; i < verbs.size(); ++i) verb += (i + 1 == verbs.size() ? " and " : ", ") + verbs[i];
+            lines.push_back(verb + " " + n.description);
+        }
+        if (old->keys != n.keys) lines.push_back(n.name + " has transform keys at " + KeysText(n.keys));
+    }
+    for (const NodeSnapshot& n : before.nodes)
+        if (!FindSnapshot(after.nodes, n.node)) lines.push_back("removed " + n.name);
+
+    if (before.selection != after.selection) lines.push_back("selection: " + JoinNames(after.selection));
+    if (before.time != after.time) lines.push_back("time: " + std::to_string(after.time));
+    if (before.grid != after.grid) lines.push_back("active grid: " + (after.grid.empty() ? "home grid" : after.grid));
+    if (before.activeViewport != after.activeViewport)
+        lines.push_back("active viewport: " + after.views[after.activeViewport]);
+    for (std::size_t i = 0; i < after.views.size() && i < before.views.size(); ++i)
+        if (before.views[i] != after.views[i]) lines.push_back("viewport " + after.views[i].substr(0, 1) + " now shows " + after.views[i].substr(2));
+    if (before.pickActive != after.pickActive) lines.push_back(after.pickActive ? "pick mode started" : "pick mode ended");
+
+    for (const PanelControlSnapshot& c : after.panel) {
+        bool same = false;
+        for (const PanelControlSnapshot& o : before.panel)
+            if (o.id == c.id && o.kind == c.kind) same = o.state == c.state;
+        if (!same) lines.push_back("panel " + c.kind + " " + std::to_string(c.id) + ": " + c.state);
+    }
+
+    // The host calls that show on screen.
+    const auto& calls = host.Log().Calls();
+    for (std::size_t i = before.calls; i < calls.size(); ++i) {
+        const Call& call = calls[i];
+        if (call.direction == Call::ToHost &&
+            (call.name == "RedrawViewports" || call.name == "RedrawEverything" || call.name == "RunHostCommand"))
+            lines.push_back("host call " + call.name + "(" + call.arguments + ")");
+    }
+    if (host.ViewportsOut() != 0)
+        lines.push_back("warning: " + std::to_string(host.ViewportsOut()) + " viewport(s) acquired and not returned");
+    return lines;
+}
+
+std::vector<std::string> DescribeScene(Host& host) {
+    std::vector<std::string> lines;
+    Scene& scene = host.GetScene();
+    lines.push_back("scene at time " + std::to_string(scene.Time()) + ", " + std::to_string(scene.Nodes().size()) +
+                    " node(s):");
+    for (const auto& node : scene.Nodes()) lines.push_back("  " + DescribeNode(*node, scene.Time()));
+    std::vector<std::string> selected;
+    for (SimNode* node : scene.Selection()) selected.push_back(node->Name());
+    lines.push_back("selection: " + JoinNames(selected));
+    lines.push_back("active grid: " + (host.ActiveGrid() ? host.ActiveGrid()->Name() : std::string("home grid")));
+    for (int i = 0; i < host.ViewportCount(); ++i)
+        lines.push_back(std::string(i == host.ActiveViewportIndex() ? "* " : "  ") + "viewport " + ViewText(host, i));
+    return lines;
+}
+
+std::vector<std::string> DescribePanel(Host& host) {
+    std::vector<std::string> lines;
+    HWND page = host.PanelPage();
+    if (!page) {
+        lines.push_back("no panel page open");
+        return lines;
+    }
+    lines.push_back("panel page " + QuotedText(WindowText(page)) + ":");
+    for (const PanelControlSnapshot& c : PanelState(host))
+        lines.push_back("  " + c.kind + " " + std::to_string(c.id) + ": " + c.state);
+    return lines;
+}
+
+}  // namespace simhost

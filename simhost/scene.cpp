@@ -1,1 +1,384 @@
-// placeholder
+#include "simhost/scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "simhost/call_log.h"
+
+namespace simhost {
+
+namespace {
+
+constexpr float kDegrees = 57.29577951308232f;
+
+void Log(CallLog* log, const char* name, const std::string& arguments = {}) {
+    if (log) log->Record(Call::ToHost, name, arguments);
+}
+
+std::string TimeText(TimeTick t) { return "t=" + std::to_string(t); }
+
+bool NearlyEqual(const Point3& a, const Point3& b) {
+    const float eps = 1e-4f;
+    return std::fabs(a.x - b.x) < eps && std::fabs(a.y - b.y) < eps && std::fabs(a.z - b.z) < eps;
+}
+
+// "Sphere" for a sphere's nodes: "Sphere01", "Sphere02", ...
+std::string NamePrefix(ObjectKind kind) {
+    std::string prefix = SimObject::KindName(kind);
+    prefix[0] = char(prefix[0] - 'a' + 'A');
+    return prefix;
+}
+
+void AddSpherePoints(float radius, int segments, std::vector<Point3>& points) {
+    // A multiple of four around, so the rings pass through the axis extremes;
+    // a plug-in's wild segment count must not cost the host all its memory.
+    const int around = std::max(4, (std::min(segments, 1024) + 3) / 4 * 4);
+    const int rings = around / 2;
+    const float pi = 3.14159265358979f;
+    points.push_back({0, 0, radius});
+    points.push_back({0, 0, -radius});
+    for (int k = 1; k < rings; ++k) {
+        const float polar = pi * float(k) / float(rings);
+        const float z = radius * std::cos(polar), r = radius * std::sin(polar);
+        for (int j = 0; j < around; ++j) {
+            const float azimuth = 2.0f * pi * float(j) / float(around);
+            points.push_back({r * std::cos(azimuth), r * std::sin(azimuth), z});
+        }
+    }
+    // Exact extremes: cos and sin of the quarter turns are not exactly 0 and 1.
+    for (Point3 p : {Point3{radius, 0, 0}, Point3{-radius, 0, 0}, Point3{0, radius, 0}, Point3{0, -radius, 0}})
+        points.push_back(p);
+}
+
+}  // namespace
+
+// Text ---------------------------------------------------------------------------
+
+std::string FormatFloat(float value) {
+    if (std::fabs(value) < 5e-6f) value = 0.0f;  // no "-0" or "1e-07" from rounding
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(value));
+    return text;
+}
+
+std::string FormatPoint(const Point3& p) {
+    return "(" + FormatFloat(p.x) + ", " + FormatFloat(p.y) + ", " + FormatFloat(p.z) + ")";
+}
+
+// Transforms ----------------------------------------------------------------------
+
+Matrix3 ComposeTransform(const TransformParts& parts) {
+    Matrix3 tm = ScaleMatrix(parts.scale) * RotateXMatrix(parts.rotationDegrees.x / kDegrees) *
+                 RotateYMatrix(parts.rotationDegrees.y / kDegrees) *
+                 RotateZMatrix(parts.rotationDegrees.z / kDegrees);
+    tm.SetTranslation(parts.position);
+    return tm;
+}
+
+TransformParts DecomposeTransform(const Matrix3& tm) {
+    TransformParts parts;
+    parts.position = tm.Translation();
+    Point3 rows[3] = {tm.Row(0), tm.Row(1), tm.Row(2)};
+    for (int i = 0; i < 3; ++i) {
+        parts.scale[i] = Length(rows[i]);
+        if (parts.scale[i] != 0.0f) rows[i] = rows[i] / parts.scale[i];
+    }
+    // A mirrored frame shows as a negative x scale.
+    if (DotProd(CrossProd(rows[0], rows[1]), rows[2]) < 0.0f) {
+        parts.scale.x = -parts.scale.x;
+        rows[0] = -rows[0];
+    }
+    // Rows of Rx*Ry*Rz: row 0 = (cy cz, cy sz, -sy), row 1 = (.., .., sx cy), row 2 = (.., -sx, cx cy).
+    const float sy = std::max(-1.0f, std::min(1.0f, -rows[0].z));
+    float ax, ay = std::asin(sy), az;
+    if (std::fabs(sy) < 0.99999f) {
+        ax = std::atan2(rows[1].z, rows[2].z);
+        az = std::atan2(rows[0].y, rows[0].x);
+    } else {  // gimbal lock: the z turn is folded into the x turn
+        ax = std::atan2(-rows[2].y, rows[1].y);
+        az = 0.0f;
+    }
+    parts.rotationDegrees = {ax * kDegrees, ay * kDegrees, az * kDegrees};
+    return parts;
+}
+
+std::string FormatTransform(const Matrix3& tm) {
+    const TransformParts parts = DecomposeTransform(tm);
+    std::string text = "pos " + FormatPoint(parts.position);
+    if (!NearlyEqual(parts.rotationDegrees, {0, 0, 0})) text += ", rot " + FormatPoint(parts.rotationDegrees);
+    if (!NearlyEqual(parts.scale, {1, 1, 1})) text += ", scale " + FormatPoint(parts.scale);
+    return text;
+}
+
+Matrix3 LookAtTransform(const Point3& eye, const Point3& target) {
+    Point3 back = Normalize(eye - target);
+    if (Length(back) == 0.0f) back = {0, 0, 1};
+    Point3 right = CrossProd({0, 0, 1}, back);
+    if (Length(right) < 1e-6f) right = CrossProd({0, 1, 0}, back);
+    right = Normalize(right);
+    const Point3 up = CrossProd(back, right);
+    return Matrix3(right, up, back, eye);
+}
+
+// Parameters ----------------------------------------------------------------------
+
+void SimParams::SetFloat(int index, TimeTick t, float value) {
+    Log(log_, "SetFloat", std::to_string(index) + ", " + TimeText(t) + ", " + FormatFloat(value));
+    Put(index, t, value);
+}
+
+void SimParams::SetInt(int index, TimeTick t, int value) {
+    Log(log_, "SetInt", std::to_string(index) + ", " + TimeText(t) + ", " + std::to_string(value));
+    PutInt(index, t, value);
+}
+
+bool SimParams::Has(int index) const { return values_.count(index) != 0; }
+
+float SimParams::Float(int index, TimeTick t) const {
+    auto it = values_.find(index);
+    return it == values_.end() ? 0.0f : it->second.Get(t);
+}
+
+int SimParams::Int(int index, TimeTick t) const { return static_cast<int>(std::lround(Float(index, t))); }
+
+void SimParams::Put(int index, TimeTick t, float value) {
+    values_[index].Set(t, value);
+    isInt_[index] = false;
+}
+
+void SimParams::PutInt(int index, TimeTick t, int value) {
+    values_[index].Set(t, static_cast<float>(value));
+    isInt_[index] = true;
+}
+
+bool SimParams::IsInt(int index) const {
+    auto it = isInt_.find(index);
+    return it != isInt_.end() && it->second;
+}
+
+// Objects -------------------------------------------------------------------------
+
+SimObject::SimObject(ObjectKind kind, SuperClassCode superClass, ClassKey key, CallLog* log)
+    : kind_(kind), superClass_(superClass), key_(key), params_(log), log_(log) {}
+
+const char* SimObject::KindName(ObjectKind kind) {
+    switch (kind) {
+    case ObjectKind::Sphere: return "sphere";
+    case ObjectKind::Grid: return "grid";
+    case ObjectKind::Box: return "box";
+    case ObjectKind::Mesh: return "mesh";
+    case ObjectKind::Camera: return "camera";
+    case ObjectKind::Derived: return "derived";
+    case ObjectKind::Other: break;
+    }
+    return "object";
+}
+
+const SimObject* SimObject::Innermost() const {
+    const SimObject* object = this;
+    // A wrapper chain is short; the bound only guards against a cycle.
+    for (int depth = 0; object->kind_ == ObjectKind::Derived && object->base_ && depth < 64; ++depth)
+        object = object->base_;
+    return object;
+}
+
+std::vector<Point3> SimObject::PointsAt(TimeTick t) const {
+    std::vector<Point3> points;
+    const SimObject* object = Innermost();
+    const SimParams& p = object->params_;
+    switch (object->kind_) {
+    case ObjectKind::Sphere:
+        AddSpherePoints(p.Float(0, t), p.Int(1, t), points);
+        break;
+    case ObjectKind::Box: {
+        const float y = p.Float(0, t) * 0.5f, x = p.Float(1, t) * 0.5f, h = p.Float(2, t);
+        for (float z : {0.0f, h})
+            for (float py : {-y, y})
+                for (float px : {-x, x}) points.push_back({px, py, z});
+        break;
+    }
+    case ObjectKind::Grid: {
+        const float y = p.Float(0, t) * 0.5f, x = p.Float(1, t) * 0.5f;
+        points = {{-x, -y, 0}, {x, -y, 0}, {x, y, 0}, {-x, y, 0}};
+        break;
+    }
+    case ObjectKind::Mesh:
+        points = object->meshPoints_;
+        break;
+    case ObjectKind::Camera:
+        points.push_back({0, 0, 0});
+        break;
+    case ObjectKind::Derived:  // without a base
+    case ObjectKind::Other:
+        break;
+    }
+    return points;
+}
+
+SuperClassCode SimObject::SuperClassOf() {
+    Log(log_, "SuperClassOf", KindName(kind_));
+    return superClass_;
+}
+
+ClassKey SimObject::ClassOf() {
+    Log(log_, "ClassOf", KindName(kind_));
+    return key_;
+}
+
+ParamArray* SimObject::Parameters() {
+    Log(log_, "Parameters", KindName(kind_));
+    return &params_;
+}
+
+ParamArray* SimObject::ParameterBlock(int index) {
+    Log(log_, "ParameterBlock", std::string(KindName(kind_)) + ", " + std::to_string(index));
+    return index == 0 ? &params_ : nullptr;
+}
+
+SceneObject* SimObject::BaseObject() {
+    Log(log_, "BaseObject", KindName(kind_));
+    return base_;
+}
+
+void SimObject::BoundsInFrame(TimeTick t, Box3& box, const Matrix3* tm, int selectionOnly) {
+    Log(log_, "BoundsInFrame", std::string(KindName(kind_)) + ", " + TimeText(t) + ", " +
+                                   (tm ? FormatTransform(*tm) : std::string("no matrix")) + ", " +
+                                   std::to_string(selectionOnly));
+    box = Box3();
+    for (const Point3& p : PointsAt(t)) box += tm ? p * *tm : p;
+}
+
+// Nodes ---------------------------------------------------------------------------
+
+SimNode::SimNode(std::string name, SimObject* object, CallLog* log)
+    : name_(std::move(name)), object_(object), evaluated_(object), log_(log) {}
+
+Matrix3 SimNode::TransformAt(TimeTick t) const {
+    Matrix3 identity;
+    identity.IdentityMatrix();
+    return transform_.Get(t, identity);
+}
+
+const char* SimNode::NodeName() {
+    Log(log_, "NodeName", name_);
+    return name_.c_str();
+}
+
+void SimNode::SetNodeName(const char* name) {
+    const std::string newName = name ? name : "";
+    Log(log_, "SetNodeName", name_ + ", " + newName);
+    name_ = newName;
+}
+
+Matrix3 SimNode::NodeTransform(TimeTick t) {
+    Log(log_, "NodeTransform", name_ + ", " + TimeText(t));
+    return TransformAt(t);
+}
+
+void SimNode::SetNodeTransform(TimeTick t, const Matrix3& tm) {
+    Log(log_, "SetNodeTransform", name_ + ", " + TimeText(t) + ", " + FormatTransform(tm));
+    transform_.Set(t, tm);
+}
+
+const ObjectState& SimNode::EvaluateAtTime(TimeTick t, int flags) {
+    Log(log_, "EvaluateAtTime", name_ + ", " + TimeText(t) + ", " + std::to_string(flags));
+    evaluated_ = ObjectState(object_);
+    return evaluated_;
+}
+
+SceneObject* SimNode::ObjectReference() {
+    Log(log_, "ObjectReference", name_);
+    return object_;
+}
+
+// Scene ---------------------------------------------------------------------------
+
+SimObject* Scene::MakeObject(SuperClassCode code, ClassKey key) {
+    struct KnownClass {
+        SuperClassCode code;
+        ClassKey key;
+        ObjectKind kind;
+    };
+    static const KnownClass known[] = {
+        {GeometrySuperClass, SphereClassKey, ObjectKind::Sphere},
+        {HelperSuperClass, GridHelperClassKey, ObjectKind::Grid},
+        {GeometrySuperClass, BoxClassKey, ObjectKind::Box},
+        {GeometrySuperClass, MeshClassKey, ObjectKind::Mesh},
+        {CameraSuperClass, CameraClassKey, ObjectKind::Camera},
+    };
+    ObjectKind kind = ObjectKind::Other;
+    for (const KnownClass& c : known)
+        if (c.code == code && c.key == key) kind = c.kind;
+
+    objects_.push_back(std::make_unique<SimObject>(kind, code, key, log_));
+    SimObject* object = objects_.back().get();
+    SimParams& p = object->Params();
+    switch (kind) {
+    case ObjectKind::Sphere:
+        p.Put(0, 0, 10.0f);
+        p.PutInt(1, 0, 16);
+        break;
+    case ObjectKind::Grid:
+        p.Put(0, 0, 100.0f);
+        p.Put(1, 0, 100.0f);
+        break;
+    case ObjectKind::Box:
+        p.Put(0, 0, 25.0f);
+        p.Put(1, 0, 25.0f);
+        p.Put(2, 0, 25.0f);
+        break;
+    case ObjectKind::Camera:
+        p.Put(0, 0, 0.7853981634f);  // 45 degrees
+        break;
+    default:
+        break;
+    }
+    return object;
+}
+
+SimObject* Scene::MakeDerived(SimObject* base) {
+    objects_.push_back(
+        std::make_unique<SimObject>(ObjectKind::Derived, DerivedObjectSuperClass, DerivedClassKey, log_));
+    SimObject* object = objects_.back().get();
+    object->SetBase(base);
+    return object;
+}
+
+SimNode* Scene::MakeNode(SimObject* object, const std::string& name) {
+    std::string nodeName = name;
+    if (nodeName.empty()) {
+        const SimObject* named = object ? object->Innermost() : nullptr;
+        const std::string prefix = NamePrefix(named ? named->Kind() : ObjectKind::Other);
+        for (int n = 1; nodeName.empty() || Find(nodeName); ++n) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%02d", n);
+            nodeName = prefix + number;
+        }
+    }
+    nodes_.push_back(std::make_unique<SimNode>(nodeName, object, log_));
+    return nodes_.back().get();
+}
+
+SimNode* Scene::Find(const std::string& name) const {
+    for (const auto& node : nodes_)
+        if (node->Name() == name) return node.get();
+    return nullptr;
+}
+
+void Scene::Delete(SimNode* node) {
+    selection_.erase(std::remove(selection_.begin(), selection_.end(), node), selection_.end());
+    auto it = std::find_if(nodes_.begin(), nodes_.end(), [&](const auto& n) { return n.get() == node; });
+    if (it == nodes_.end()) return;
+    deleted_.push_back(std::move(*it));
+    nodes_.erase(it);
+}
+
+void Scene::Clear() {
+    for (auto& node : nodes_) deleted_.push_back(std::move(node));
+    nodes_.clear();
+    selection_.clear();
+    time_ = 0;
+}
+
+}  // namespace simhost

@@ -11,6 +11,27 @@ namespace simhost {
 
 class CallLog;
 
+// Text for the call log and the reports: "1.5", "(1, 2, 3)".
+std::string FormatFloat(float value);
+std::string FormatPoint(const Point3& p);
+
+// A transform as a person writes it: scale first, then rotations about the
+// world x, y and z axes in that order (degrees), then the position:
+// M = S * Rx * Ry * Rz * T for row vectors.
+struct TransformParts {
+    Point3 position;
+    Point3 rotationDegrees;
+    Point3 scale{1, 1, 1};
+};
+Matrix3 ComposeTransform(const TransformParts& parts);
+TransformParts DecomposeTransform(const Matrix3& tm);
+// "pos (1, 2, 3)", followed by ", rot (...)" and ", scale (...)" only where
+// they are not the identity's.
+std::string FormatTransform(const Matrix3& tm);
+// The frame of an eye at `eye` looking at `target` along its local -Z, local Y
+// as near world +Z as it can be (world +Y when looking straight up or down).
+Matrix3 LookAtTransform(const Point3& eye, const Point3& target);
+
 // A value kept per time. Setting at t writes a key at t; reading at t gives
 // the key at t, else the latest key before t, else the first key.
 template <typename T>
@@ -42,6 +63,7 @@ public:
     int Int(int index, TimeTick t) const;
     // Host-side writes, which the call log does not see.
     void Put(int index, TimeTick t, float value);
+    void PutInt(int index, TimeTick t, int value);
     const std::map<int, Keyed<float>>& All() const { return values_; }
     bool IsInt(int index) const;
 
@@ -50,6 +72,11 @@ private:
     std::map<int, Keyed<float>> values_;
     std::map<int, bool> isInt_;
 };
+
+// The host's own classes beyond those the SDK surface names.
+constexpr ClassKey MeshClassKey{0x20, 0};
+constexpr ClassKey CameraClassKey{0x1001, 0};
+constexpr ClassKey DerivedClassKey{0x0dee, 0};
 
 enum class ObjectKind { Sphere, Grid, Box, Mesh, Camera, Derived, Other };
 
@@ -64,6 +91,10 @@ class SimObject : public SceneObject {
 public:
     SimObject(ObjectKind kind, SuperClassCode superClass, ClassKey key, CallLog* log);
 
+    // The kind's name in lower case, as scene files and reports write it:
+    // "sphere", "grid", "box", "mesh", "camera", "derived", "object".
+    static const char* KindName(ObjectKind kind);
+
     ObjectKind Kind() const { return kind_; }
     SimParams& Params() { return params_; }
     const SimParams& Params() const { return params_; }
@@ -72,8 +103,13 @@ public:
     SimObject* Base() const { return base_; }
 
     // The object's own points at time t, in object space (a derived object
-    // has its base's).
+    // has its base's). Sphere: poles, rings and the six axis extremes. Box:
+    // its 8 corners, centred on the origin in x and y, z from 0 to height.
+    // Grid: the 4 corners of length (y) by width (x) in its XY plane. Mesh:
+    // its points. Camera: its origin. Other: none.
     std::vector<Point3> PointsAt(TimeTick t) const;
+    // The object under any derived wrappers.
+    const SimObject* Innermost() const;
 
     // SceneObject, as a plug-in sees it (logged)
     SuperClassCode SuperClassOf() override;
@@ -144,14 +180,24 @@ public:
     void SetTime(TimeTick t) { time_ = t; }
 
     // A few objects of different sizes and rotations and two cameras looking
-    // at them from different sides.
+    // at them from different sides (default_scene.cpp lists them).
     void BuildDefault();
+    // Takes every node out of the scene and empties the selection; the time
+    // goes back to 0. Like Delete, it keeps them alive for pointers held.
+    void Clear();
+
+    // Where the default scene's pyramid apex lies at time 0: the feature the
+    // two camera views are clicked at.
+    static Point3 DefaultApex();
 
 private:
     CallLog* log_;
     std::vector<std::unique_ptr<SimObject>> objects_;
     std::vector<std::unique_ptr<SimNode>> nodes_;
     std::vector<SimNode*> selection_;
+    // Deleted nodes stay alive, out of the scene, so that a pointer someone
+    // still holds (a viewport's camera, the active grid) never dangles.
+    std::vector<std::unique_ptr<SimNode>> deleted_;
     TimeTick time_ = 0;
 };
 

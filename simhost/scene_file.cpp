@@ -1,1 +1,407 @@
-// placeholder
+#include "simhost/scene_file.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace simhost {
+
+namespace {
+
+constexpr float kDegrees = 57.29577951308232f;
+
+struct Placement {
+    TransformParts parts;
+    bool hasRotation = false;
+    bool hasTarget = false;
+    Point3 target;
+};
+
+// One node as the file describes it, checked and ready to build.
+struct NodeSpec {
+    ObjectKind kind = ObjectKind::Other;
+    std::string name;
+    std::vector<std::pair<int, float>> params;  // index, value at time 0
+    std::vector<int> wholeParams;
+    std::vector<Point3> points;
+    int base = -1;  // derived: the declared node whose object it wraps
+    Placement placement;
+    std::vector<std::pair<TimeTick, Placement>> keys;
+};
+
+struct ParsedScene {
+    std::vector<NodeSpec> nodes;
+    TimeTick time = 0;
+    std::vector<int> selection;
+};
+
+Matrix3 PlacementTransform(const Placement& p) {
+    if (!p.hasTarget) return ComposeTransform(p.parts);
+    Matrix3 tm = ScaleMatrix(p.parts.scale) * LookAtTransform(p.parts.position, p.target);
+    tm.SetTranslation(p.parts.position);
+    return tm;
+}
+
+bool IsNumber(const std::string& word, float& value) {
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtof(word.c_str(), &end);
+    return end != word.c_str() && *end == '\0' && errno == 0 && std::isfinite(value);
+}
+
+// The words of one line, read in order; each failing read leaves what it
+// expected in `problem`.
+class LineReader {
+public:
+    explicit LineReader(const std::string& line) {
+        std::istringstream in(line.substr(0, line.find('#')));
+        for (std::string word; in >> word;) words_.push_back(word);
+    }
+
+    bool Empty() const { return words_.empty(); }
+    bool AtEnd() const { return next_ >= words_.size(); }
+    const std::string& Peek() const { return words_[next_]; }
+    const std::string& Take() { return words_[next_++]; }
+    const std::string& Previous() const { return words_[next_ - 1]; }
+    const std::string& Problem() const { return problem_; }
+
+    bool Fail(const std::string& what) {
+        problem_ = what;
+        return false;
+    }
+    bool Expected(const std::string& what) {
+        return Fail("expected " + what + ", found " + (AtEnd() ? "the end of the line" : "'" + Peek() + "'"));
+    }
+
+    bool Number(float& value) {
+        const std::string after = Previous();
+        if (!AtEnd() && IsNumber(Peek(), value)) {
+            Take();
+            return true;
+        }
+        return Expected("a number after '" + after + "'");
+    }
+    bool Whole(long& value, long low, long high, const std::string& what) {
+        const std::string after = Previous();
+        if (!AtEnd()) {
+            errno = 0;
+            char* end = nullptr;
+            value = std::strtol(Peek().c_str(), &end, 10);
+            if (end != Peek().c_str() && *end == '\0' && errno == 0 && value >= low && value <= high) {
+                Take();
+                return true;
+            }
+        }
+        return Expected(what + " after '" + after + "'");
+    }
+    bool Triple(Point3& p) {
+        const std::string after = Previous();
+        for (int i = 0; i < 3; ++i) {
+            if (AtEnd() || !IsNumber(Peek(), p[i]))
+                return Expected(std::string(i == 0 ? "three numbers" : i == 1 ? "two more numbers" : "one more number") +
+                                " after '" + after + "'");
+            Take();
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::string> words_;
+    size_t next_ = 0;
+    std::string problem_;
+};
+
+// The words a kind takes besides its placement.
+struct Option {
+    const char* word;
+    int index;
+    bool whole;
+    float toHost;  // from the file's unit (degrees for fov) to the host's
+};
+
+std::vector<Option> OptionsOf(ObjectKind kind) {
+    switch (kind) {
+    case ObjectKind::Box: return {{"length", 0, false, 1}, {"width", 1, false, 1}, {"height", 2, false, 1}};
+    case ObjectKind::Sphere: return {{"radius", 0, false, 1}, {"segments", 1, true, 1}};
+    case ObjectKind::Grid: return {{"length", 0, false, 1}, {"width", 1, false, 1}};
+    case ObjectKind::Camera: return {{"fov", 0, false, 1 / kDegrees}};
+    default: return {};
+    }
+}
+
+std::string WordList(ObjectKind kind, bool node) {
+    std::string list;
+    if (node) {
+        for (const Option& o : OptionsOf(kind)) list += std::string(o.word) + ", ";
+        if (kind == ObjectKind::Mesh) list += "points, ";
+    }
+    return list + "pos, rot, scale or target";
+}
+
+bool IsPlacementWord(const std::string& word) {
+    return word == "pos" || word == "rot" || word == "scale" || word == "target";
+}
+
+// One placement word and its numbers.
+bool ReadPlacement(LineReader& line, Placement& p) {
+    const std::string word = line.Take();
+    if (word == "pos") return line.Triple(p.parts.position);
+    if (word == "rot" || word == "target") {
+        if (p.hasTarget || p.hasRotation) return line.Fail("'rot' and 'target' cannot both be given");
+        if (word == "rot") {
+            p.hasRotation = true;
+            return line.Triple(p.parts.rotationDegrees);
+        }
+        p.hasTarget = true;
+        return line.Triple(p.target);
+    }
+    // scale S, or scale X Y Z
+    float s = 0, sy = 0, sz = 0;
+    if (!line.Number(s)) return false;
+    if (line.AtEnd() || !IsNumber(line.Peek(), sy)) {
+        p.parts.scale = {s, s, s};
+        return true;
+    }
+    line.Take();
+    if (line.AtEnd() || !IsNumber(line.Peek(), sz)) return line.Expected("one number or three after 'scale'");
+    line.Take();
+    p.parts.scale = {s, sy, sz};
+    return true;
+}
+
+bool SeenBefore(std::vector<std::string>& seen, const std::string& word) {
+    for (const std::string& s : seen)
+        if (s == word) return true;
+    seen.push_back(word);
+    return false;
+}
+
+int FindSpec(const ParsedScene& parsed, const std::string& name) {
+    for (size_t i = 0; i < parsed.nodes.size(); ++i)
+        if (parsed.nodes[i].name == name) return int(i);
+    return -1;
+}
+
+// What follows the name: the kind's options and the placement.
+bool ReadNodeWords(LineReader& line, NodeSpec& decl, bool node) {
+    const std::vector<Option> options = OptionsOf(decl.kind);
+    std::vector<std::string> seen;
+    while (!line.AtEnd()) {
+        const std::string word = line.Peek();
+        const bool mine = IsPlacementWord(word) || (node && word == "points" && decl.kind == ObjectKind::Mesh);
+        const Option* option = nullptr;
+        if (node)
+            for (const Option& o : options)
+                if (word == o.word) option = &o;
+        if (!mine && !option)
+            return line.Expected(std::string("one of ") + WordList(decl.kind, node));
+        if (SeenBefore(seen, word)) return line.Fail("'" + word + "' given twice");
+
+        if (option) {
+            line.Take();
+            if (option->whole) {
+                long value = 0;
+                if (!line.Whole(value, 3, 1000, "a whole number from 3 to 1000")) return false;
+                decl.params.push_back({option->index, float(value)});
+                decl.wholeParams.push_back(option->index);
+            } else {
+                float value = 0;
+                if (!line.Number(value)) return false;
+                decl.params.push_back({option->index, value * option->toHost});
+            }
+        } else if (word == "points") {
+            line.Take();
+            float value = 0;
+            std::vector<float> numbers;
+            while (!line.AtEnd() && IsNumber(line.Peek(), value)) {
+                numbers.push_back(value);
+                line.Take();
+            }
+            if (numbers.empty() || numbers.size() % 3 != 0)
+                return line.Expected("points as groups of three numbers after 'points'");
+            for (size_t i = 0; i < numbers.size(); i += 3)
+                decl.points.push_back({numbers[i], numbers[i + 1], numbers[i + 2]});
+        } else if (!ReadPlacement(line, decl.placement)) {
+            return false;
+        }
+    }
+    if (node && decl.kind == ObjectKind::Mesh && decl.points.empty())
+        return line.Expected("'points' and at least one point");
+    return true;
+}
+
+bool ReadNode(LineReader& line, ObjectKind kind, ParsedScene& parsed) {
+    const std::string keyword = line.Previous();
+    if (line.AtEnd()) return line.Expected("a name after '" + keyword + "'");
+    NodeSpec decl;
+    decl.kind = kind;
+    decl.name = line.Take();
+    if (FindSpec(parsed, decl.name) >= 0) return line.Fail("a node named '" + decl.name + "' is already defined");
+
+    if (kind == ObjectKind::Derived) {
+        if (line.AtEnd() || line.Peek() != "of") return line.Expected("'of' after the name");
+        line.Take();
+        if (line.AtEnd() || (decl.base = FindSpec(parsed, line.Peek())) < 0)
+            return line.Expected("a node defined above after 'of'");
+        line.Take();
+    }
+    if (!ReadNodeWords(line, decl, true)) return false;
+    parsed.nodes.push_back(decl);
+    return true;
+}
+
+bool ReadStatement(LineReader& line, ParsedScene& parsed) {
+    struct Keyword {
+        const char* word;
+        ObjectKind kind;
+    };
+    static const Keyword kinds[] = {{"box", ObjectKind::Box},       {"sphere", ObjectKind::Sphere},
+                                    {"grid", ObjectKind::Grid},     {"mesh", ObjectKind::Mesh},
+                                    {"camera", ObjectKind::Camera}, {"derived", ObjectKind::Derived}};
+    const std::string word = line.Peek();
+    for (const Keyword& k : kinds)
+        if (word == k.word) {
+            line.Take();
+            return ReadNode(line, k.kind, parsed);
+        }
+
+    if (word == "key") {
+        line.Take();
+        int node = -1;
+        if (line.AtEnd() || (node = FindSpec(parsed, line.Peek())) < 0)
+            return line.Expected("a node defined above after 'key'");
+        line.Take();
+        if (line.AtEnd() || line.Peek() != "at") return line.Expected("'at' after the name");
+        line.Take();
+        long t = 0;
+        if (!line.Whole(t, INT32_MIN, INT32_MAX, "a whole number")) return false;
+        NodeSpec key;
+        key.kind = parsed.nodes[node].kind;
+        if (!ReadNodeWords(line, key, false)) return false;
+        parsed.nodes[node].keys.push_back({TimeTick(t), key.placement});
+        return true;
+    }
+    if (word == "time") {
+        line.Take();
+        long t = 0;
+        if (!line.Whole(t, INT32_MIN, INT32_MAX, "a whole number")) return false;
+        if (!line.AtEnd()) return line.Expected("the end of the line");
+        parsed.time = TimeTick(t);
+        return true;
+    }
+    if (word == "select") {
+        line.Take();
+        std::vector<int> selection;
+        while (!line.AtEnd()) {
+            const int node = FindSpec(parsed, line.Peek());
+            if (node < 0) return line.Expected("a node defined above");
+            selection.push_back(node);
+            line.Take();
+        }
+        parsed.selection = selection;
+        return true;
+    }
+    return line.Expected("box, sphere, grid, mesh, camera, derived, key, time or select");
+}
+
+void Build(const ParsedScene& parsed, Scene& scene) {
+    scene.Clear();
+    std::vector<SimNode*> nodes;
+    for (const NodeSpec& decl : parsed.nodes) {
+        SimObject* object = nullptr;
+        switch (decl.kind) {
+        case ObjectKind::Box: object = scene.MakeObject(GeometrySuperClass, BoxClassKey); break;
+        case ObjectKind::Sphere: object = scene.MakeObject(GeometrySuperClass, SphereClassKey); break;
+        case ObjectKind::Grid: object = scene.MakeObject(HelperSuperClass, GridHelperClassKey); break;
+        case ObjectKind::Mesh: object = scene.MakeObject(GeometrySuperClass, MeshClassKey); break;
+        case ObjectKind::Camera: object = scene.MakeObject(CameraSuperClass, CameraClassKey); break;
+        default: object = scene.MakeDerived(nodes[size_t(decl.base)]->Object()); break;
+        }
+        for (const auto& [index, value] : decl.params) {
+            bool whole = false;
+            for (int w : decl.wholeParams) whole = whole || w == index;
+            if (whole) object->Params().PutInt(index, 0, int(value));
+            else object->Params().Put(index, 0, value);
+        }
+        object->MeshPoints() = decl.points;
+        SimNode* node = scene.MakeNode(object, decl.name);
+        node->Transform().Set(0, PlacementTransform(decl.placement));
+        for (const auto& [t, placement] : decl.keys) node->Transform().Set(t, PlacementTransform(placement));
+        nodes.push_back(node);
+    }
+    std::vector<SimNode*> selection;
+    for (int i : parsed.selection) selection.push_back(nodes[size_t(i)]);
+    scene.Select(selection);
+    scene.SetTime(parsed.time);
+}
+
+std::string ParameterName(ObjectKind kind, int index) {
+    for (const Option& o : OptionsOf(kind))
+        if (o.index == index) return o.word;
+    return "parameter " + std::to_string(index);
+}
+
+}  // namespace
+
+bool LoadSceneText(const std::string& text, const std::string& name, Scene& scene, std::string& error) {
+    ParsedScene parsed;
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        LineReader reader(line);
+        if (reader.Empty()) continue;
+        if (!ReadStatement(reader, parsed)) {
+            error = name + ":" + std::to_string(number) + ": " + reader.Problem();
+            return false;
+        }
+    }
+    Build(parsed, scene);
+    error.clear();
+    return true;
+}
+
+bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return LoadSceneText(text.str(), path, scene, error);
+}
+
+std::string DescribeNode(const SimNode& node, TimeTick t) {
+    const TransformParts parts = DecomposeTransform(node.TransformAt(t));
+    std::string text = node.Name() + ": ";
+    const SimObject* object = node.Object();
+    if (!object) return text + "no object, pos " + FormatPoint(parts.position);
+
+    text += SimObject::KindName(object->Kind());
+    const SimObject* shown = object;
+    if (object->Kind() == ObjectKind::Derived && object->Base()) {
+        shown = object->Innermost();
+        text += std::string(" of ") + SimObject::KindName(shown->Kind());
+    }
+    text += ", pos " + FormatPoint(parts.position) + ", rot " + FormatPoint(parts.rotationDegrees) + ", scale " +
+            FormatPoint(parts.scale);
+    for (const auto& [index, keys] : shown->Params().All()) {
+        const std::string word = ParameterName(shown->Kind(), index);
+        if (shown->Params().IsInt(index)) {
+            text += ", " + word + " " + std::to_string(shown->Params().Int(index, t));
+        } else {
+            const float factor = shown->Kind() == ObjectKind::Camera && index == 0 ? kDegrees : 1.0f;
+            text += ", " + word + " " + FormatFloat(keys.Get(t) * factor);
+        }
+    }
+    if (shown->Kind() == ObjectKind::Mesh) text += ", " + std::to_string(shown->PointsAt(t).size()) + " points";
+    return text;
+}
+
+}  // namespace simhost

@@ -28,9 +28,30 @@ enum class ViewKind { Top, Front, Left, Perspective, Camera, Grid };
 
 // One viewport: what it looks at, how, and its window's size in pixels.
 // The view matrix maps world to view space: the eye at the origin looking
-// along -Z, X to the right, Y up.
+// along -Z, X to the right, Y up. It is always rigid, so its inverse is the
+// view's frame in world space (row 3 the eye).
+//
+//   Top          looks down world -Z: screen right world +X, up world +Y.
+//   Front        looks along world +Y: right +X, up +Z.
+//   Left         looks along world +X: right -Y, up +Z.
+//   Perspective  from DefaultEye towards the origin, world +Z up, fov pi/4.
+//   Camera       through a camera node at the scene's current time: the
+//                inverse of its (scale-free) world transform; a camera looks
+//                along its local -Z with local Y up; fov = its param 0.
+//   Grid         the active grid's own view: looks down the grid's -Z onto
+//                its plane, grid x right and y up, orthographic.
+// The orthographic views keep their eye OrthoEyeDistance back from the
+// world origin (Grid: from the grid's origin, along its +Z), so the scene
+// lies in front, and show OrthoWidth world units across their window.
 class SimViewport : public Viewport {
 public:
+    static constexpr float OrthoEyeDistance = 1000.0f;
+    static constexpr float DefaultOrthoWidth = 200.0f;
+    static constexpr float DefaultFov = 0.7853981634f;  // pi/4
+    static Point3 DefaultEye() { return {150.0f, -150.0f, 120.0f}; }
+
+    // Kind Camera or Grid start as the Perspective view until LookThrough or
+    // ShowGrid gives them their node.
     SimViewport(ViewKind kind, int width, int height, CallLog* log);
 
     ViewKind Kind() const { return kind_; }
@@ -40,14 +61,36 @@ public:
     void SetView(ViewKind kind, const Matrix3& worldToView, bool perspective, float fov);
     // Looks through a camera node: view matrix, perspective and field of view
     // follow the node at the scene's current time.
+    // None goes back to the default Perspective view.
     void LookThrough(SimNode* camera);
+    // The grid's own view, following the grid node at the scene's current time.
+    void ShowGrid(SimNode* grid);
+    // One of the standard views (Top, Front, Left, Perspective).
+    void ShowStandard(ViewKind kind);
     SimViewWindow& Window() { return window_; }
+    const SimViewWindow& Window() const { return window_; }
 
     Matrix3 WorldToView(TimeTick t) const;
+    Matrix3 ViewFrame(TimeTick t) const;  // Inverse(WorldToView(t))
+    Point3 EyePosition(TimeTick t) const;
     bool Perspective() const;
     float Fov(TimeTick t) const;
+    float OrthoWidth() const { return orthoWidth_; }
+    void SetOrthoWidth(float width) { orthoWidth_ = width; }
     SimNode* Camera() const { return camera_; }
+    SimNode* GridNode() const { return grid_; }
     void SetScene(const Scene* scene) { scene_ = scene; }
+    TimeTick SceneTime() const;  // the scene's current time, 0 without a scene
+
+    // World point to window pixel: x = hw + s*hw*(v.x/-v.z), y = hh -
+    // s*hw*(v.y/-v.z), s = 1/tan(fov/2), for view-space v (orthographic:
+    // hw + v.x*k, hh - v.y*k, k = width/OrthoWidth). Depth is -v.z. True when
+    // the point lies in front of the eye and inside the window.
+    bool Project(const Point3& world, TimeTick t, float& x, float& y, float& depth) const;
+    bool Project(const Point3& world, TimeTick t, ScreenPoint& pixel, float& depth) const;  // rounded
+    // The world-space ray through a window position, the inverse of Project:
+    // from the eye (orthographic: from the eye plane) with a unit direction.
+    void PixelRay(float x, float y, TimeTick t, Point3& origin, Point3& direction) const;
 
     // Viewport, as a plug-in sees it (logged)
     void ViewMatrix(Matrix3& tm) override;
@@ -62,6 +105,8 @@ private:
     bool perspective_;
     float fov_;
     SimNode* camera_ = nullptr;
+    SimNode* grid_ = nullptr;
+    float orthoWidth_ = DefaultOrthoWidth;
     SimViewWindow window_;
     const Scene* scene_ = nullptr;
     CallLog* log_;

@@ -9,10 +9,10 @@ class Oculaport;
 
 // The state of one pick of the two-view pick mode.
 struct PickRecord {
-    int done;
+    int done = 0;
     ScreenPoint screenPoint;
-    Matrix3 viewMatrix;
-    float fov;
+    Matrix3 viewMatrix;  // flags 0 until a pick fills it
+    float fov = 0.0f;
     Ray ray;
     Point3 viewVector;
 };

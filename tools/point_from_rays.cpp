@@ -1,5 +1,106 @@
-// The point two rays aim at, and its marker sphere. (Being built.)
+// The point two rays aim at, and its marker sphere.
+
+#include "tools/point_from_rays.h"
+
+#include <windows.h>
+
+#include <cmath>
 
 #include "plugin/oculaport.h"
 
-void Oculaport::CreatePointFromRays(Ray /*first*/, Ray /*second*/) {}
+namespace {
+
+constexpr float MinViewDot = 0.08f;  // 0x3DA3D70A
+constexpr int MarkerSegments = 4;
+constexpr const char* NoPointCaption = "Oculaport Error";
+constexpr const char* NoPointText =
+    "These two views give no point. Pick again from two views further apart.";
+
+bool IsFinite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// Rounding can push a cosine of two unit vectors just past 1; a NaN stays NaN.
+float ClampCosine(float c) { return c > 1.0f ? 1.0f : (c < -1.0f ? -1.0f : c); }
+
+}  // namespace
+
+bool RayEstimate::GivesPoint() const {
+    const float tSum = tA + tB;
+    return std::isfinite(a) && a != 0.0f && std::isfinite(tSum) && tSum != 0.0f &&
+           std::isfinite(uDotD1) && uDotD1 != 0.0f && std::isfinite(uDotD2) && uDotD2 != 0.0f &&
+           IsFinite(R);
+}
+
+RayEstimate EstimatePointFromRays(const Ray& first, const Ray& second) {
+    const Point3& P1 = first.origin;
+    const Point3& d1 = first.direction;
+    const Point3& P2 = second.origin;
+    const Point3& d2 = second.direction;
+
+    RayEstimate r;
+    r.a = Length(P1 - P2);
+    r.u = (P2 - P1) / r.a;
+    r.tB = tanf(acosf(ClampCosine(DotProd(-r.u, d2))));
+    r.uDotD1 = DotProd(r.u, d1);
+    r.tA = tanf(acosf(ClampCosine(r.uDotD1)));
+    r.k = r.tB / (r.tA + r.tB);
+    for (int c = 0; c < 3; ++c) r.M[c] = P1[c] + (r.u[c] * r.k) * r.a;
+    r.e = -DotProd(r.u, r.M);
+    r.t1 = -(DotProd(r.u, P1) + r.e) / r.uDotD1;
+    for (int c = 0; c < 3; ++c) r.X1[c] = P1[c] + r.t1 * d1[c];
+    r.uDotD2 = DotProd(r.u, d2);
+    r.t2 = -(DotProd(r.u, P2) + r.e) / r.uDotD2;
+    for (int c = 0; c < 3; ++c) r.X2[c] = P2[c] + r.t2 * d2[c];
+    for (int c = 0; c < 3; ++c) r.R[c] = (r.X2[c] - r.X1[c]) * 0.5f + r.X1[c];
+    return r;
+}
+
+Ray RayOfPick(const PickRecord& record, int width, int height) {
+    const Matrix3 inv = Inverse(record.viewMatrix);
+    const float hw = float(width) * 0.5f;
+    const float hh = float(height) * 0.5f;
+    // The one double-precision step.
+    const float s = float(1.0 / std::tan(double(record.fov) * 0.5));
+    const float mx = float(record.screenPoint.x);
+    const float my = float(record.screenPoint.y);
+    // The half width scales both axes: the field of view is the horizontal one.
+    const Point3 v((mx - hw) / (s * hw), -((my - hh) / (s * hw)), -1.0f);
+
+    Ray ray;
+    ray.origin = inv.Row(3);
+    ray.direction = VectorTransform(inv, Normalize(v));
+    return ray;
+}
+
+Point3 ViewVectorOf(const Matrix3& viewMatrix) { return Normalize(VectorTransform(viewMatrix, {0.0f, 0.0f, 1.0f})); }
+
+bool PairRejected(const PickRecord& first, const PickRecord& second) {
+    return first.viewMatrix == second.viewMatrix || DotProd(first.viewVector, second.viewVector) < MinViewDot;
+}
+
+bool CreateMarkerSphere(Interface* ip, float size, const Point3& position) {
+    SceneObject* sphere = ip->MakeObject(GeometrySuperClass, SphereClassKey);
+    if (!sphere) return false;
+    ParamArray* params = sphere->Parameters();
+    if (!params) return false;
+    params->SetFloat(0, 0, size);
+    params->SetInt(1, 0, MarkerSegments);
+
+    Matrix3 tm;
+    tm.IdentityMatrix();
+    tm.SetTranslation(position);  // clears the zero-translation flag
+
+    SceneNode* node = ip->MakeObjectNode(sphere);
+    if (!node) return false;
+    node->SetNodeTransform(0, tm);
+    ip->RedrawEverything(RedrawEverythingInteractive);
+    return true;
+}
+
+void Oculaport::CreatePointFromRays(Ray first, Ray second) {
+    const RayEstimate estimate = EstimatePointFromRays(first, second);
+    if (!estimate.GivesPoint()) {
+        MessageBoxA(panelWindow, NoPointText, NoPointCaption, MB_OK);
+        return;
+    }
+    CreateMarkerSphere(coreInterface, sizeSpinner->SpinnerValue(), estimate.R);
+}

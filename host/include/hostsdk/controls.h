@@ -16,6 +16,23 @@ constexpr const char* SpinnerControlClass = "SpinnerControl";
 // wParam is the spinner's control id.
 constexpr UINT SpinnerChangeMessage = 0x658;
 
+// Driving the controls as a person would, by window messages:
+// - spinner: WM_LBUTTONDOWN then WM_LBUTTONUP with no move between is an
+//   arrow click, on the upper half up and on the lower half down, one scale
+//   step. WM_MOUSEMOVE with MK_LBUTTON after the button-down is a drag: each
+//   pixel up adds one scale step, each pixel down takes one away.
+// - edit field ("CustEdit", the window GetDlgItem gives): SetWindowTextA, then
+//   WM_KEYDOWN or WM_CHAR with VK_RETURN commits the text to its spinner (a
+//   key-down followed by its character commits once). Text that is not one
+//   finite number puts the shown value back and tells nobody.
+// - button: WM_LBUTTONDOWN then WM_LBUTTONUP inside it, or BM_CLICK.
+// Each person's change is clamped to the spinner's range and sends
+// SpinnerChangeMessage; SetSpinnerValue keeps its value unclamped. A disabled
+// control ignores all of this. A click on a check button leaves its checked
+// state to SetButtonChecked.
+// Sent to a spinner window: returns the edit window it is tied to, or none.
+constexpr UINT SpinnerEditMessage = WM_USER + 0x658;
+
 constexpr int CheckButtonKind = 1;
 constexpr int PushButtonKind = 0;
 

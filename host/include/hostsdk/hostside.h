@@ -22,6 +22,9 @@ HOSTSDK_API std::size_t HeapBlocksLive();
 
 // Every call a plug-in makes into the library's control functions, told to
 // the host as it happens: the function's name and its arguments as text.
+// Controls are named by their control id; values that a spinner shows in %.3f
+// ("1036, 250.000, notify 0"), limits and scales in %g ("1036, 0.25"),
+// colours as "1204, RGB(255, 176, 36)", texts in double quotes.
 using LibraryCallObserver = void (*)(void* context, const char* call, const char* arguments);
 HOSTSDK_API void SetLibraryCallObserver(LibraryCallObserver observer, void* context);
 

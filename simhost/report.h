@@ -1,0 +1,61 @@
+#pragma once
+
+// What a session report says: the host's state taken before and after an
+// action, and the differences told in plain words.
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "simhost/host.h"
+
+namespace simhost {
+
+struct NodeSnapshot {
+    const SimNode* node = nullptr;
+    std::string name;
+    std::string description;  // DescribeNode at the current time
+    TransformParts parts;
+    std::string parameters;   // the description's part after the transform
+    std::vector<TimeTick> keys;
+};
+
+struct PanelControlSnapshot {
+    int id = 0;
+    std::string kind;   // "label", "spinner", "button"
+    std::string state;  // "\"Box01\"", "250 (enabled)", "checked"
+};
+
+struct HostSnapshot {
+    std::vector<NodeSnapshot> nodes;
+    std::vector<std::string> selection;
+    TimeTick time = 0;
+    int activeViewport = 0;
+    std::vector<std::string> views;  // one per viewport, as ViewText gives it
+    std::string grid;                 // the active grid's name, "" for the home grid
+    bool pickActive = false;
+    std::string utility;              // the open utility's page title, "" when closed
+    std::vector<PanelControlSnapshot> panel;
+    std::size_t messageBoxes = 0, dialogs = 0, links = 0, calls = 0;
+};
+
+HostSnapshot TakeSnapshot(Host& host);
+
+// The report lines for what changed from `before` to `after`, in the order
+// a reader wants them: boxes and links first, then the scene, views, panel.
+std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before, const HostSnapshot& after);
+
+// "0 Top", "3 Camera01 (through camera Camera01)", "1 Grid (grid OculaportGrid)".
+std::string ViewText(Host& host, int index);
+// Who owns a box, in words: "the panel", "the main window", "no owner".
+std::string OwnerText(Host& host, HWND owner);
+// A text with its line breaks written as \n, in double quotes.
+std::string QuotedText(const std::string& text);
+
+// The lines of `print scene`: every node, the selection, the time, the views.
+std::vector<std::string> DescribeScene(Host& host);
+// The lines of `print panel`: every control of the open page and its state.
+std::vector<std::string> DescribePanel(Host& host);
+
+}  // namespace simhost

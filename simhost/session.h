@@ -1,0 +1,70 @@
+#pragma once
+
+// Session scripts: one action a line, played on a Host, with a plain report
+// of what each action did. The actions are listed in SessionHelp().
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "simhost/host.h"
+
+namespace simhost {
+
+// How a session ended, as the program's exit code.
+enum SessionResult {
+    SessionPassed = 0,        // every action ran and every expectation held
+    SessionExpectFailed = 1,  // it ran to the end, and one or more expectations failed
+    SessionBroken = 2,        // a bad script, scene file or argument stopped it
+};
+
+// One line of a script, cut into words. Double quotes keep spaces in a word
+// and take \n, \" and \\ escapes.
+struct ScriptLine {
+    int number = 0;
+    std::string text;  // as written, without the line break
+    std::vector<std::string> words;
+};
+
+// Reads a script and checks the form of every line before anything runs.
+// False with "FILE:LINE: what was expected" in `error`.
+bool ReadScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error);
+bool ParseScript(const std::string& text, const std::string& name, std::vector<ScriptLine>& lines,
+                 std::string& error);
+
+class Session {
+public:
+    // The report goes to `report`, errors to `errors`, line by line.
+    Session(Host& host, std::FILE* report, std::FILE* errors);
+
+    // Plays the lines of the script `name`; relative scene files are found
+    // beside the script.
+    SessionResult Play(const std::string& name, const std::vector<ScriptLine>& lines);
+
+private:
+    // False when the action cannot go on (the error has been written).
+    bool Perform(const ScriptLine& line);
+    bool Expect(const ScriptLine& line);
+    void Say(const std::string& text);
+    bool Fail(const ScriptLine& line, const std::string& what);  // a broken action: false
+    void ExpectationFailed(const ScriptLine& line, const std::string& expected, const std::string& found);
+
+    bool ViewportArgument(const ScriptLine& line, std::size_t word, int& index);
+    bool NodeArgument(const ScriptLine& line, std::size_t word, SimNode*& node);
+    bool ControlArgument(const ScriptLine& line, std::size_t word, int& id);
+    std::string PathBesideScript(const std::string& path) const;
+
+    Host& host_;
+    std::FILE* report_;
+    std::FILE* errors_;
+    std::string scriptName_;
+    int failures_ = 0;
+    // What the last action showed, for `expect messagebox`, `expect dialog`
+    // and `expect link`.
+    std::size_t lastBoxes_ = 0, lastDialogs_ = 0, lastLinks_ = 0;
+};
+
+// The text of --help's list of actions.
+const char* SessionHelp();
+
+}  // namespace simhost

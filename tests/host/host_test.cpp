@@ -1,0 +1,446 @@
+// The stand-in host's core interface, panel, pick modes and modal boxes,
+// driven through the test utility plug-in.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hostsdk/hostside.h"
+#include "simhost/host.h"
+#include "simhost/session.h"
+#include "test_utility.h"
+
+namespace {
+
+using simhost::Call;
+using simhost::Host;
+using Lines = std::vector<std::string>;
+
+std::string Join(const Lines& lines) {
+    std::string text;
+    for (const auto& line : lines) text += "  " + line + "\n";
+    return text;
+}
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.LoadPlugins("test_plugins");
+        ASSERT_EQ(host.Plugins().Loaded().size(), 1u) << host.Plugins().Listing();
+        HMODULE module = host.Plugins().Loaded()[0].module;
+        events = reinterpret_cast<TestUtilityEventsFn>(GetProcAddress(module, "TestUtilityEvents"));
+        clear = reinterpret_cast<TestUtilityClearFn>(GetProcAddress(module, "TestUtilityClearEvents"));
+        setAcceptAfter = reinterpret_cast<TestUtilitySetIntFn>(GetProcAddress(module, "TestUtilitySetAcceptAfter"));
+        setTestHit = reinterpret_cast<TestUtilitySetIntFn>(GetProcAddress(module, "TestUtilitySetTestHit"));
+        ASSERT_TRUE(events && clear && setAcceptAfter && setTestHit);
+        clear();
+        setAcceptAfter(2);
+        setTestHit(TRUE);
+    }
+
+    // What the test utility was told, one event a line; the lines of the
+    // page's command messages left out where only the rest matters.
+    Lines Events(bool withCommands = true) const {
+        Lines lines;
+        std::istringstream in(events());
+        for (std::string line; std::getline(in, line);)
+            if (withCommands || line.rfind("WM_COMMAND", 0) != 0) lines.push_back(line);
+        return lines;
+    }
+
+    void Open() {
+        ASSERT_TRUE(host.OpenUtility("Test Utility"));
+        ASSERT_NE(host.PanelPage(), nullptr);
+    }
+
+    std::string Vp(int i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%p", static_cast<void*>(static_cast<Viewport*>(&host.ViewportAt(i))));
+        return text;
+    }
+
+    Host host;
+    TestUtilityEventsFn events = nullptr;
+    TestUtilityClearFn clear = nullptr;
+    TestUtilitySetIntFn setAcceptAfter = nullptr;
+    TestUtilitySetIntFn setTestHit = nullptr;
+};
+
+TEST_F(HostTest, PageIsCreatedInsideAddPanelPageAndDestroyedInsideRemovePanelPage) {
+    Open();
+    EXPECT_EQ(Events(), (Lines{"Produce", "OpenPanel", "WM_INITDIALOG", "SelectionChanged 0", "AddPanelPage returned page"}))
+        << Join(Events());
+    HWND page = host.PanelPage();
+    EXPECT_EQ(GetParent(page), host.CommandPanel());
+    EXPECT_EQ(host.PanelPageCount(), 1);
+
+    clear();
+    host.CloseUtility();
+    EXPECT_EQ(Events(), (Lines{"ClosePanel", "WM_DESTROY", "RemovePanelPage returned", "Dispose"})) << Join(Events());
+    EXPECT_FALSE(IsWindow(page));
+    EXPECT_EQ(host.PanelPage(), nullptr);
+    EXPECT_EQ(host.PanelPageCount(), 0);
+    EXPECT_EQ(host.OpenedUtility(), nullptr);
+}
+
+TEST_F(HostTest, AddPanelPageKeepsItsOwnCopyOfTheTitle) {
+    Open();
+    char title[64] = {0};
+    GetWindowTextA(host.PanelPage(), title, sizeof title);
+    EXPECT_STREQ(title, "Test Page");
+    bool logged = false;
+    for (const Call& call : host.Log().Calls())
+        if (call.name == "AddPanelPage") logged = call.arguments.find("\"Test Page\"") != std::string::npos;
+    EXPECT_TRUE(logged) << host.Log().Dump();
+}
+
+TEST_F(HostTest, OpeningCallsThePluginInOrder) {
+    Open();
+    host.CloseUtility();
+    Lines toPlugin;
+    for (const Call& call : host.Log().Calls())
+        if (call.direction == Call::ToPlugin) toPlugin.push_back(call.name);
+    EXPECT_EQ(toPlugin, (Lines{"Produce", "OpenPanel", "ClosePanel", "Dispose"})) << host.Log().Dump();
+}
+
+TEST_F(HostTest, UnknownUtilityIsNotOpened) {
+    EXPECT_FALSE(host.OpenUtility("No Such Utility"));
+    EXPECT_EQ(host.Log().Count("Produce"), 0);
+    EXPECT_EQ(host.OpenedUtility(), nullptr);
+}
+
+TEST_F(HostTest, SecondOpeningClosesTheFirst) {
+    Open();
+    HWND first = host.PanelPage();
+    clear();
+    Open();
+    EXPECT_EQ(Events(), (Lines{"ClosePanel", "WM_DESTROY", "RemovePanelPage returned", "Dispose", "Produce",
+                               "OpenPanel", "WM_INITDIALOG", "SelectionChanged 0", "AddPanelPage returned page"}))
+        << Join(Events());
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(host.PanelPageCount(), 1);
+}
+
+TEST_F(HostTest, SpinnerAndButtonReachThePageThroughTheirControls) {
+    Open();
+    clear();
+    EXPECT_TRUE(host.SetSpinner(IDC_TEST_SPINNER, 7.5f));
+    EXPECT_TRUE(host.PressControl(IDC_TEST_PICK));
+    const Lines got = Events();
+    ASSERT_EQ(got.size(), 3u) << Join(got);
+    EXPECT_EQ(got[0], "SpinnerChange 2003 7.5");
+    EXPECT_EQ(got[1].rfind("WM_COMMAND 2001 ", 0), 0u) << got[1];
+    EXPECT_EQ(got[2], "OnEnter");
+}
+
+TEST_F(HostTest, PressingWhatThePageDoesNotHaveDoesNothing) {
+    EXPECT_FALSE(host.PressControl(IDC_TEST_PICK));  // no page yet
+    Open();
+    clear();
+    EXPECT_FALSE(host.PressControl(4242));
+    EXPECT_FALSE(host.SetSpinner(4242, 1.0f));
+    EXPECT_FALSE(host.SetSpinner(IDC_TEST_LABEL, 1.0f));  // a static is no spinner
+    EXPECT_EQ(Events(), Lines{}) << Join(Events());
+}
+
+TEST_F(HostTest, SelectionChangesReachTheOpenUtilityOnly) {
+    auto* object = host.GetScene().MakeObject(GeometrySuperClass, SphereClassKey);
+    simhost::SimNode* a = host.GetScene().MakeNode(object, "A");
+    simhost::SimNode* b = host.GetScene().MakeNode(object, "B");
+    host.Select({a});
+    EXPECT_EQ(host.Log().Count("SelectionChanged"), 0);
+    Open();
+    clear();
+    host.Select({a, b});
+    host.Select({});
+    EXPECT_EQ(Events(), (Lines{"SelectionChanged 2", "SelectionChanged 0"})) << Join(Events());
+    host.Select({b});
+    char label[32] = {0};
+    GetDlgItemTextA(host.PanelPage(), IDC_TEST_LABEL, label, sizeof label);
+    EXPECT_STREQ(label, "1 selected");
+}
+
+TEST_F(HostTest, CloseToolFromThePagesOwnCommandClosesTheUtility) {
+    Open();
+    HWND page = host.PanelPage();
+    clear();
+    EXPECT_TRUE(host.PressControl(IDC_TEST_CLOSE));
+    EXPECT_EQ(Events(), (Lines{"WM_COMMAND 2004 0", "ClosePanel", "WM_DESTROY", "RemovePanelPage returned", "Dispose",
+                               "CloseTool returned"}))
+        << Join(Events());
+    EXPECT_FALSE(IsWindow(page));
+    EXPECT_EQ(host.OpenedUtility(), nullptr);
+    EXPECT_EQ(host.PanelPageCount(), 0);
+    Open();  // and the host goes on
+}
+
+// A person's action in a viewport while the pick mode is active.
+struct PickStep {
+    enum Kind { Click, RightClick, Leave } kind;
+    int viewport = 0;
+    ScreenPoint pixel{};
+};
+
+struct PickCase {
+    const char* name;
+    int acceptAfter;
+    std::vector<PickStep> steps;
+    // The expected events; "@N" stands for viewport N's address.
+    Lines expected;
+};
+
+TEST_F(HostTest, PickModeIsDrivenByClicksAndEndsOnce) {
+    const PickCase cases[] = {
+        {"ended by a true AcceptPick",
+         2,
+         {{PickStep::Click, 3, {120, 80}}, {PickStep::Click, 0, {10, 20}}, {PickStep::Click, 0, {1, 1}}},
+         {"TestHit @3 120 80 0 window 1", "AcceptPick @3", "TestHit @0 10 20 0 window 1", "AcceptPick @0", "OnExit"}},
+        {"ended by a right click",
+         5,
+         {{PickStep::Click, 2, {5, 6}}, {PickStep::RightClick, 1, {}}, {PickStep::Click, 2, {5, 6}}},
+         {"TestHit @2 5 6 0 window 1", "AcceptPick @2", "OnRightClick @1", "OnExit"}},
+        {"ended by LeavePickMode",
+         5,
+         {{PickStep::Click, 1, {7, 8}}, {PickStep::Leave, 0, {}}, {PickStep::Leave, 0, {}}},
+         {"TestHit @1 7 8 0 window 1", "AcceptPick @1", "OnExit"}},
+    };
+    for (const PickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        setAcceptAfter(c.acceptAfter);
+        Open();
+        ASSERT_TRUE(host.PressControl(IDC_TEST_PICK));
+        ASSERT_NE(host.ActivePickMode(), nullptr);
+        clear();
+        for (const PickStep& step : c.steps) {
+            switch (step.kind) {
+            case PickStep::Click: host.ClickViewport(step.viewport, step.pixel); break;
+            case PickStep::RightClick: host.RightClickViewport(step.viewport); break;
+            case PickStep::Leave: host.PressControl(IDC_TEST_LEAVE); break;
+            }
+        }
+        Lines expected;
+        for (std::string line : c.expected) {
+            const auto at = line.find('@');
+            if (at != std::string::npos) line.replace(at, 2, Vp(line[at + 1] - '0'));
+            expected.push_back(line);
+        }
+        EXPECT_EQ(Events(false), expected) << Join(Events(false));
+        EXPECT_EQ(host.ActivePickMode(), nullptr);
+        host.CloseUtility();
+    }
+}
+
+TEST_F(HostTest, HostLogsThePickCallsItMakes) {
+    setAcceptAfter(1);
+    Open();
+    host.PressControl(IDC_TEST_PICK);
+    host.ClickViewport(3, {100, 50});
+    const Lines pickCalls = host.Log().Names({"EnterPickMode", "OnEnter", "TestHit", "AcceptPick", "OnExit"});
+    EXPECT_EQ(pickCalls, (Lines{"EnterPickMode", "OnEnter", "TestHit", "AcceptPick", "OnExit"})) << host.Log().Dump();
+}
+
+TEST_F(HostTest, MissedTestHitGetsNoAcceptPick) {
+    Open();
+    host.PressControl(IDC_TEST_PICK);
+    setTestHit(FALSE);
+    clear();
+    host.ClickViewport(3, {1, 2});
+    EXPECT_EQ(Events(), Lines{"TestHit " + Vp(3) + " 1 2 0 window 1"}) << Join(Events());
+    EXPECT_NE(host.ActivePickMode(), nullptr);
+}
+
+TEST_F(HostTest, EnteringAPickModeEndsTheActiveOneFirst) {
+    Open();
+    clear();
+    host.PressControl(IDC_TEST_PICK);
+    host.PressControl(IDC_TEST_PICK);
+    EXPECT_EQ(Events(false), (Lines{"OnEnter", "OnExit", "OnEnter"})) << Join(Events());
+}
+
+TEST_F(HostTest, ClosingWithAnActivePickModeEndsItBeforeThePageGoes) {
+    Open();
+    host.PressControl(IDC_TEST_PICK);
+    clear();
+    host.CloseUtility();
+    EXPECT_EQ(Events(), (Lines{"ClosePanel", "OnExit", "WM_DESTROY", "RemovePanelPage returned", "Dispose"}))
+        << Join(Events());
+    EXPECT_EQ(host.ActivePickMode(), nullptr);
+}
+
+TEST_F(HostTest, GridViewCommandShowsTheActiveGridInTheActiveViewport) {
+    simhost::Scene& scene = host.GetScene();
+    simhost::SimNode* grid = scene.MakeNode(scene.MakeObject(HelperSuperClass, GridHelperClassKey), "Grid01");
+    Matrix3 tm = RotateXMatrix(0.5f) * TranslationMatrix({10, 20, 30});
+    grid->Transform().Set(0, tm);
+    Interface& ip = host;
+
+    host.ActivateViewport(1);
+    ip.RunHostCommand(ViewActiveGridCommand);  // no active grid yet: nothing to show
+    EXPECT_EQ(host.ViewportAt(1).Kind(), simhost::ViewKind::Front);
+
+    ip.SetActiveGridNode(grid);
+    ip.RunHostCommand(40);  // not one this host knows
+    EXPECT_EQ(host.ViewportAt(1).Kind(), simhost::ViewKind::Front);
+    ip.RunHostCommand(ViewActiveGridCommand);
+
+    EXPECT_EQ(host.ActiveGrid(), grid);
+    simhost::SimViewport& view = host.ViewportAt(1);
+    EXPECT_EQ(view.Kind(), simhost::ViewKind::Grid);
+    EXPECT_FALSE(view.Perspective());
+    const Matrix3 frame = view.ViewFrame(0);
+    for (int row = 0; row < 3; ++row) {
+        const Point3 expected = tm.Row(row);
+        const Point3 got = frame.Row(row);
+        EXPECT_NEAR(got.x, expected.x, 1e-5f) << "row " << row;
+        EXPECT_NEAR(got.y, expected.y, 1e-5f) << "row " << row;
+        EXPECT_NEAR(got.z, expected.z, 1e-5f) << "row " << row;
+    }
+    // The eye is on the grid's +Z side, looking down onto its plane.
+    EXPECT_GT(DotProd(frame.Row(3) - tm.Row(3), tm.Row(2)), 0.0f);
+    EXPECT_EQ(host.ViewportAt(3).Kind(), simhost::ViewKind::Perspective);
+    EXPECT_EQ(host.Log().Counters().hostCommands, 3);
+}
+
+TEST_F(HostTest, MessageBoxIsRecordedAndAnsweredWithOk) {
+    Open();
+    HWND page = host.PanelPage();
+    clear();
+    ASSERT_TRUE(host.PressControl(IDC_TEST_MESSAGE));
+    ASSERT_EQ(host.Modal().MessageBoxes().size(), 1u);
+    const simhost::MessageBoxRecord& box = host.Modal().MessageBoxes()[0];
+    EXPECT_EQ(box.owner, page);
+    EXPECT_EQ(box.caption, "Test Caption");
+    EXPECT_EQ(box.text, "Hello from the test");
+    EXPECT_EQ(box.style, UINT(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(box.result, IDOK);
+    EXPECT_EQ(Events(false), Lines{"MessageBoxA returned 1"}) << Join(Events());
+    EXPECT_EQ(host.Log().Count("MessageBoxA"), 1) << host.Log().Dump();
+}
+
+TEST_F(HostTest, ModalDialogIsClosedWithWmClose) {
+    Open();
+    clear();
+    ASSERT_TRUE(host.PressControl(IDC_TEST_BOX));
+    ASSERT_EQ(host.Modal().Dialogs().size(), 1u);
+    const simhost::DialogRecord& dialog = host.Modal().Dialogs()[0];
+    EXPECT_EQ(dialog.templateId, IDD_TEST_BOX);
+    EXPECT_EQ(dialog.caption, "Test Box");
+    EXPECT_EQ(dialog.owner, host.MainWindowHandle());
+    EXPECT_TRUE(dialog.shown);
+    EXPECT_TRUE(dialog.centredOverOwner);
+    EXPECT_EQ(dialog.closedBy, "WM_CLOSE");
+    EXPECT_EQ(dialog.result, TEST_BOX_RESULT);
+    EXPECT_EQ(Events(false), Lines{"DialogBoxParamA returned 7"}) << Join(Events());
+    EXPECT_TRUE(IsWindowEnabled(host.MainWindowHandle()));
+}
+
+TEST_F(HostTest, ShellExecuteIsRecordedNotRun) {
+    Open();
+    clear();
+    ASSERT_TRUE(host.PressControl(IDC_TEST_LINK));
+    ASSERT_EQ(host.Modal().Links().size(), 1u);
+    EXPECT_EQ(host.Modal().Links()[0].verb, "open");
+    EXPECT_EQ(host.Modal().Links()[0].url, "https://example.invalid/test-utility");
+    EXPECT_EQ(host.Modal().Links()[0].show, SW_SHOWNORMAL);
+    EXPECT_EQ(Events(false), Lines{"ShellExecuteA returned success"}) << Join(Events());
+}
+
+TEST_F(HostTest, ControlInterfacesAreCountedGotAndReleased) {
+    const int liveBefore = ControlInterfacesLive();
+    Open();
+    EXPECT_EQ(host.Log().Counters().controlInterfacesGot, 1) << host.Log().Dump();
+    EXPECT_EQ(host.Log().Counters().controlInterfacesReleased, 0);
+    host.CloseUtility();
+    EXPECT_EQ(host.Log().Counters().controlInterfacesReleased, 1) << host.Log().Dump();
+    EXPECT_EQ(ControlInterfacesLive(), liveBefore);
+}
+
+TEST_F(HostTest, ViewportsAreCountedOutAndBack) {
+    Interface& ip = host;
+    host.ActivateViewport(2);
+    Viewport* a = ip.AcquireActiveViewport();
+    Viewport* b = ip.AcquireActiveViewport();
+    EXPECT_EQ(a, static_cast<Viewport*>(&host.ViewportAt(2)));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(host.ViewportsOut(), 2);
+    ip.ReturnViewport(a);
+    ip.ReturnViewport(b);
+    ip.ReturnViewport(a);  // once too often: noted, nothing else
+    EXPECT_EQ(host.ViewportsOut(), 0);
+    EXPECT_EQ(host.Log().Counters().viewportsAcquired, 2);
+    EXPECT_EQ(host.Log().Calls().back().arguments, "2 Left (not acquired)") << host.Log().Dump();
+}
+
+TEST_F(HostTest, CoreInterfaceIsTheHostsWhileItLives) {
+    EXPECT_EQ(GetCOREInterface(), static_cast<Interface*>(&host));
+    EXPECT_EQ(host.ViewportCount(), 4);
+    EXPECT_EQ(host.ActiveViewportIndex(), 3);
+    EXPECT_EQ(host.ViewportAt(3).Kind(), simhost::ViewKind::Perspective);
+    EXPECT_TRUE(IsWindow(host.MainWindowHandle()));
+    EXPECT_EQ(GetParent(host.CommandPanel()), host.MainWindowHandle());
+    EXPECT_EQ(static_cast<Interface&>(host).MainWindow(), host.MainWindowHandle());
+}
+
+TEST(HostLifetime, DestroyingTheHostClosesTheOpenUtilityBeforeUnloading) {
+    HMODULE keep = nullptr;
+    {
+        Host host;
+        host.LoadPlugins("test_plugins");
+        ASSERT_EQ(host.Plugins().Loaded().size(), 1u);
+        // Held one more time here, so its events can be read after the host unloads it.
+        keep = LoadLibraryA("test_plugins\\test_utility.dlu");
+        ASSERT_NE(keep, nullptr);
+        reinterpret_cast<TestUtilityClearFn>(GetProcAddress(keep, "TestUtilityClearEvents"))();
+        ASSERT_TRUE(host.OpenUtility("Test Utility"));
+        host.PressControl(IDC_TEST_PICK);
+    }
+    EXPECT_EQ(GetCOREInterface(), nullptr);
+    std::string events = reinterpret_cast<TestUtilityEventsFn>(GetProcAddress(keep, "TestUtilityEvents"))();
+    const std::string tail = "ClosePanel\nOnExit\nWM_DESTROY\nRemovePanelPage returned\nDispose\n";
+    EXPECT_EQ(events.substr(events.size() - std::min(events.size(), tail.size())), tail) << events;
+    FreeLibrary(keep);
+}
+
+// A script's form is checked line by line before anything runs.
+TEST(SessionScript, BadLinesAreNamedWithWhatWasExpected) {
+    struct Case {
+        const char* text;
+        const char* error;  // "" when the script is good
+    };
+    const Case cases[] = {
+        {"# only a comment\n\nopen Test Utility   # and a trailing one\n", ""},
+        {"select Box01\nfly away\n", "s.script:2: expected an action"},
+        {"time soon\n", "s.script:1: expected a whole number after 'time', found 'soon'"},
+        {"\n\nclick 3 12\n", "s.script:3: expected 'click VIEWPORT X Y', 'click VIEWPORT at X Y Z' or"},
+        {"click 3 at 1 2 zed\n", "s.script:1: expected 'click VIEWPORT X Y'"},
+        {"echo \"unclosed\n", "s.script:1: expected a closing double quote"},
+        {"expect near Box01 1 2 3\n", "s.script:1: expected 'expect near NODE X Y Z TOL', found the end of the line"},
+        {"expect spinner 1036 fast 0.1\n", "s.script:1: expected 'expect spinner CONTROL VALUE TOL'"},
+        {"expect count some nodes\n", "s.script:1: expected a whole number after 'count', found 'some'"},
+        {"look 3 at Camera01\n", "s.script:1: expected 'look VIEWPORT through NODE'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<simhost::ScriptLine> lines;
+        std::string error;
+        const bool good = simhost::ParseScript(c.text, "s.script", lines, error);
+        EXPECT_EQ(good, *c.error == 0) << error;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+TEST(SessionScript, QuotedWordsKeepSpacesAndEscapes) {
+    std::vector<simhost::ScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(simhost::ParseScript("expect messagebox \"Two\\nlines \\\"quoted\\\"\"\n", "s", lines, error)) << error;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].number, 1);
+    EXPECT_EQ(lines[0].words, (Lines{"expect", "messagebox", "Two\nlines \"quoted\""}));
+}
+
+}  // namespace

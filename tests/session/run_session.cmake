@@ -1,0 +1,51 @@
+# Plays one session script through oculahost.exe under Wine and checks its
+# exit code and report. Each line of the EXPECT file must appear in the
+# report (standard output), in that order; a line starting "error: " must
+# appear in standard error instead, and one starting "never: " nowhere.
+#   cmake -DWINE_RUN=... -DHOST=... -DSCRIPT=... [-DSCENE=...] [-DPLUGINS=...]
+#         -DEXPECT=... -DEXIT=N -P run_session.cmake
+set(command ${WINE_RUN} ${HOST} --script ${SCRIPT})
+if(SCENE)
+  list(APPEND command --scene ${SCENE})
+endif()
+if(PLUGINS)
+  list(APPEND command --plugins ${PLUGINS})
+endif()
+execute_process(COMMAND ${command} OUTPUT_VARIABLE report ERROR_VARIABLE errors RESULT_VARIABLE exit_code)
+
+set(problems "")
+if(NOT exit_code STREQUAL EXIT)
+  string(APPEND problems "exit code ${exit_code}, expected ${EXIT}\n")
+endif()
+
+file(STRINGS ${EXPECT} wanted_lines ENCODING UTF-8)
+set(position 0)
+foreach(wanted IN LISTS wanted_lines)
+  if(wanted STREQUAL "" OR wanted MATCHES "^#")
+    continue()
+  endif()
+  if(wanted MATCHES "^error: (.*)$")
+    string(FIND "${errors}" "${CMAKE_MATCH_1}" at)
+    if(at EQUAL -1)
+      string(APPEND problems "missing from standard error: ${CMAKE_MATCH_1}\n")
+    endif()
+  elseif(wanted MATCHES "^never: (.*)$")
+    string(FIND "${report}${errors}" "${CMAKE_MATCH_1}" at)
+    if(NOT at EQUAL -1)
+      string(APPEND problems "should not appear: ${CMAKE_MATCH_1}\n")
+    endif()
+  else()
+    string(SUBSTRING "${report}" ${position} -1 rest)
+    string(FIND "${rest}" "${wanted}" at)
+    if(at EQUAL -1)
+      string(APPEND problems "missing from the report (after what matched before): ${wanted}\n")
+    else()
+      string(LENGTH "${wanted}" length)
+      math(EXPR position "${position} + ${at} + ${length}")
+    endif()
+  endif()
+endforeach()
+
+if(problems)
+  message(FATAL_ERROR "${problems}\n--- report ---\n${report}\n--- standard error ---\n${errors}")
+endif()
