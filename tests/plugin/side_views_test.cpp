@@ -370,8 +370,14 @@ TEST_F(SideViews, MeasuresAtTheCurrentTimeButPlacesTheGridAtZero) {
     host.Select({node});
     host.SetTime(now);
     Open();
+    log().Clear();
 
     host.PressControl(IDC_SIDE_FRONT);
+
+    EXPECT_EQ(std::vector<std::string>{"Animated, t=160, 1"}, ArgumentsOf(log(), "EvaluateAtTime"));
+    EXPECT_EQ(std::vector<std::string>{"box, t=160"}, ArgumentsOf(log(), "BoundsInFrame", 10));
+    EXPECT_EQ((std::vector<std::string>{"0, t=160", "1, t=160"}), ArgumentsOf(log(), "SetFloat", 8))
+        << "length first, then width, both at the current time";
 
     simhost::SimNode* grid = GridIn(scene());
     ASSERT_NE(nullptr, grid);

@@ -204,6 +204,16 @@ private:
     int selectedCalls_ = 0;
 };
 
+// The arguments of every logged call of that name, in order, each cut to
+// its first `length` characters.
+inline std::vector<std::string> ArgumentsOf(const simhost::CallLog& log, const std::string& name,
+                                            std::size_t length = std::string::npos) {
+    std::vector<std::string> arguments;
+    for (const simhost::Call& call : log.Calls())
+        if (call.name == name) arguments.push_back(call.arguments.substr(0, length));
+    return arguments;
+}
+
 inline void OpenOculaport(simhost::Host& host) {
     ASSERT_TRUE(host.OpenUtility("Oculaport")) << host.Plugins().Listing();
 }
