@@ -4,22 +4,11 @@
 #include <cstdlib>
 
 #include "simhost/call_log.h"
+#include "simhost/window_text.h"
 
 namespace simhost {
 
 namespace {
-
-std::string WindowText(HWND window) {
-    char buffer[1024] = {0};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    return buffer;
-}
-
-std::string ClassOf(HWND window) {
-    char buffer[64] = {0};
-    GetClassNameA(window, buffer, sizeof buffer);
-    return buffer;
-}
 
 bool CentredOver(HWND window, HWND owner) {
     RECT a, b;

@@ -5,22 +5,11 @@
 
 #include "hostsdk/controls.h"
 #include "simhost/scene_file.h"
+#include "simhost/window_text.h"
 
 namespace simhost {
 
 namespace {
-
-std::string ClassOf(HWND window) {
-    char name[64] = {0};
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
-
-std::string WindowText(HWND window) {
-    char text[512] = {0};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
 
 // The description's words after the transform: the object's parameters.
 std::string ParametersOf(const std::string& description) {

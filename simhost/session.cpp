@@ -11,6 +11,8 @@
 #include "simhost/report.h"
 #include "simhost/scene_file.h"
 
+#include "simhost/window_text.h"
+
 namespace simhost {
 
 namespace {
@@ -355,9 +357,7 @@ bool Session::ControlArgument(const ScriptLine& line, std::size_t word, int& id)
     }
     std::vector<int> ids;
     for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char text[256] = {0};
-        GetWindowTextA(child, text, sizeof text);
-        if (w == text && GetDlgCtrlID(child) != -1) ids.push_back(GetDlgCtrlID(child));
+        if (w == WindowText(child) && GetDlgCtrlID(child) != -1) ids.push_back(GetDlgCtrlID(child));
     }
     if (ids.size() == 1) {
         id = ids[0];
@@ -652,8 +652,7 @@ bool Session::Expect(const ScriptLine& line) {
         if (!ControlArgument(line, 2, id)) return false;
         HWND control = GetDlgItem(host_.PanelPage(), id);
         if (what == "label") {
-            char text[512] = {0};
-            GetWindowTextA(control, text, sizeof text);
+            const std::string text = WindowText(control);
             if (w[3] != text) ExpectationFailed(line, "label " + w[2] + " " + QuotedText(w[3]), QuotedText(text));
         } else if (what == "spinner") {
             Host::QuietLibrary quiet(host_);
