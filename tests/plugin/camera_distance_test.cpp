@@ -43,7 +43,7 @@ protected:
 
     SpinnerState Distance() { return SpinnerOf(host.PanelPage(), IDC_DISTANCE_SPINNER); }
 
-    // The spinner's own change notice, as it sends it when a person sets it.
+    // Set with notification, so the panel hears of it as of a person's change.
     void SetDistanceExactly(float value) {
         ISpinnerControl* spinner = GetISpinner(GetDlgItem(host.PanelPage(), IDC_DISTANCE_SPINNER));
         ASSERT_NE(nullptr, spinner);

@@ -20,16 +20,16 @@ const std::string GridName = "OculaportGrid";
 
 // The host operations a press may make, in the order a press makes them.
 const std::vector<std::string> SideViewCalls = {
-    "SelectedNodeCount", "SelectedNode",   "CurrentTime",    "NodeTransform",     "EvaluateAtTime",
-    "BoundsInFrame",     "FindNodeByName", "MakeObject",     "ParameterBlock",    "SetFloat",
-    "MakeObjectNode",    "SetNodeName",    "ObjectReference", "SuperClassOf",     "BaseObject",
+    "SelectedNodeCount", "SelectedNode",    "CurrentTime",     "NodeTransform", "EvaluateAtTime",
+    "BoundsInFrame",     "FindNodeByName",  "MakeObject",      "ParameterBlock", "SetFloat",
+    "MakeObjectNode",    "SetNodeName",     "ObjectReference", "SuperClassOf",  "BaseObject",
     "ClassOf",           "SetNodeTransform", "SetActiveGridNode", "RunHostCommand",
 };
 
 const std::vector<std::string> FirstPressCalls = {
-    "SelectedNodeCount", "SelectedNode", "CurrentTime",    "NodeTransform", "EvaluateAtTime",
-    "BoundsInFrame",     "FindNodeByName", "MakeObject",   "ParameterBlock", "SetFloat",
-    "SetFloat",          "MakeObjectNode", "SetNodeName",  "SetNodeTransform", "SetActiveGridNode",
+    "SelectedNodeCount", "SelectedNode",     "CurrentTime",       "NodeTransform",  "EvaluateAtTime",
+    "BoundsInFrame",     "FindNodeByName",   "MakeObject",        "ParameterBlock", "SetFloat",
+    "SetFloat",          "MakeObjectNode",   "SetNodeName",       "SetNodeTransform", "SetActiveGridNode",
     "RunHostCommand",
 };
 
