@@ -49,6 +49,10 @@ void Matrix3::PreRotateY(float angle) { *this = RotateYMatrix(angle) * *this; }
 void Matrix3::PreRotateZ(float angle) { *this = RotateZMatrix(angle) * *this; }
 
 void Matrix3::SetRotate(const Quat& q) {
+    // A scale held in the rows stays: each row keeps its length and takes
+    // the direction of q's row. A node turned this way keeps its size.
+    float lengths[3];
+    for (int r = 0; r < 3; ++r) lengths[r] = Length(Row(r));
     // Rows of the rotation that maps row vectors: v * R.
     const float x = q.x, y = q.y, z = q.z, w = q.w;
     m[0][0] = 1 - 2 * (y * y + z * z);
@@ -60,7 +64,9 @@ void Matrix3::SetRotate(const Quat& q) {
     m[2][0] = 2 * (x * z + w * y);
     m[2][1] = 2 * (y * z - w * x);
     m[2][2] = 1 - 2 * (x * x + y * y);
-    flags = (flags & MatrixIdentityTranslation) | MatrixIdentityScale;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) m[r][c] *= lengths[r];
+    flags &= ~unsigned(MatrixIdentityRotation);
 }
 
 bool Matrix3::operator==(const Matrix3& b) const {

@@ -103,11 +103,11 @@ TEST(MatrixNoScale, MakesEachRowUnitAndKeepsTranslation) {
     ExpectRowsNear(RotateZMatrix(0.5f) * TranslationMatrix({1, 2, 3}), m);
 }
 
-TEST(MatrixQuat, RoundTripKeepsRotationAndRowThree) {
+TEST(MatrixQuat, RoundTripKeepsRotationScaleAndRowThree) {
     const Matrix3 source = RotateXMatrix(0.4f) * RotateYMatrix(2.5f) * RotateZMatrix(-0.9f);
-    Matrix3 target = ScaleMatrix({3, 3, 3}) * TranslationMatrix({7, 8, 9});
-    target.SetRotate(Quat(source));
-    ExpectRowsNear(source * TranslationMatrix({7, 8, 9}), target);
+    Matrix3 target = ScaleMatrix({2, 3, 4}) * RotateZMatrix(1.0f) * TranslationMatrix({7, 8, 9});
+    target.SetRotate(Quat(ScaleMatrix({5, 5, 5}) * source));  // the quaternion carries no scale
+    ExpectRowsNear(ScaleMatrix({2, 3, 4}) * source * TranslationMatrix({7, 8, 9}), target, 1e-4f);
 
     // A half turn exercises the branches that do not use the trace.
     for (const Matrix3& half : {RotateXMatrix(kPi), RotateYMatrix(kPi), RotateZMatrix(kPi)}) {

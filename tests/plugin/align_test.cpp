@@ -104,8 +104,12 @@ TEST_P(EveryViewKind, NodesTakeTheViewsRotationAndKeepTheirPositions) {
     host.SetTime(now);
     std::vector<simhost::SimNode*> nodes = MakeNodes(3);
     nodes[2]->Transform().Set(now, Placed({2, 0.5f, 3}, -1.0f, 0.7f, {9, 8, 7}));
-    std::vector<Point3> positions;
-    for (simhost::SimNode* node : nodes) positions.push_back(node->TransformAt(now).Translation());
+    std::vector<Point3> positions, scales;
+    for (simhost::SimNode* node : nodes) {
+        const Matrix3 tm = node->TransformAt(now);
+        positions.push_back(tm.Translation());
+        scales.push_back({Length(tm.Row(0)), Length(tm.Row(1)), Length(tm.Row(2))});
+    }
     host.Select(nodes);
     Open();
 
@@ -115,7 +119,9 @@ TEST_P(EveryViewKind, NodesTakeTheViewsRotationAndKeepTheirPositions) {
     for (size_t i = 0; i < nodes.size(); ++i) {
         EXPECT_EQ(1u, nodes[i]->Transform().Keys().count(now)) << "written at the current time";
         ExpectFacesTheView(nodes[i], worldToView, now);
-        EXPECT_EQ(positions[i], nodes[i]->TransformAt(now).Translation()) << nodes[i]->Name();
+        const Matrix3 tm = nodes[i]->TransformAt(now);
+        EXPECT_EQ(positions[i], tm.Translation()) << nodes[i]->Name();
+        ExpectNear(scales[i], {Length(tm.Row(0)), Length(tm.Row(1)), Length(tm.Row(2))});  // size kept
     }
 }
 

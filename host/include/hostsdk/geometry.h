@@ -42,7 +42,7 @@ public:
     void PreRotateX(float angle);
     void PreRotateY(float angle);
     void PreRotateZ(float angle);
-    void SetRotate(const Quat& q);  // rows 0..2 become q's rotation; row 3 kept
+    void SetRotate(const Quat& q);  // rows 0..2 take q's rotation, keeping their lengths; row 3 kept
 
     bool operator==(const Matrix3& b) const;  // the twelve values, not the flags
     bool operator!=(const Matrix3& b) const { return !(*this == b); }
