@@ -94,8 +94,10 @@ LRESULT CALLBACK Host::MainWindowProc(HWND window, UINT message, WPARAM wParam, 
     auto* host = reinterpret_cast<Host*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     switch (message) {
     case WM_CLOSE:
-        // The host's life is its owner's; closing the window only hides it.
+        // The host's life is its owner's; closing the window only hides it
+        // and, in the window mode, tells the message loop to end.
         ShowWindow(window, SW_HIDE);
+        if (host && host->quitOnClose_) PostQuitMessage(0);
         return 0;
     case WM_DESTROY:
         if (host && host->mainWindow_ == window) host->mainWindow_ = nullptr;
@@ -332,10 +334,17 @@ void Host::ReturnViewport(Viewport* vpt) {
 void Host::RedrawViewports(TimeTick t, unsigned flags, Animatable* changed) {
     log_.Record(Call::ToHost, "RedrawViewports",
                 std::to_string(t) + ", " + std::to_string(flags) + ", " + (changed ? "changed" : "none"));
+    InvalidateViewports();
 }
 
 void Host::RedrawEverything(int flags) {
     log_.Record(Call::ToHost, "RedrawEverything", std::to_string(flags));
+    InvalidateViewports();
+}
+
+void Host::InvalidateViewports() {
+    for (HWND view : viewWindows_)
+        if (view) RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 HWND Host::AddPanelPage(HINSTANCE module, int templateId, DLGPROC proc, const char* title, LPARAM param,
@@ -409,7 +418,10 @@ void Host::SetActiveGridNode(SceneNode* node) {
 
 void Host::RunHostCommand(int command) {
     log_.Record(Call::ToHost, "RunHostCommand", std::to_string(command));
-    if (command == ViewActiveGridCommand && activeGrid_) viewports_[active_]->ShowGrid(activeGrid_);
+    if (command == ViewActiveGridCommand && activeGrid_) {
+        viewports_[active_]->ShowGrid(activeGrid_);
+        InvalidateViewports();
+    }
 }
 
 void Host::CloseTool() {

@@ -73,6 +73,12 @@ public:
     int IndexOfViewport(const Viewport* vpt) const;  // -1 when not one of ours
     int ViewportsOut() const { return viewportsOut_; }  // acquired, not yet returned
     HWND MainWindowHandle() const { return mainWindow_; }
+    // Window mode: closing the main window ends the thread's message loop
+    // (WM_QUIT) instead of only hiding the window.
+    void SetQuitOnClose(bool quit) { quitOnClose_ = quit; }
+    // Has the viewports' windows, and what they hold, painted again; the
+    // plug-in's redraw requests come here too.
+    void InvalidateViewports();
     HWND CommandPanel() const { return commandPanel_; }
     // Pages the command panel holds (any utility's), in creation order.
     int PanelPageCount() const;
@@ -133,6 +139,7 @@ private:
     HWND page_ = nullptr;
     PickModeCallback* pickMode_ = nullptr;
     SimNode* activeGrid_ = nullptr;
+    bool quitOnClose_ = false;
 };
 
 }  // namespace simhost

@@ -11,6 +11,7 @@
 #include "simhost/host.h"
 #include "simhost/plugin_loader.h"
 #include "simhost/session.h"
+#include "simhost/window.h"
 
 namespace {
 
@@ -26,10 +27,18 @@ void Usage(FILE* out) {
     std::fputs(
         "usage: oculahost [--plugins DIR] --list\n"
         "       oculahost [--plugins DIR] [--scene FILE] --script FILE\n"
+        "       oculahost [--plugins DIR] [--scene FILE] [--script FILE] --window\n"
         "  --list          list every plug-in found and the classes it registers\n"
         "  --script FILE   play a session script and print a report of what happened\n"
         "  --scene FILE    the scene to start the session on (default: the built-in scene)\n"
         "  --plugins DIR   where to look for *.dlu plug-ins (default: plugins\\ beside oculahost.exe)\n"
+        "  --window        show the host's window, for a person to try the plug-in by hand: the four\n"
+        "                  viewports and the command panel with the open utility (\"Oculaport\" unless\n"
+        "                  the script opened another). A script given too is played first. A left\n"
+        "                  click makes a viewport active and picks, in a pick mode, or else selects\n"
+        "                  the node shown nearest; a right click ends a pick mode; keys 1 to 4 make\n"
+        "                  a viewport active. Message boxes wait for the person; links are printed,\n"
+        "                  not opened. Needs a display (xvfb-run gives one).\n"
         "  --help          show this text\n"
         "Exit code: 0 when all went well, 1 when an expectation of the script failed,\n"
         "2 for a bad argument, script or scene file.\n\n",
@@ -37,33 +46,69 @@ void Usage(FILE* out) {
     std::fputs(simhost::SessionHelp(), out);
 }
 
-int PlaySession(const std::string& pluginFolder, const std::string& scenePath, const std::string& scriptPath) {
-    std::vector<simhost::ScriptLine> lines;
-    std::string error;
-    if (!simhost::ReadScript(scriptPath, lines, error)) {
-        std::fprintf(stderr, "oculahost: %s\n", error.c_str());
-        return simhost::SessionBroken;
-    }
-    simhost::Host host;
-    host.LoadPlugins(pluginFolder);
-    std::printf("oculahost session %s\n", scriptPath.c_str());
+struct Options {
+    std::string pluginFolder, scenePath, scriptPath;
+    bool window = false;
+};
+
+// Loads the plug-ins and the scene, saying what it found. False (the error
+// written) when the scene file cannot be read.
+bool Prepare(simhost::Host& host, const Options& options) {
+    host.LoadPlugins(options.pluginFolder);
+    if (!options.scriptPath.empty())
+        std::printf("oculahost session %s\n", options.scriptPath.c_str());
+    else
+        std::printf("oculahost window\n");
     for (const auto& plugin : host.Plugins().Loaded())
         std::printf("plug-in %s: %s\n", plugin.file.c_str(), plugin.description.c_str());
     for (const auto& refused : host.Plugins().Refused())
         std::printf("refused %s: %s\n", refused.file.c_str(), refused.reason.c_str());
-    if (scenePath.empty()) {
+    if (options.scenePath.empty()) {
         host.UseDefaultScene();
         std::printf("scene: the built-in default, %d node(s)\n", int(host.GetScene().Nodes().size()));
     } else {
-        if (!host.LoadScene(scenePath, error)) {
+        std::string error;
+        if (!host.LoadScene(options.scenePath, error)) {
             std::fprintf(stderr, "oculahost: %s\n", error.c_str());
-            return simhost::SessionBroken;
+            return false;
         }
-        std::printf("scene: %s, %d node(s)\n", scenePath.c_str(), int(host.GetScene().Nodes().size()));
+        std::printf("scene: %s, %d node(s)\n", options.scenePath.c_str(), int(host.GetScene().Nodes().size()));
     }
     std::fflush(stdout);
-    simhost::Session session(host, stdout, stderr);
-    return session.Play(scriptPath, lines);
+    return true;
+}
+
+int Play(const Options& options) {
+    std::vector<simhost::ScriptLine> lines;
+    std::string error;
+    if (!options.scriptPath.empty() && !simhost::ReadScript(options.scriptPath, lines, error)) {
+        std::fprintf(stderr, "oculahost: %s\n", error.c_str());
+        return simhost::SessionBroken;
+    }
+    simhost::Host host;
+    // A person answers the boxes that the window shows.
+    if (options.window) host.Modal().SetAnswering(false);
+    if (!Prepare(host, options)) return simhost::SessionBroken;
+    if (!options.window) {
+        simhost::Session session(host, stdout, stderr);
+        return session.Play(options.scriptPath, lines);
+    }
+
+    simhost::HostWindow window(host);
+    window.Show();
+    int result = simhost::SessionPassed;
+    if (!options.scriptPath.empty()) {
+        simhost::Session session(host, stdout, stderr);
+        result = session.Play(options.scriptPath, lines);
+        if (result == simhost::SessionBroken) return result;
+    }
+    if (!host.OpenedUtility() && !host.OpenUtility("Oculaport"))
+        std::printf("no utility \"Oculaport\" among the plug-ins: the panel stays empty\n");
+    host.InvalidateViewports();
+    std::printf("window open: close it to end\n");
+    std::fflush(stdout);
+    window.Run(stdout);
+    return result;
 }
 
 }  // namespace
@@ -72,8 +117,8 @@ int main(int argc, char** argv) {
     // Plain line ends, whatever reads the report.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    std::string pluginFolder = ExeFolder() + "\\plugins";
-    std::string scriptPath, scenePath;
+    Options options;
+    options.pluginFolder = ExeFolder() + "\\plugins";
     bool list = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help")) {
@@ -81,12 +126,14 @@ int main(int argc, char** argv) {
             return 0;
         } else if (!std::strcmp(argv[i], "--list")) {
             list = true;
+        } else if (!std::strcmp(argv[i], "--window")) {
+            options.window = true;
         } else if (!std::strcmp(argv[i], "--plugins") && i + 1 < argc) {
-            pluginFolder = argv[++i];
+            options.pluginFolder = argv[++i];
         } else if (!std::strcmp(argv[i], "--script") && i + 1 < argc) {
-            scriptPath = argv[++i];
+            options.scriptPath = argv[++i];
         } else if (!std::strcmp(argv[i], "--scene") && i + 1 < argc) {
-            scenePath = argv[++i];
+            options.scenePath = argv[++i];
         } else {
             std::fprintf(stderr, "oculahost: unknown argument '%s'\n", argv[i]);
             Usage(stderr);
@@ -95,13 +142,13 @@ int main(int argc, char** argv) {
     }
     if (list) {
         simhost::PluginLoader loader;
-        loader.LoadFolder(pluginFolder);
+        loader.LoadFolder(options.pluginFolder);
         std::fputs(loader.Listing().c_str(), stdout);
         return 0;
     }
-    if (scriptPath.empty()) {
+    if (options.scriptPath.empty() && !options.window) {
         Usage(stderr);
         return 2;
     }
-    return PlaySession(pluginFolder, scenePath, scriptPath);
+    return Play(options);
 }

@@ -89,13 +89,17 @@ struct ModalHooks {
         p.window = window;
         answered.push_back(window);
         if (p.kind == Kind::MessageBox) {
-            PressOk(window);
+            if (recorder->answering_) PressOk(window);
             return;
         }
         auto& d = recorder->dialogs_[p.index];
         d.caption = WindowText(window);
         d.shown = true;
         d.centredOverOwner = CentredOver(window, d.owner);
+        if (!recorder->answering_) {
+            d.closedBy = "a person";
+            return;
+        }
         d.closedBy = "WM_CLOSE";
         PostMessageA(window, WM_CLOSE, 0, 0);
         closing.push_back({window, p.index});

@@ -23,7 +23,7 @@ struct DialogRecord {
     INT_PTR result = 0;
     bool centredOverOwner = false;
     bool shown = false;        // it was created and became active
-    std::string closedBy;      // "WM_CLOSE", or "EndDialog by the host" when WM_CLOSE did not end it
+    std::string closedBy;      // "WM_CLOSE", "EndDialog by the host" when WM_CLOSE did not end it, or "a person"
 };
 
 struct LinkRecord {
@@ -48,6 +48,11 @@ public:
     // Returns how many import entries it redirected.
     int Watch(HMODULE module);
 
+    // Answering (the default) suits headless runs and tests; with it off the
+    // boxes are still recorded but wait for a person, as in the window mode.
+    void SetAnswering(bool answering) { answering_ = answering; }
+    bool Answering() const { return answering_; }
+
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
     const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
     const std::vector<LinkRecord>& Links() const { return links_; }
@@ -60,6 +65,7 @@ private:
     std::vector<DialogRecord> dialogs_;
     std::vector<LinkRecord> links_;
     HHOOK hook_ = nullptr;
+    bool answering_ = true;
 };
 
 }  // namespace simhost

@@ -48,17 +48,6 @@ struct DibCanvas {
     void* bits = nullptr;
 };
 
-// A GDI pen or brush released by DeleteObject when it goes.
-struct GdiObject {
-    explicit GdiObject(HGDIOBJ h) : handle(h) {}
-    ~GdiObject() {
-        if (handle) DeleteObject(handle);
-    }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    HGDIOBJ handle;
-};
-
 void AddCircle(std::vector<Edge>& edges, float r, int axisA, int axisB) {
     const int steps = 24;
     for (int i = 0; i < steps; ++i) {
@@ -150,15 +139,17 @@ void DrawEdges(HDC dc, const SimViewport& view, const std::vector<Edge>& edges, 
     }
 }
 
+}  // namespace
+
 void DrawViewport(HDC dc, Host& host, int index, POINT origin) {
     SimViewport& view = host.ViewportAt(index);
     Scene& scene = host.GetScene();
     const TimeTick t = scene.Time();
-    SaveDC(dc);
-    IntersectClipRect(dc, origin.x, origin.y, origin.x + view.Window().Width(), origin.y + view.Window().Height());
-
-    GdiObject background(CreateSolidBrush(RGB(60, 60, 64)));
+    const int saved = SaveDC(dc);
     RECT area{origin.x, origin.y, origin.x + view.Window().Width(), origin.y + view.Window().Height()};
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+
+    ScopedDeleteObject background(CreateSolidBrush(RGB(60, 60, 64)));
     FillRect(dc, &area, static_cast<HBRUSH>(background.handle));
 
     // The home grid on z = 0.
@@ -170,10 +161,9 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin) {
     Matrix3 identity;
     identity.IdentityMatrix();
     {
-        GdiObject pen(CreatePen(PS_SOLID, 1, RGB(90, 90, 96)));
-        HGDIOBJ previous = SelectObject(dc, pen.handle);
+        ScopedDeleteObject pen(CreatePen(PS_SOLID, 1, RGB(90, 90, 96)));
+        ScopedSelectObject selected(dc, pen.handle);
         DrawEdges(dc, view, home, identity, t, origin);
-        SelectObject(dc, previous);
     }
 
     for (const auto& node : scene.Nodes()) {
@@ -183,11 +173,10 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin) {
         bool selected = false;
         for (SimNode* s : scene.Selection()) selected = selected || s == node.get();
         const bool grid = host.ActiveGrid() == node.get();
-        GdiObject pen(CreatePen(PS_SOLID, grid ? 2 : 1,
-                                selected ? RGB(255, 255, 255) : ColourOf(node->Object()->Innermost()->Kind())));
-        HGDIOBJ previous = SelectObject(dc, pen.handle);
+        ScopedDeleteObject pen(CreatePen(PS_SOLID, grid ? 2 : 1,
+                                         selected ? RGB(255, 255, 255) : ColourOf(node->Object()->Innermost()->Kind())));
+        ScopedSelectObject inUse(dc, pen.handle);
         DrawEdges(dc, view, EdgesOf(*node->Object(), t), node->TransformAt(t), t, origin);
-        SelectObject(dc, previous);
     }
 
     SetBkMode(dc, TRANSPARENT);
@@ -196,14 +185,50 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin) {
     TextOutA(dc, origin.x + 6, origin.y + 4, label.c_str(), static_cast<int>(label.size()));
 
     const bool active = index == host.ActiveViewportIndex();
-    GdiObject border(CreatePen(PS_SOLID, active ? 3 : 1, active ? RGB(255, 255, 0) : RGB(20, 20, 20)));
-    HGDIOBJ previous = SelectObject(dc, border.handle);
-    HGDIOBJ hollow = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    ScopedDeleteObject border(CreatePen(PS_SOLID, active ? 3 : 1, active ? ActiveViewportColour : RGB(20, 20, 20)));
+    ScopedSelectObject borderPen(dc, border.handle);
+    ScopedSelectObject hollow(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, area.left, area.top, area.right, area.bottom);
-    SelectObject(dc, hollow);
-    SelectObject(dc, previous);
-    RestoreDC(dc, -1);
+    RestoreDC(dc, saved);
 }
+
+void DrawPanelPage(HDC dc, HWND page, POINT origin, int maxWidth, int maxHeight) {
+    // The page draws itself into a bitmap of its own size, which then goes to its place.
+    RECT r;
+    GetWindowRect(page, &r);
+    const int pageWidth = std::min<int>(r.right - r.left, maxWidth);
+    const int pageHeight = std::min<int>(r.bottom - r.top, maxHeight);
+    if (pageWidth <= 0 || pageHeight <= 0) return;
+    DibCanvas panel(pageWidth, pageHeight);
+    if (!panel.Ready()) return;
+    RECT pageArea{0, 0, panel.width, panel.height};
+    FillRect(panel.dc, &pageArea, GetSysColorBrush(COLOR_BTNFACE));
+    SendMessageA(page, WM_PRINT, reinterpret_cast<WPARAM>(panel.dc), PRF_CLIENT | PRF_ERASEBKGND);
+    // Each control draws itself at its place on the page; the frames first, as they lie under the rest.
+    std::vector<HWND> controls;
+    for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[32] = {0};
+        GetClassNameA(child, cls, sizeof cls);
+        const bool frame =
+            lstrcmpiA(cls, "Button") == 0 && (GetWindowLongPtrA(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+        controls.insert(frame ? controls.begin() : controls.end(), child);
+    }
+    for (HWND child : controls) {
+        RECT c;
+        GetWindowRect(child, &c);
+        MapWindowPoints(HWND_DESKTOP, page, reinterpret_cast<POINT*>(&c), 2);
+        if (c.right <= c.left || c.bottom <= c.top) continue;
+        DibCanvas control(c.right - c.left, c.bottom - c.top);
+        if (!control.Ready()) continue;
+        // A control draws over what lies under it already.
+        BitBlt(control.dc, 0, 0, control.width, control.height, panel.dc, c.left, c.top, SRCCOPY);
+        SendMessageA(child, WM_PRINT, reinterpret_cast<WPARAM>(control.dc), PRF_CLIENT | PRF_NONCLIENT);
+        BitBlt(panel.dc, c.left, c.top, control.width, control.height, control.dc, 0, 0, SRCCOPY);
+    }
+    BitBlt(dc, origin.x, origin.y, panel.width, panel.height, panel.dc, 0, 0, SRCCOPY);
+}
+
+namespace {
 
 // PNG ------------------------------------------------------------------------------
 
@@ -292,40 +317,7 @@ bool SavePicture(Host& host, const std::string& path, std::string& error) {
     FillRect(canvas.dc, &all, GetSysColorBrush(COLOR_BTNFACE));
     for (int i = 0; i < host.ViewportCount() && i < 4; ++i)
         DrawViewport(canvas.dc, host, i, {LONG((i % 2) * ViewWidth), LONG((i / 2) * ViewHeight)});
-    if (HWND page = host.PanelPage()) {
-        // The page draws itself into a bitmap of its own size, which then goes beside the views.
-        RECT r;
-        GetWindowRect(page, &r);
-        const int pageWidth = std::min<int>(r.right - r.left, PanelWidth), pageHeight = std::min<int>(r.bottom - r.top, height);
-        DibCanvas panel(pageWidth > 0 ? pageWidth : 1, pageHeight > 0 ? pageHeight : 1);
-        if (panel.Ready()) {
-            RECT pageArea{0, 0, panel.width, panel.height};
-            FillRect(panel.dc, &pageArea, GetSysColorBrush(COLOR_BTNFACE));
-            SendMessageA(page, WM_PRINT, reinterpret_cast<WPARAM>(panel.dc), PRF_CLIENT | PRF_ERASEBKGND);
-            // Each control draws itself at its place on the page; the frames first, as they lie under the rest.
-            std::vector<HWND> controls;
-            for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-                char cls[32] = {0};
-                GetClassNameA(child, cls, sizeof cls);
-                const bool frame = lstrcmpiA(cls, "Button") == 0 &&
-                                   (GetWindowLongPtrA(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
-                controls.insert(frame ? controls.begin() : controls.end(), child);
-            }
-            for (HWND child : controls) {
-                RECT c;
-                GetWindowRect(child, &c);
-                MapWindowPoints(HWND_DESKTOP, page, reinterpret_cast<POINT*>(&c), 2);
-                if (c.right <= c.left || c.bottom <= c.top) continue;
-                DibCanvas control(c.right - c.left, c.bottom - c.top);
-                if (!control.Ready()) continue;
-                // A control draws over what lies under it already.
-                BitBlt(control.dc, 0, 0, control.width, control.height, panel.dc, c.left, c.top, SRCCOPY);
-                SendMessageA(child, WM_PRINT, reinterpret_cast<WPARAM>(control.dc), PRF_CLIENT | PRF_NONCLIENT);
-                BitBlt(panel.dc, c.left, c.top, control.width, control.height, control.dc, 0, 0, SRCCOPY);
-            }
-            BitBlt(canvas.dc, 2 * ViewWidth, 0, panel.width, panel.height, panel.dc, 0, 0, SRCCOPY);
-        }
-    }
+    if (HWND page = host.PanelPage()) DrawPanelPage(canvas.dc, page, {2 * ViewWidth, 0}, PanelWidth, height);
     GdiFlush();
     const std::vector<std::uint8_t> png = EncodePng(static_cast<const std::uint8_t*>(canvas.bits), width, height);
     std::FILE* file = std::fopen(path.c_str(), "wb");

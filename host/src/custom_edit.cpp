@@ -55,6 +55,20 @@ void Paint(HWND window, HDC dc) {
     FrameRect(dc, &client, GetSysColorBrush(COLOR_BTNSHADOW));
 }
 
+// A print of the frame leaves its child windows out, and the text lives in
+// the field: the field prints itself at its place inside the frame.
+void PrintField(const CustEdit& edit, HDC dc) {
+    if (!edit.field || !(GetWindowLongPtrA(edit.field, GWL_STYLE) & WS_VISIBLE)) return;
+    RECT r;
+    GetWindowRect(edit.field, &r);
+    MapWindowPoints(HWND_DESKTOP, edit.window, reinterpret_cast<POINT*>(&r), 2);
+    const int saved = SaveDC(dc);
+    OffsetViewportOrgEx(dc, r.left, r.top, nullptr);
+    IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
+    SendMessageA(edit.field, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+    RestoreDC(dc, saved);
+}
+
 void PlaceField(CustEdit& edit) {
     RECT client;
     GetClientRect(edit.window, &client);
@@ -133,6 +147,7 @@ LRESULT CALLBACK CustEditProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_PRINTCLIENT:
         Paint(window, reinterpret_cast<HDC>(wParam));
+        PrintField(*edit, reinterpret_cast<HDC>(wParam));
         return 0;
     case WM_NCDESTROY:
         SetWindowLongPtrA(window, 0, 0);

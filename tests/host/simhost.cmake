@@ -16,3 +16,10 @@ oculaport_test(host_test host_test.cpp)
 target_include_directories(host_test PRIVATE ${PROJECT_SOURCE_DIR}/tests/fixtures/test_utility)
 target_link_libraries(host_test PRIVATE simhost_core)
 add_dependencies(host_test test_utility)
+
+# The window mode's panes, the printed panel page and the modal boxes that
+# wait for a person, with the test utility.
+oculaport_test(window_test window_test.cpp)
+target_include_directories(window_test PRIVATE ${PROJECT_SOURCE_DIR}/tests/fixtures/test_utility)
+target_link_libraries(window_test PRIVATE simhost_core)
+add_dependencies(window_test test_utility)
