@@ -44,6 +44,24 @@ COLORREF HostColour(int index) {
 
 HINSTANCE LibraryInstance() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
 
+bool RegisterControlClass(HINSTANCE library, const char* name, WNDPROC procedure, LPCSTR cursor,
+                          HBRUSH background) {
+    WNDCLASSEXA existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExA(library, name, &existing)) return true;
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    // Global, so that the dialog templates of any module can name it.
+    windowClass.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.cbWndExtra = sizeof(void*);  // the control's object
+    windowClass.hInstance = library;
+    windowClass.hCursor = LoadCursorA(nullptr, cursor);
+    windowClass.hbrBackground = background;
+    windowClass.lpszClassName = name;
+    return RegisterClassExA(&windowClass) != 0;
+}
+
 void ReportCall(const char* call, const char* format, ...) {
     char arguments[512];
     va_list list;

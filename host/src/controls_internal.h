@@ -21,6 +21,64 @@ void CountInterfaceReleased();
 
 bool IsWindowOfClass(HWND window, const char* className);
 
+// Registers a control class of the library for every module's templates;
+// true also when it is registered already.
+bool RegisterControlClass(HINSTANCE library, const char* name, WNDPROC procedure, LPCSTR cursor,
+                          HBRUSH background = nullptr);
+
+// What a control's interface object shares with the others: its window, its
+// id and the interfaces handed out. It lives until its window is gone and
+// the last interface released, whichever comes later.
+template <typename Control>
+class CountedControl {
+public:
+    CountedControl(HWND window_, int id_) : window(window_), id(id_) {}
+
+    void AddReference() {
+        ++references;
+        CountInterfaceHandedOut();
+    }
+    void Release() {
+        if (references > 0) {
+            --references;
+            CountInterfaceReleased();
+        }
+        if (!window && references == 0) delete static_cast<Control*>(this);
+    }
+    // From WM_NCDESTROY: the window is gone; interfaces still out keep the object.
+    void WindowGone() {
+        window = nullptr;
+        if (references == 0) delete static_cast<Control*>(this);
+    }
+
+    HWND window;
+    int id;
+    int references = 0;
+};
+
+// GetISpinner and GetICustButton: an interface for the control, reported.
+template <typename Control>
+Control* HandOutInterface(const char* call, Control* control) {
+    if (!control) {
+        ReportCall(call, "none");
+        return nullptr;
+    }
+    ReportCall(call, "%d", control->id);
+    control->AddReference();
+    return control;
+}
+
+// ReleaseISpinner and ReleaseICustButton.
+template <typename Control>
+void TakeBackInterface(const char* call, Control* control) {
+    if (!control) {
+        ReportCall(call, "none");
+        return;
+    }
+    ReportCall(call, "%d", control->id);
+    control->Release();
+}
+
 bool RegisterSpinnerClass(HINSTANCE library);
 bool RegisterCustEditClass(HINSTANCE library);
 bool RegisterCustButtonClass(HINSTANCE library);

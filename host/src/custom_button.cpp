@@ -11,9 +11,9 @@ namespace {
 
 // One per button window, kept in its extra bytes; it is also the interface
 // handed out for the window. It outlives the window while interfaces are held.
-class CustomButton final : public ICustButton {
+class CustomButton final : public ICustButton, public CountedControl<CustomButton> {
 public:
-    CustomButton(HWND window, int id) : window(window), id(id) {}
+    CustomButton(HWND window_, int id_) : CountedControl(window_, id_) {}
 
     void SetButtonKind(int newKind) override {
         ReportCall("SetButtonKind", "%d, %d", id, newKind);
@@ -97,20 +97,7 @@ public:
         HWND parent = GetParent(window);
         if (parent) SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(window));
     }
-    void AddReference() {
-        ++references;
-        CountInterfaceHandedOut();
-    }
-    void Release() {
-        if (references > 0) {
-            --references;
-            CountInterfaceReleased();
-        }
-        if (!window && references == 0) delete this;
-    }
 
-    HWND window;
-    int id;
     int kind = PushButtonKind;
     bool checked = false;
     COLORREF highlight = HostColour(CheckHighlightColour);
@@ -126,7 +113,6 @@ public:
     HWND tooltipWindow = nullptr;
     HFONT font = nullptr;
     bool pressed = false;
-    int references = 0;
 };
 
 CustomButton* CustomButtonOf(HWND window) {
@@ -237,8 +223,7 @@ LRESULT CALLBACK CustButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_NCDESTROY:
         SetWindowLongPtrA(window, 0, 0);
-        button->window = nullptr;
-        if (button->references == 0) delete button;
+        button->WindowGone();
         return DefWindowProcA(window, message, wParam, lParam);
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -246,38 +231,8 @@ LRESULT CALLBACK CustButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 }  // namespace
 
-bool RegisterCustButtonClass(HINSTANCE library) {
-    WNDCLASSEXA existing{};
-    existing.cbSize = sizeof existing;
-    if (GetClassInfoExA(library, CustButtonClass, &existing)) return true;
-    WNDCLASSEXA buttonClass{};
-    buttonClass.cbSize = sizeof buttonClass;
-    buttonClass.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-    buttonClass.lpfnWndProc = CustButtonProc;
-    buttonClass.cbWndExtra = sizeof(CustomButton*);
-    buttonClass.hInstance = library;
-    buttonClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    buttonClass.lpszClassName = CustButtonClass;
-    return RegisterClassExA(&buttonClass) != 0;
-}
+bool RegisterCustButtonClass(HINSTANCE library) { return RegisterControlClass(library, CustButtonClass, CustButtonProc, IDC_ARROW); }
 
-ICustButton* GetICustButton(HWND window) {
-    CustomButton* button = CustomButtonOf(window);
-    if (button)
-        ReportCall("GetICustButton", "%d", button->id);
-    else
-        ReportCall("GetICustButton", "none");
-    if (!button) return nullptr;
-    button->AddReference();
-    return button;
-}
+ICustButton* GetICustButton(HWND window) { return HandOutInterface("GetICustButton", CustomButtonOf(window)); }
 
-void ReleaseICustButton(ICustButton* control) {
-    if (!control) {
-        ReportCall("ReleaseICustButton", "none");
-        return;
-    }
-    auto* button = static_cast<CustomButton*>(control);
-    ReportCall("ReleaseICustButton", "%d", button->id);
-    button->Release();
-}
+void ReleaseICustButton(ICustButton* control) { TakeBackInterface("ReleaseICustButton", static_cast<CustomButton*>(control)); }

@@ -160,21 +160,7 @@ LRESULT CALLBACK CustEditProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 }  // namespace
 
-bool RegisterCustEditClass(HINSTANCE library) {
-    WNDCLASSEXA existing{};
-    existing.cbSize = sizeof existing;
-    if (GetClassInfoExA(library, CustEditClass, &existing)) return true;
-    WNDCLASSEXA editClass{};
-    editClass.cbSize = sizeof editClass;
-    editClass.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-    editClass.lpfnWndProc = CustEditProc;
-    editClass.cbWndExtra = sizeof(CustEdit*);
-    editClass.hInstance = library;
-    editClass.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
-    editClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    editClass.lpszClassName = CustEditClass;
-    return RegisterClassExA(&editClass) != 0;
-}
+bool RegisterCustEditClass(HINSTANCE library) { return RegisterControlClass(library, CustEditClass, CustEditProc, IDC_IBEAM, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)); }
 
 void TieEditToSpinner(HWND editWindow, HWND spinner) {
     CustEdit* edit = CustEditOf(editWindow);

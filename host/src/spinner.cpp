@@ -12,9 +12,9 @@ namespace {
 
 // One per spinner window, kept in its extra bytes; it is also the interface
 // handed out for the window. It outlives the window while interfaces are held.
-class Spinner final : public ISpinnerControl {
+class Spinner final : public ISpinnerControl, public CountedControl<Spinner> {
 public:
-    Spinner(HWND window, int id) : window(window), id(id) {}
+    Spinner(HWND window_, int id_) : CountedControl(window_, id_) {}
 
     void EnableSpinner(int enable) override {
         ReportCall("EnableSpinner", "%d, %d", id, enable);
@@ -67,27 +67,13 @@ public:
         HWND dialog = GetParent(window);
         if (dialog) SendMessageA(dialog, SpinnerChangeMessage, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(window));
     }
-    void AddReference() {
-        ++references;
-        CountInterfaceHandedOut();
-    }
-    void Release() {
-        if (references > 0) {
-            --references;
-            CountInterfaceReleased();
-        }
-        if (!window && references == 0) delete this;
-    }
 
-    HWND window;
-    int id;
     HWND edit = nullptr;
     float minimum = 0.0f;
     float maximum = 0.0f;
     float value = 0.0f;
     float scale = 1.0f;
     bool enabled = true;
-    int references = 0;
 
     bool pressed = false;
     bool pressedUpper = false;
@@ -192,8 +178,7 @@ LRESULT CALLBACK SpinnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         SetWindowLongPtrA(window, 0, 0);
         if (spinner->edit) ForgetEditSpinner(spinner->edit);
         spinner->edit = nullptr;
-        spinner->window = nullptr;
-        if (spinner->references == 0) delete spinner;
+        spinner->WindowGone();
         return DefWindowProcA(window, message, wParam, lParam);
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -210,20 +195,7 @@ bool ParseTypedNumber(const char* text, double& number) {
 
 }  // namespace
 
-bool RegisterSpinnerClass(HINSTANCE library) {
-    WNDCLASSEXA existing{};
-    existing.cbSize = sizeof existing;
-    if (GetClassInfoExA(library, SpinnerControlClass, &existing)) return true;
-    WNDCLASSEXA spinnerClass{};
-    spinnerClass.cbSize = sizeof spinnerClass;
-    spinnerClass.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-    spinnerClass.lpfnWndProc = SpinnerProc;
-    spinnerClass.cbWndExtra = sizeof(Spinner*);
-    spinnerClass.hInstance = library;
-    spinnerClass.hCursor = LoadCursorA(nullptr, IDC_SIZENS);
-    spinnerClass.lpszClassName = SpinnerControlClass;
-    return RegisterClassExA(&spinnerClass) != 0;
-}
+bool RegisterSpinnerClass(HINSTANCE library) { return RegisterControlClass(library, SpinnerControlClass, SpinnerProc, IDC_SIZENS); }
 
 void ForgetSpinnerEdit(HWND spinnerWindow, HWND edit) {
     Spinner* spinner = SpinnerOf(spinnerWindow);
@@ -260,23 +232,6 @@ ISpinnerControl* SetupFloatSpinner(HWND dialog, int spinnerId, int editId, float
     return spinner;
 }
 
-ISpinnerControl* GetISpinner(HWND window) {
-    Spinner* spinner = SpinnerOf(window);
-    if (spinner)
-        ReportCall("GetISpinner", "%d", spinner->id);
-    else
-        ReportCall("GetISpinner", "none");
-    if (!spinner) return nullptr;
-    spinner->AddReference();
-    return spinner;
-}
+ISpinnerControl* GetISpinner(HWND window) { return HandOutInterface("GetISpinner", SpinnerOf(window)); }
 
-void ReleaseISpinner(ISpinnerControl* control) {
-    if (!control) {
-        ReportCall("ReleaseISpinner", "none");
-        return;
-    }
-    auto* spinner = static_cast<Spinner*>(control);
-    ReportCall("ReleaseISpinner", "%d", spinner->id);
-    spinner->Release();
-}
+void ReleaseISpinner(ISpinnerControl* control) { TakeBackInterface("ReleaseISpinner", static_cast<Spinner*>(control)); }
