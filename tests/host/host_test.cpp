@@ -13,44 +13,22 @@
 #include "hostsdk/hostside.h"
 #include "simhost/host.h"
 #include "simhost/session.h"
-#include "test_utility.h"
+#include "test_utility_probe.h"
 
 namespace {
 
 using simhost::Call;
 using simhost::Host;
-using Lines = std::vector<std::string>;
+using namespace hosttest;
 
-std::string Join(const Lines& lines) {
-    std::string text;
-    for (const auto& line : lines) text += "  " + line + "\n";
-    return text;
-}
-
-class HostTest : public ::testing::Test {
+class HostTest : public ::testing::Test, protected TestUtilityProbe {
 protected:
     void SetUp() override {
-        host.LoadPlugins("test_plugins");
-        ASSERT_EQ(host.Plugins().Loaded().size(), 1u) << host.Plugins().Listing();
-        HMODULE module = host.Plugins().Loaded()[0].module;
-        events = reinterpret_cast<TestUtilityEventsFn>(GetProcAddress(module, "TestUtilityEvents"));
-        clear = reinterpret_cast<TestUtilityClearFn>(GetProcAddress(module, "TestUtilityClearEvents"));
-        setAcceptAfter = reinterpret_cast<TestUtilitySetIntFn>(GetProcAddress(module, "TestUtilitySetAcceptAfter"));
-        setTestHit = reinterpret_cast<TestUtilitySetIntFn>(GetProcAddress(module, "TestUtilitySetTestHit"));
-        ASSERT_TRUE(events && clear && setAcceptAfter && setTestHit);
+        Load(host);
+        if (HasFatalFailure()) return;
         clear();
         setAcceptAfter(2);
         setTestHit(TRUE);
-    }
-
-    // What the test utility was told, one event a line; the lines of the
-    // page's command messages left out where only the rest matters.
-    Lines Events(bool withCommands = true) const {
-        Lines lines;
-        std::istringstream in(events());
-        for (std::string line; std::getline(in, line);)
-            if (withCommands || line.rfind("WM_COMMAND", 0) != 0) lines.push_back(line);
-        return lines;
     }
 
     void Open() {
@@ -58,17 +36,9 @@ protected:
         ASSERT_NE(host.PanelPage(), nullptr);
     }
 
-    std::string Vp(int i) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%p", static_cast<void*>(static_cast<Viewport*>(&host.ViewportAt(i))));
-        return text;
-    }
+    std::string Vp(int i) { return ViewportText(host, i); }
 
     Host host;
-    TestUtilityEventsFn events = nullptr;
-    TestUtilityClearFn clear = nullptr;
-    TestUtilitySetIntFn setAcceptAfter = nullptr;
-    TestUtilitySetIntFn setTestHit = nullptr;
 };
 
 TEST_F(HostTest, PageIsCreatedInsideAddPanelPageAndDestroyedInsideRemovePanelPage) {

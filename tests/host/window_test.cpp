@@ -14,19 +14,13 @@
 #include "simhost/host.h"
 #include "simhost/render.h"
 #include "simhost/window.h"
-#include "test_utility.h"
+#include "test_utility_probe.h"
 
 namespace {
 
 using simhost::Host;
 using simhost::HostWindow;
-using Lines = std::vector<std::string>;
-
-std::string Join(const Lines& lines) {
-    std::string text;
-    for (const auto& line : lines) text += "  " + line + "\n";
-    return text;
-}
+using namespace hosttest;
 
 // A 32-bit top-down DIB in a memory DC, to print windows into and read back.
 struct Canvas {
@@ -71,34 +65,19 @@ struct Canvas {
     std::uint32_t* bits = nullptr;
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test, protected TestUtilityProbe {
 protected:
     void SetUp() override {
-        host.LoadPlugins("test_plugins");
-        ASSERT_EQ(host.Plugins().Loaded().size(), 1u) << host.Plugins().Listing();
-        HMODULE module = host.Plugins().Loaded()[0].module;
-        events = reinterpret_cast<TestUtilityEventsFn>(GetProcAddress(module, "TestUtilityEvents"));
-        clear = reinterpret_cast<TestUtilityClearFn>(GetProcAddress(module, "TestUtilityClearEvents"));
-        setAcceptAfter = reinterpret_cast<TestUtilitySetIntFn>(GetProcAddress(module, "TestUtilitySetAcceptAfter"));
-        ASSERT_TRUE(events && clear && setAcceptAfter);
+        Load(host);
+        if (HasFatalFailure()) return;
         host.UseDefaultScene();
         ASSERT_TRUE(host.OpenUtility("Test Utility"));
         clear();
         setAcceptAfter(2);
     }
 
-    Lines Events() const {
-        Lines lines;
-        std::istringstream in(events());
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("WM_COMMAND", 0) != 0) lines.push_back(line);
-        return lines;
-    }
-    std::string Vp(int i) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%p", static_cast<void*>(static_cast<Viewport*>(&host.ViewportAt(i))));
-        return text;
-    }
+    Lines Events() const { return TestUtilityProbe::Events(false); }
+    std::string Vp(int i) { return ViewportText(host, i); }
     void Click(int pane, int x, int y) {
         SendMessageA(window.Pane(pane), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         SendMessageA(window.Pane(pane), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
@@ -106,9 +85,6 @@ protected:
 
     Host host;
     HostWindow window{host};
-    TestUtilityEventsFn events = nullptr;
-    TestUtilityClearFn clear = nullptr;
-    TestUtilitySetIntFn setAcceptAfter = nullptr;
 };
 
 TEST_F(WindowTest, PanesFillTheirViewportsSoThatPixelsAgree) {
