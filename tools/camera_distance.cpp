@@ -11,6 +11,8 @@ constexpr float ScaleDivisor = 1000.0f;
 }  // namespace
 
 void Oculaport::UpdateDistance(SceneNode* node) {
+    // A host that made no page gave no spinner to refresh.
+    if (!distanceSpinner) return;
     if (!node) {
         distanceSpinner->EnableSpinner(FALSE);
         return;

@@ -113,7 +113,9 @@ TEST_P(EveryViewKind, NodesTakeTheViewsRotationAndKeepTheirPositions) {
     host.Select(nodes);
     Open();
 
+    log().Clear();
     host.PressControl(IDC_ALIGN_TO_VIEW);
+    EXPECT_EQ(std::vector<std::string>{"40, 8, none"}, ArgumentsOf(log(), "RedrawViewports")) << log().Dump();
 
     const Matrix3 worldToView = host.ViewportAt(c.viewport).WorldToView(now);
     for (size_t i = 0; i < nodes.size(); ++i) {

@@ -168,7 +168,7 @@ TEST_F(CameraDistance, SlideKeepsRotationAndScaleAndStaysOnTheCamerasLine) {
         "RedrawViewports", "ReturnViewport",
     };
     EXPECT_EQ(want, log().Names(DistanceCalls)) << log().Dump();
-    EXPECT_EQ(1, log().Counters().redrawViewports);
+    EXPECT_EQ(std::vector<std::string>{"80, 8, none"}, ArgumentsOf(log(), "RedrawViewports")) << log().Dump();
 
     ASSERT_EQ(1u, node->Transform().Keys().count(now));
     const Matrix3 moved = node->TransformAt(now);

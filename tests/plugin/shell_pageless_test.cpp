@@ -12,17 +12,37 @@
 
 namespace {
 
+// The one node of a selection of one.
+class LoneNode : public SceneNode {
+public:
+    const char* NodeName() override { return "Box01"; }
+    void SetNodeName(const char*) override {}
+    Matrix3 NodeTransform(TimeTick) override {
+        Matrix3 tm;
+        tm.IdentityMatrix();
+        return tm;
+    }
+    void SetNodeTransform(TimeTick, const Matrix3&) override {}
+    const ObjectState& EvaluateAtTime(TimeTick, int) override { return state; }
+    SceneObject* ObjectReference() override { return nullptr; }
+    ObjectState state;
+};
+
 // A core interface that refuses to create pages and records what it is asked.
 class PagelessHost : public Interface, public UtilityHost {
 public:
     int selectedCount = 0;
     std::vector<std::string> calls;
+    LoneNode node;
 
     int SelectedNodeCount() override { return calls.push_back("SelectedNodeCount"), selectedCount; }
-    SceneNode* SelectedNode(int) override { return calls.push_back("SelectedNode"), nullptr; }
+    SceneNode* SelectedNode(int) override {
+        calls.push_back("SelectedNode");
+        return selectedCount > 0 ? &node : nullptr;
+    }
     TimeTick CurrentTime() override { return 0; }
     HWND MainWindow() override { return nullptr; }
-    Viewport* AcquireActiveViewport() override { return nullptr; }
+    Viewport* AcquireActiveViewport() override { return calls.push_back("AcquireActiveViewport"), nullptr; }
     void ReturnViewport(Viewport*) override {}
     void RedrawViewports(TimeTick, unsigned, Animatable*) override {}
     void RedrawEverything(int) override {}
@@ -53,7 +73,7 @@ TEST(PagelessPanel, SelectionChangesWithoutAPageChangeNothingAndCloseStillEndsTh
 
     PagelessHost host;
     utility->OpenPanel(&host, &host);
-    for (int count : {0, 2, 0}) {
+    for (int count : {0, 2, 1, 0}) {
         host.selectedCount = count;
         utility->SelectionChanged(&host, &host);
     }
@@ -63,6 +83,7 @@ TEST(PagelessPanel, SelectionChangesWithoutAPageChangeNothingAndCloseStillEndsTh
         "AddPanelPage",
         "SelectedNodeCount", "SelectedNodeCount",
         "SelectedNodeCount", "SelectedNodeCount",
+        "SelectedNodeCount", "SelectedNode", "SelectedNode",  // one node: label, then no spinner to refresh
         "SelectedNodeCount", "SelectedNodeCount",
         "LeavePickMode",     "RemovePanelPage(none)",
     };

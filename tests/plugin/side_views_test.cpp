@@ -378,6 +378,7 @@ TEST_F(SideViews, MeasuresAtTheCurrentTimeButPlacesTheGridAtZero) {
     EXPECT_EQ(std::vector<std::string>{"box, t=160"}, ArgumentsOf(log(), "BoundsInFrame", 10));
     EXPECT_EQ((std::vector<std::string>{"0, t=160", "1, t=160"}), ArgumentsOf(log(), "SetFloat", 8))
         << "length first, then width, both at the current time";
+    EXPECT_EQ(std::vector<std::string>{"114"}, ArgumentsOf(log(), "RunHostCommand")) << "the grid's own view";
 
     simhost::SimNode* grid = GridIn(scene());
     ASSERT_NE(nullptr, grid);
