@@ -6,16 +6,25 @@ namespace simhost {
 
 namespace {
 
-void CountCall(CallCounters& counters, const std::string& name) {
+// Handing out nothing, or taking back what was never handed out, is no
+// interface or viewport got or returned.
+bool CameToNothing(const std::string& arguments) {
+    auto endsWith = [&](const std::string& tail) {
+        return arguments.size() >= tail.size() && arguments.compare(arguments.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    return arguments == "none" || endsWith(" -> none") || endsWith(" (not acquired)");
+}
+
+void CountCall(CallCounters& counters, const std::string& name, const std::string& arguments) {
     if (name == "AcquireActiveViewport")
         ++counters.viewportsAcquired;
-    else if (name == "ReturnViewport")
-        ++counters.viewportsReturned;
-    else if (name == "SetupFloatSpinner" || name == "GetISpinner" || name == "GetICustButton")
-        ++counters.controlInterfacesGot;
-    else if (name == "ReleaseISpinner" || name == "ReleaseICustButton")
-        ++counters.controlInterfacesReleased;
-    else if (name == "RedrawViewports")
+    else if (name == "ReturnViewport") {
+        if (!CameToNothing(arguments)) ++counters.viewportsReturned;
+    } else if (name == "SetupFloatSpinner" || name == "GetISpinner" || name == "GetICustButton") {
+        if (!CameToNothing(arguments)) ++counters.controlInterfacesGot;
+    } else if (name == "ReleaseISpinner" || name == "ReleaseICustButton") {
+        if (!CameToNothing(arguments)) ++counters.controlInterfacesReleased;
+    } else if (name == "RedrawViewports")
         ++counters.redrawViewports;
     else if (name == "RedrawEverything")
         ++counters.redrawEverything;
@@ -27,7 +36,7 @@ void CountCall(CallCounters& counters, const std::string& name) {
 
 void CallLog::Record(Call::Direction direction, std::string name, std::string arguments) {
     // The counters balance what the plug-in asks of the host.
-    if (direction == Call::ToHost) CountCall(counters_, name);
+    if (direction == Call::ToHost) CountCall(counters_, name, arguments);
     calls_.push_back({direction, std::move(name), std::move(arguments)});
 }
 

@@ -15,6 +15,8 @@ struct Call {
     std::string arguments;  // as text, "" when there are none
 };
 
+// Calls that handed out nothing ("none", "... -> none") or gave back a
+// viewport never acquired ("... (not acquired)") are not counted.
 struct CallCounters {
     int viewportsAcquired = 0;
     int viewportsReturned = 0;

@@ -11,7 +11,8 @@
 //              (0, -10, 30).
 //   Camera01   camera, fov 50, at (170, -190, 100) looking at (0, -10, 15).
 //   Camera02   camera, fov 45, at (-190, -170, 120) looking at (0, -10, 15).
-//              The two look at the pyramid from sides about 93 apart.
+//              Seen from above they look at the pyramid from sides about
+//              93 degrees apart; their lines of sight meet at about 86.
 
 #include <cmath>
 

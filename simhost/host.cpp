@@ -237,18 +237,20 @@ void Host::EndPickMode() {
     mode->OnExit();
 }
 
-void Host::ClickViewport(int index, ScreenPoint pixel) {
+bool Host::ClickViewport(int index, ScreenPoint pixel) {
     PickModeCallback* mode = pickMode_;
-    if (!mode || index < 0 || index >= ViewportCount()) return;
-    Viewport* vpt = viewports_[index].get();
+    if (!mode || index < 0 || index >= ViewportCount()) return false;
+    SimViewport* vpt = viewports_[index].get();
+    if (!vpt->Window().Contains(pixel.x, pixel.y)) return false;
     log_.Record(Call::ToPlugin, "TestHit",
                 ViewportName(vpt) + ", (" + std::to_string(pixel.x) + ", " + std::to_string(pixel.y) + ")");
-    if (!mode->TestHit(this, viewWindows_[index], vpt, pixel, 0)) return;
+    if (!mode->TestHit(this, viewWindows_[index], vpt, pixel, 0)) return true;
     // The callback may have left or re-entered the mode from inside TestHit.
-    if (pickMode_ != mode) return;
+    if (pickMode_ != mode) return true;
     log_.Record(Call::ToPlugin, "AcceptPick", ViewportName(vpt));
     const BOOL done = mode->AcceptPick(this, vpt);
     if (done && pickMode_ == mode) EndPickMode();
+    return true;
 }
 
 void Host::RightClickViewport(int index) {

@@ -47,8 +47,9 @@ public:
     int ViewportCount() const { return static_cast<int>(viewports_.size()); }
     int ActiveViewportIndex() const { return active_; }
     // A click in a viewport at a pixel: while a pick mode is active, TestHit
-    // and then AcceptPick; a true result ends the mode.
-    void ClickViewport(int index, ScreenPoint pixel);
+    // and then AcceptPick; a true result ends the mode. A pixel outside the
+    // view window is not delivered: false.
+    bool ClickViewport(int index, ScreenPoint pixel);
     void RightClickViewport(int index);
     PickModeCallback* ActivePickMode() const { return pickMode_; }
     // Presses a control of the page as a mouse click would, so that the page

@@ -23,6 +23,22 @@ std::string ExeFolder() {
     return slash == std::string::npos ? "." : s.substr(0, slash);
 }
 
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Under Wine's null graphics driver windows are made but never shown, and the
+// screen still reports a size: only the driver setting tells.
+bool CanShowWindows() {
+    char driver[64] = {0};
+    DWORD size = sizeof driver;
+    if (RegGetValueA(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Graphics", RRF_RT_REG_SZ, nullptr, driver,
+                     &size) != ERROR_SUCCESS)
+        return true;
+    return lstrcmpiA(driver, "null") != 0;
+}
+
 void Usage(FILE* out) {
     std::fputs(
         "usage: oculahost [--plugins DIR] --list\n"
@@ -38,7 +54,8 @@ void Usage(FILE* out) {
         "                  click makes a viewport active and picks, in a pick mode, or else selects\n"
         "                  the node shown nearest; a right click ends a pick mode; keys 1 to 4 make\n"
         "                  a viewport active. Message boxes wait for the person; links are printed,\n"
-        "                  not opened. Needs a display (xvfb-run gives one).\n"
+        "                  not opened. Needs a display: under Wine, OCULAPORT_WINE_GRAPHICS=x11\n"
+        "                  (xvfb-run gives one where there is none).\n"
         "  --help          show this text\n"
         "Exit code: 0 when all went well, 1 when an expectation of the script failed,\n"
         "2 for a bad argument, script or scene file.\n\n",
@@ -119,20 +136,28 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stderr), _O_BINARY);
     Options options;
     options.pluginFolder = ExeFolder() + "\\plugins";
-    bool list = false;
+    bool list = false, pluginsNamed = false, scriptNamed = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--help")) {
+        const std::string argument = argv[i];
+        const bool takesValue = argument == "--plugins" || argument == "--script" || argument == "--scene";
+        if (takesValue && i + 1 >= argc) {
+            std::fprintf(stderr, "oculahost: %s needs a %s\n", argv[i], argument == "--plugins" ? "DIR" : "FILE");
+            return 2;
+        }
+        if (argument == "--help") {
             Usage(stdout);
             return 0;
-        } else if (!std::strcmp(argv[i], "--list")) {
+        } else if (argument == "--list") {
             list = true;
-        } else if (!std::strcmp(argv[i], "--window")) {
+        } else if (argument == "--window") {
             options.window = true;
-        } else if (!std::strcmp(argv[i], "--plugins") && i + 1 < argc) {
+        } else if (argument == "--plugins") {
             options.pluginFolder = argv[++i];
-        } else if (!std::strcmp(argv[i], "--script") && i + 1 < argc) {
+            pluginsNamed = true;
+        } else if (argument == "--script") {
             options.scriptPath = argv[++i];
-        } else if (!std::strcmp(argv[i], "--scene") && i + 1 < argc) {
+            scriptNamed = true;
+        } else if (argument == "--scene") {
             options.scenePath = argv[++i];
         } else {
             std::fprintf(stderr, "oculahost: unknown argument '%s'\n", argv[i]);
@@ -140,14 +165,27 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (list && (scriptNamed || options.window)) {
+        std::fputs("oculahost: choose one of --list, --script and --window (only --script goes with --window)\n",
+                   stderr);
+        return 2;
+    }
+    if (pluginsNamed && !IsFolder(options.pluginFolder)) {
+        std::fprintf(stderr, "oculahost: no plug-ins folder %s\n", options.pluginFolder.c_str());
+        return 2;
+    }
     if (list) {
         simhost::PluginLoader loader;
         loader.LoadFolder(options.pluginFolder);
         std::fputs(loader.Listing().c_str(), stdout);
         return 0;
     }
-    if (options.scriptPath.empty() && !options.window) {
+    if (!scriptNamed && !options.window) {
         Usage(stderr);
+        return 2;
+    }
+    if (options.window && !CanShowWindows()) {
+        std::fputs("oculahost: --window needs a display; run it with OCULAPORT_WINE_GRAPHICS=x11 (see README)\n", stderr);
         return 2;
     }
     return Play(options);

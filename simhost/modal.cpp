@@ -60,16 +60,18 @@ struct ModalHooks {
         return false;
     }
 
-    static void PressOk(HWND box) {
+    // The button pressed, 0 when the box had none of them.
+    static int PressOk(HWND box) {
         // The box's own answer when it has one; a box without OK gets its mildest button.
         static const int buttons[] = {IDOK, IDCANCEL, IDNO, IDABORT, IDIGNORE, IDRETRY, IDCONTINUE, IDYES};
         for (int id : buttons) {
             if (HWND button = GetDlgItem(box, id)) {
                 PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-                return;
+                return id;
             }
         }
         PostMessageA(box, WM_CLOSE, 0, 0);
+        return 0;
     }
 
     // A dialog that ignores WM_CLOSE would hold a headless run for ever; the
@@ -89,7 +91,9 @@ struct ModalHooks {
         p.window = window;
         answered.push_back(window);
         if (p.kind == Kind::MessageBox) {
-            if (recorder->answering_) PressOk(window);
+            // A box of a module the host does not watch returns to no one the
+            // host sees: its record keeps the button pressed.
+            if (recorder->answering_) recorder->boxes_[p.index].result = PressOk(window);
             return;
         }
         auto& d = recorder->dialogs_[p.index];

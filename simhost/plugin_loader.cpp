@@ -15,13 +15,18 @@ std::string Hex(std::uint32_t v) {
     return buffer;
 }
 
-std::string SystemMessage(DWORD code) {
+// The system's words for why a file did not load, with no placeholder left in.
+std::string LoadFailureText(DWORD code, const std::string& file) {
+    if (code == ERROR_BAD_EXE_FORMAT) return "not a Windows DLL";
     char buffer[256] = {0};
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buffer,
                    sizeof buffer, nullptr);
     std::string text = buffer;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
         text.pop_back();
+    for (auto at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + file.size()))
+        text.replace(at, 2, file);
+    if (text.empty()) text = "error " + std::to_string(code);
     return text;
 }
 
@@ -65,7 +70,7 @@ void PluginLoader::LoadOne(const std::string& folder, const std::string& file) {
     const DWORD error = GetLastError();
     SetErrorMode(oldMode);
     if (!module) {
-        refused_.push_back({file, "not a loadable DLL (" + SystemMessage(error) + ")"});
+        refused_.push_back({file, "not a loadable DLL (" + LoadFailureText(error, file) + ")"});
         return;
     }
 

@@ -82,6 +82,23 @@ std::vector<PanelControlSnapshot> PanelState(Host& host) {
     return controls;
 }
 
+// How a message box was answered, from what it returned.
+std::string AnswerText(int result) {
+    switch (result) {
+    case IDOK: return "answered with OK";
+    case IDCANCEL: return "answered with Cancel";
+    case IDABORT: return "answered with Abort";
+    case IDRETRY: return "answered with Retry";
+    case IDIGNORE: return "answered with Ignore";
+    case IDYES: return "answered with Yes";
+    case IDNO: return "answered with No";
+    case IDTRYAGAIN: return "answered with Try Again";
+    case IDCONTINUE: return "answered with Continue";
+    case 0: return "closed without an answer";
+    default: return "answered with button " + std::to_string(result);
+    }
+}
+
 }  // namespace
 
 std::string QuotedText(const std::string& text) {
@@ -146,7 +163,7 @@ std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before,
     for (std::size_t i = before.messageBoxes; i < modal.MessageBoxes().size(); ++i) {
         const MessageBoxRecord& box = modal.MessageBoxes()[i];
         lines.push_back("message box owned by " + OwnerText(host, box.owner) + ", caption " + QuotedText(box.caption) +
-                        ": " + QuotedText(box.text) + " (answered with OK)");
+                        ": " + QuotedText(box.text) + " (" + AnswerText(box.result) + ")");
     }
     for (std::size_t i = before.dialogs; i < modal.Dialogs().size(); ++i) {
         const DialogRecord& d = modal.Dialogs()[i];

@@ -366,6 +366,12 @@ SimNode* Scene::Find(const std::string& name) const {
     return nullptr;
 }
 
+void Scene::Select(const std::vector<SimNode*>& nodes) {
+    selection_.clear();
+    for (SimNode* node : nodes)
+        if (std::find(selection_.begin(), selection_.end(), node) == selection_.end()) selection_.push_back(node);
+}
+
 void Scene::Delete(SimNode* node) {
     selection_.erase(std::remove(selection_.begin(), selection_.end(), node), selection_.end());
     auto it = std::find_if(nodes_.begin(), nodes_.end(), [&](const auto& n) { return n.get() == node; });

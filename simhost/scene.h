@@ -175,7 +175,8 @@ public:
     const std::vector<std::unique_ptr<SimNode>>& Nodes() const { return nodes_; }
 
     std::vector<SimNode*>& Selection() { return selection_; }
-    void Select(const std::vector<SimNode*>& nodes) { selection_ = nodes; }
+    // A set: the first of each node, in order.
+    void Select(const std::vector<SimNode*>& nodes);
     TimeTick Time() const { return time_; }
     void SetTime(TimeTick t) { time_ = t; }
 

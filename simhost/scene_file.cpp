@@ -47,6 +47,7 @@ Matrix3 PlacementTransform(const Placement& p) {
 }
 
 bool IsNumber(const std::string& word, float& value) {
+    if (!IsDecimalNumber(word)) return false;
     errno = 0;
     char* end = nullptr;
     value = std::strtof(word.c_str(), &end);
@@ -87,7 +88,7 @@ public:
     }
     bool Whole(long& value, long low, long high, const std::string& what) {
         const std::string after = Previous();
-        if (!AtEnd()) {
+        if (!AtEnd() && IsDecimalWhole(Peek())) {
             errno = 0;
             char* end = nullptr;
             value = std::strtol(Peek().c_str(), &end, 10);
@@ -346,6 +347,36 @@ std::string ParameterName(ObjectKind kind, int index) {
 }
 
 }  // namespace
+
+bool IsDecimalNumber(const std::string& word) {
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t start = i;
+        while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i;
+        return i - start;
+    };
+    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+    std::size_t mantissa = digits();
+    if (i < word.size() && word[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+        ++i;
+        if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == word.size();
+}
+
+bool IsDecimalWhole(const std::string& word) {
+    std::size_t i = word.empty() || (word[0] != '+' && word[0] != '-') ? 0 : 1;
+    if (i == word.size()) return false;
+    for (; i < word.size(); ++i)
+        if (word[i] < '0' || word[i] > '9') return false;
+    return true;
+}
 
 bool LoadSceneText(const std::string& text, const std::string& name, Scene& scene, std::string& error) {
     ParsedScene parsed;

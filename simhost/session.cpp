@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -21,8 +22,8 @@ const char* const helpText =
     "Session scripts: one action a line; words are separated by spaces, \"double quotes\"\n"
     "keep spaces in one word (with \\n, \\\" and \\\\ inside). A word that starts with #\n"
     "begins a comment to the end of the line.\n"
-    "VIEWPORT is a number 0-3 or a viewport's name (Top, Front, Left, Perspective, or\n"
-    "the camera it looks through); CONTROL is a control id or a control's caption.\n"
+    "VIEWPORT is a number 0-3 or a viewport's name (Top, Front, Left, Perspective, Grid,\n"
+    "or the camera it looks through); CONTROL is a control id or a control's caption.\n"
     "\n"
     "  scene FILE | scene default | scene empty    load a scene (FILE beside the script)\n"
     "  select NAME... | select none                 set the selection, in order\n"
@@ -41,6 +42,7 @@ const char* const helpText =
     "  print scene|panel|viewports|log|NODE         print the state of things\n"
     "  echo TEXT                                    a line of narration\n"
     "  save picture FILE.png                        draw the viewports and the panel into a PNG\n"
+    "                                               (FILE beside the script)\n"
     "  expect node NAME exists|missing\n"
     "  expect count N [nodes|spheres|grids|boxes|meshes|cameras]\n"
     "  expect selected NAME... | expect selected none\n"
@@ -65,20 +67,19 @@ std::string Lower(std::string s) {
 }
 
 bool IsNumber(const std::string& word, float* value = nullptr) {
-    if (word.empty()) return false;
-    char* end = nullptr;
-    const float v = std::strtof(word.c_str(), &end);
-    if (*end != 0 || !std::isfinite(v)) return false;
+    if (!IsDecimalNumber(word)) return false;
+    const float v = std::strtof(word.c_str(), nullptr);
+    if (!std::isfinite(v)) return false;
     if (value) *value = v;
     return true;
 }
 
+// A whole number in the 32-bit range.
 bool IsWhole(const std::string& word, long* value = nullptr) {
-    if (word.empty()) return false;
-    char* end = nullptr;
-    const long v = std::strtol(word.c_str(), &end, 10);
-    if (*end != 0) return false;
-    if (value) *value = v;
+    if (!IsDecimalWhole(word)) return false;
+    const long long v = std::strtoll(word.c_str(), nullptr, 10);
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    if (value) *value = static_cast<long>(v);
     return true;
 }
 
@@ -242,6 +243,12 @@ std::string CheckForm(const std::vector<std::string>& w) {
     }
     return "expected an action (scene, select, time, viewport, look, open, close, press, spinner, click, rightclick, "
            "print, echo, expect, save), " + Found(w, 0);
+}
+
+// "a box", "a camera", "no object" ...
+std::string NodeKindText(const SimNode& node) {
+    const SimObject* object = node.Object() ? node.Object()->Innermost() : nullptr;
+    return object ? std::string("a ") + SimObject::KindName(object->Kind()) : "no object";
 }
 
 bool Near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
@@ -451,7 +458,8 @@ bool Session::Perform(const ScriptLine& line) {
         if (w.size() == 4) {
             SimNode* node = nullptr;
             if (!NodeArgument(line, 3, node)) return false;
-            host_.ViewportAt(index).LookThrough(node);
+            if (!host_.ViewportAt(index).LookThrough(node))
+                return Fail(line, "expected a camera node, found '" + w[3] + "' (" + NodeKindText(*node) + ")");
         } else {
             ViewKind kind = ViewKind::Perspective;
             IsViewKind(w[2], &kind);
@@ -516,6 +524,11 @@ bool Session::Perform(const ScriptLine& line) {
             Say("  " + FormatPoint(world) + " shows at pixel (" + std::to_string(pixel.x) + ", " +
                 std::to_string(pixel.y) + ")");
         }
+        const SimViewWindow& window = host_.ViewportAt(index).Window();
+        if (!window.Contains(pixel.x, pixel.y))
+            return Fail(line, "expected a pixel inside the viewport (" + std::to_string(window.Width()) + " x " +
+                                  std::to_string(window.Height()) + "), found " + std::to_string(pixel.x) + " " +
+                                  std::to_string(pixel.y));
         if (!host_.ActivePickMode()) {
             Say("  (no pick mode is active: the click picks nothing)");
             return true;
@@ -553,9 +566,10 @@ bool Session::Perform(const ScriptLine& line) {
         return true;
     }
     if (action == "save") {
+        const std::string path = PathBesideScript(w[2]);
         std::string error;
-        if (!SavePicture(host_, w[2], error)) return Fail(line, error);
-        Say("  picture saved to " + w[2]);
+        if (!SavePicture(host_, path, error)) return Fail(line, error);
+        Say("  picture saved to " + path);
         return true;
     }
     return Fail(line, "expected an action, found '" + w[0] + "'");

@@ -30,6 +30,11 @@ Matrix3 StandardWorldToView(ViewKind kind) {
 
 }  // namespace
 
+bool IsCameraNode(const SimNode* node) {
+    const SimObject* object = node && node->Object() ? node->Object()->Innermost() : nullptr;
+    return object && object->Kind() == ObjectKind::Camera;
+}
+
 int SimViewWindow::WidthPixels() {
     Log(log_, "WidthPixels", std::to_string(width_));
     return width_;
@@ -72,13 +77,15 @@ void SimViewport::ShowStandard(ViewKind kind) {
     SetView(perspective ? ViewKind::Perspective : kind, StandardWorldToView(kind), perspective, DefaultFov);
 }
 
-void SimViewport::LookThrough(SimNode* camera) {
+bool SimViewport::LookThrough(SimNode* camera) {
     if (!camera) {
         ShowStandard(ViewKind::Perspective);
-        return;
+        return true;
     }
+    if (!IsCameraNode(camera)) return false;
     SetView(ViewKind::Camera, worldToView_, true, fov_);
     camera_ = camera;
+    return true;
 }
 
 void SimViewport::ShowGrid(SimNode* grid) {

@@ -17,6 +17,7 @@ public:
     int HeightPixels() override;
     int Width() const { return width_; }
     int Height() const { return height_; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     void Resize(int width, int height) { width_ = width; height_ = height; }
 
 private:
@@ -25,6 +26,9 @@ private:
 };
 
 enum class ViewKind { Top, Front, Left, Perspective, Camera, Grid };
+
+// Whether the node's object, under any modifiers, is a camera.
+bool IsCameraNode(const SimNode* node);
 
 // One viewport: what it looks at, how, and its window's size in pixels.
 // The view matrix maps world to view space: the eye at the origin looking
@@ -62,7 +66,8 @@ public:
     // Looks through a camera node: view matrix, perspective and field of view
     // follow the node at the scene's current time.
     // None goes back to the default Perspective view.
-    void LookThrough(SimNode* camera);
+    // False, and nothing changes, for a node whose object is not a camera.
+    bool LookThrough(SimNode* camera);
     // The grid's own view, following the grid node at the scene's current time.
     void ShowGrid(SimNode* grid);
     // One of the standard views (Top, Front, Left, Perspective).

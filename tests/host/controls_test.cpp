@@ -662,8 +662,13 @@ TEST_F(ControlsTest, InterfacesAreCountedUntilReleasedBeforeOrAfterTheDialogGoes
     }
 }
 
+void RecordCall(void* context, const char* call, const char* arguments);
+std::string Lines(const std::vector<std::string>& calls);
+
 TEST_F(ControlsTest, WindowsOfAnotherClassGiveNoInterface) {
     const int baseline = ControlInterfacesLive();
+    std::vector<std::string> calls;
+    SetLibraryCallObserver(RecordCall, &calls);
     EXPECT_EQ(GetISpinner(Item(IDC_CHECK)), nullptr);
     EXPECT_EQ(GetISpinner(nullptr), nullptr);
     EXPECT_EQ(GetICustButton(Item(IDC_SPIN_A)), nullptr);
@@ -672,7 +677,20 @@ TEST_F(ControlsTest, WindowsOfAnotherClassGiveNoInterface) {
     EXPECT_EQ(SetupFloatSpinner(dialog, 999, IDC_EDIT_A, 0.0f, 1.0f, 0.0f, 1.0f), nullptr);
     ReleaseISpinner(nullptr);
     ReleaseICustButton(nullptr);
+    SetLibraryCallObserver(nullptr, nullptr);
     EXPECT_EQ(ControlInterfacesLive(), baseline);
+    // The reports say nothing was handed out, so that the host counts none.
+    const std::vector<std::string> expected = {
+        "GetISpinner(none)",
+        "GetISpinner(none)",
+        "GetICustButton(none)",
+        "GetICustButton(none)",
+        "SetupFloatSpinner(dialog, 101, 102, min 0, max 1, value 0, scale 1 -> none)",
+        "SetupFloatSpinner(dialog, 999, 101, min 0, max 1, value 0, scale 1 -> none)",
+        "ReleaseISpinner(none)",
+        "ReleaseICustButton(none)",
+    };
+    EXPECT_EQ(calls, expected) << Lines(calls);
 }
 
 // Reports ------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "hostsdk/hostside.h"
 #include "simhost/host.h"
+#include "simhost/report.h"
 #include "simhost/session.h"
 #include "test_utility_probe.h"
 
@@ -214,6 +215,51 @@ TEST_F(HostTest, HostLogsThePickCallsItMakes) {
     EXPECT_EQ(pickCalls, (Lines{"EnterPickMode", "OnEnter", "TestHit", "AcceptPick", "OnExit"})) << host.Log().Dump();
 }
 
+TEST_F(HostTest, OnlyClicksInsideTheViewWindowReachThePickMode) {
+    Open();
+    host.PressControl(IDC_TEST_PICK);
+    setTestHit(FALSE);  // the mode stays on for every click
+    const simhost::SimViewWindow& window = host.ViewportAt(2).Window();
+    const int w = window.Width(), h = window.Height();
+    struct Case {
+        ScreenPoint pixel;
+        bool delivered;
+    };
+    const Case cases[] = {
+        {{0, 0}, true},      {{w - 1, h - 1}, true}, {{-1, 5}, false},    {{5, -1}, false},
+        {{w, 5}, false},     {{5, h}, false},        {{w + 500, h + 500}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pixel.x) + ", " + std::to_string(c.pixel.y));
+        clear();
+        EXPECT_EQ(host.ClickViewport(2, c.pixel), c.delivered);
+        const Lines expected =
+            c.delivered ? Lines{"TestHit " + Vp(2) + " " + std::to_string(c.pixel.x) + " " + std::to_string(c.pixel.y) +
+                                " 0 window 1"}
+                        : Lines{};
+        EXPECT_EQ(Events(), expected) << Join(Events());
+    }
+    // A window of no width has no pixel to click.
+    host.ViewportAt(2).Window().Resize(0, h);
+    clear();
+    EXPECT_FALSE(host.ClickViewport(2, {0, 0}));
+    EXPECT_EQ(Events(), Lines{}) << Join(Events());
+    host.ViewportAt(2).Window().Resize(w, h);
+    EXPECT_NE(host.ActivePickMode(), nullptr);
+}
+
+TEST_F(HostTest, SelectingANodeTwiceSelectsItOnce) {
+    host.UseDefaultScene();
+    Open();
+    simhost::SimNode* box = host.GetScene().Find("Box01");
+    simhost::SimNode* sphere = host.GetScene().Find("Sphere01");
+    ASSERT_TRUE(box && sphere);
+    clear();
+    host.Select({box, sphere, box});
+    EXPECT_EQ(Events(), Lines{"SelectionChanged 2"}) << Join(Events());
+    EXPECT_EQ(static_cast<Interface&>(host).SelectedNodeCount(), 2);
+}
+
 TEST_F(HostTest, MissedTestHitGetsNoAcceptPick) {
     Open();
     host.PressControl(IDC_TEST_PICK);
@@ -290,6 +336,32 @@ TEST_F(HostTest, MessageBoxIsRecordedAndAnsweredWithOk) {
     EXPECT_EQ(box.result, IDOK);
     EXPECT_EQ(Events(false), Lines{"MessageBoxA returned 1"}) << Join(Events());
     EXPECT_EQ(host.Log().Count("MessageBoxA"), 1) << host.Log().Dump();
+}
+
+// A box without OK gets its mildest button, and the report says which.
+TEST_F(HostTest, TheReportNamesTheButtonThatAnsweredAMessageBox) {
+    struct Case {
+        UINT buttons;
+        int answer;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {MB_OK, IDOK, "(answered with OK)"},
+        {MB_OKCANCEL, IDOK, "(answered with OK)"},
+        {MB_YESNO, IDNO, "(answered with No)"},
+        {MB_YESNOCANCEL, IDCANCEL, "(answered with Cancel)"},
+        {MB_RETRYCANCEL, IDCANCEL, "(answered with Cancel)"},
+        {MB_ABORTRETRYIGNORE, IDABORT, "(answered with Abort)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reported);
+        const simhost::HostSnapshot before = simhost::TakeSnapshot(host);
+        EXPECT_EQ(MessageBoxA(host.MainWindowHandle(), "Go on?", "Question", c.buttons), c.answer);
+        const simhost::HostSnapshot after = simhost::TakeSnapshot(host);
+        const Lines changes = simhost::DescribeChanges(host, before, after);
+        ASSERT_FALSE(changes.empty());
+        EXPECT_NE(changes[0].find(std::string("\"Go on?\" ") + c.reported), std::string::npos) << changes[0];
+    }
 }
 
 TEST_F(HostTest, ModalDialogIsClosedWithWmClose) {
@@ -393,6 +465,22 @@ TEST(SessionScript, BadLinesAreNamedWithWhatWasExpected) {
         {"expect spinner 1036 fast 0.1\n", "s.script:1: expected 'expect spinner CONTROL VALUE TOL'"},
         {"expect count some nodes\n", "s.script:1: expected a whole number after 'count', found 'some'"},
         {"look 3 at Camera01\n", "s.script:1: expected 'look VIEWPORT through NODE'"},
+        // Numbers are decimal and whole numbers fit in 32 bits.
+        {"time 2147483647\ntime -2147483648\ntime +5\n", ""},
+        {"time 2147483648\n", "s.script:1: expected a whole number after 'time', found '2147483648'"},
+        {"time -2147483649\n", "s.script:1: expected a whole number after 'time'"},
+        {"time 99999999999999999999999\n", "s.script:1: expected a whole number after 'time'"},
+        {"time 0x10\n", "s.script:1: expected a whole number after 'time', found '0x10'"},
+        {"expect count 4294967298 nodes\n", "s.script:1: expected a whole number after 'count'"},
+        {"click 3 120 5000000000\n", "s.script:1: expected 'click VIEWPORT X Y'"},
+        {"spinner 2003 -2.5e+1\nspinner 2003 .5\nspinner 2003 7.\n", ""},
+        {"spinner 2003 0x1p3\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number, found '0x1p3'"},
+        {"spinner 2003 inf\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
+        {"spinner 2003 nan\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
+        {"spinner 2003 1e\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
+        {"spinner 2003 \" 5\"\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
+        {"spinner 2003 1e99\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
+        {"expect near Box01 1 2 0x3 0.1\n", "s.script:1: expected a number, found '0x3'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -90,6 +90,13 @@ TEST(SceneFileTest, KeysTimeAndScaleOfOneNumber) {
     EXPECT_TRUE(scene.Selection().empty()) << "the last selection counts";
 }
 
+TEST(SceneFileTest, ASelectionNamingANodeTwiceHoldsItOnce) {
+    Scene scene;
+    std::string error;
+    ASSERT_TRUE(LoadSceneText("box A\nbox B\nselect B A B A\n", "twice.scene", scene, error)) << error;
+    EXPECT_EQ((std::vector<SimNode*>{scene.Find("B"), scene.Find("A")}), scene.Selection());
+}
+
 struct BrokenCase {
     const char* text;
     const char* error;
@@ -125,6 +132,14 @@ const BrokenCase kBroken[] = {
     {"time 1.5", "t.scene:1: expected a whole number after 'time', found '1.5'"},
     {"time 5 6", "t.scene:1: expected the end of the line, found '6'"},
     {"time 99999999999", "t.scene:1: expected a whole number after 'time', found '99999999999'"},
+    // Decimal only: no hex, no leading space folded in by the C library.
+    {"sphere S radius 0x10", "t.scene:1: expected a number after 'radius', found '0x10'"},
+    {"sphere S radius 0x1p3", "t.scene:1: expected a number after 'radius', found '0x1p3'"},
+    {"sphere S radius 1e", "t.scene:1: expected a number after 'radius', found '1e'"},
+    {"sphere S radius -", "t.scene:1: expected a number after 'radius', found '-'"},
+    {"sphere S radius infinity", "t.scene:1: expected a number after 'radius', found 'infinity'"},
+    {"sphere S segments 0x10", "t.scene:1: expected a whole number from 3 to 1000 after 'segments', found '0x10'"},
+    {"time 0x10", "t.scene:1: expected a whole number after 'time', found '0x10'"},
 };
 
 TEST(SceneFileTest, ABrokenLineNamesFileLineAndWhatWasExpectedAndChangesNothing) {

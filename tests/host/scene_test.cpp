@@ -77,6 +77,58 @@ TEST(CallLogTest, NamesFilterAndDumpMarkCallsIntoThePlugin) {
     EXPECT_EQ("-> OnEnter()\nSetButtonChecked(1)\nViewMatrix(Camera01)\n-> OnExit()\n", log.Dump());
 }
 
+// Calls that handed out nothing, or gave back what was never handed out,
+// balance nothing: they are logged but not counted.
+TEST(CallLogTest, CountersSkipCallsThatCameToNothing) {
+    struct Case {
+        const char* name;
+        const char* arguments;
+        int CallCounters::*counter;
+        int counted;
+    };
+    const Case cases[] = {
+        {"GetISpinner", "1036", &CallCounters::controlInterfacesGot, 1},
+        {"GetISpinner", "none", &CallCounters::controlInterfacesGot, 0},
+        {"GetICustButton", "none", &CallCounters::controlInterfacesGot, 0},
+        {"SetupFloatSpinner", "dialog, 1036, 1035, min 0, max 10, value 1, scale 0.1",
+         &CallCounters::controlInterfacesGot, 1},
+        {"SetupFloatSpinner", "dialog, 99, 98, min 0, max 10, value 1, scale 0.1 -> none",
+         &CallCounters::controlInterfacesGot, 0},
+        {"SetupFloatSpinner", "none, 1036, 1035, min 0, max 10, value 1, scale 0.1 -> none",
+         &CallCounters::controlInterfacesGot, 0},
+        {"ReleaseISpinner", "none", &CallCounters::controlInterfacesReleased, 0},
+        {"ReturnViewport", "2 Left", &CallCounters::viewportsReturned, 1},
+        {"ReturnViewport", "2 Left (not acquired)", &CallCounters::viewportsReturned, 0},
+        {"ReturnViewport", "none (not acquired)", &CallCounters::viewportsReturned, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "(" + c.arguments + ")");
+        CallLog log;
+        log.Record(Call::ToHost, c.name, c.arguments);
+        EXPECT_EQ(c.counted, log.Counters().*c.counter);
+        EXPECT_EQ(1, log.Count(c.name)) << "logged all the same";
+    }
+}
+
+// Selection -----------------------------------------------------------------------
+
+TEST_F(SceneTest, SelectionIsASetInTheOrderFirstGiven) {
+    SimNode* a = MakeBox(1, 1, 1, "A");
+    SimNode* b = MakeBox(1, 1, 1, "B");
+    SimNode* c = MakeBox(1, 1, 1, "C");
+    using Nodes = std::vector<SimNode*>;
+    const std::pair<Nodes, Nodes> cases[] = {
+        {{a, a}, {a}},
+        {{b, a, b, c, a}, {b, a, c}},
+        {{c, b, a}, {c, b, a}},
+        {{}, {}},
+    };
+    for (const auto& [given, held] : cases) {
+        scene.Select(given);
+        EXPECT_EQ(held, scene.Selection()) << given.size() << " given";
+    }
+}
+
 // Time keys -----------------------------------------------------------------------
 
 struct KeyCase {

@@ -173,6 +173,27 @@ TEST_F(ViewportTest, CameraViewIsTheInverseOfTheCamerasTransformAtTheCurrentTime
     EXPECT_EQ("Perspective", view.Label());
 }
 
+// Only a camera can be looked through; a derived object on a camera still is one.
+TEST_F(ViewportTest, LookThroughRefusesANodeThatIsNoCamera) {
+    SimNode* camera = MakeCamera(Matrix3(), 0.9f, "Camera01");
+    SimNode* box = scene.MakeNode(scene.MakeObject(GeometrySuperClass, BoxClassKey), "Box01");
+    SimNode* wrapped = scene.MakeNode(scene.MakeDerived(camera->Object()), "Wrapped");
+    SimNode* bare = scene.MakeNode(nullptr, "Bare");
+    struct Case {
+        SimNode* node;
+        bool looked;
+    };
+    const Case cases[] = {{camera, true}, {box, false}, {wrapped, true}, {bare, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node->Name());
+        SimViewport view = View(ViewKind::Front);
+        EXPECT_EQ(c.looked, view.LookThrough(c.node));
+        EXPECT_EQ(c.looked ? c.node : nullptr, view.CameraNode());
+        EXPECT_EQ(c.looked ? ViewKind::Camera : ViewKind::Front, view.Kind());
+        EXPECT_EQ(c.looked ? c.node->Name() : std::string("Front"), view.Label());
+    }
+}
+
 TEST_F(ViewportTest, CameraViewLooksAtTheCamerasTargetAndIgnoresItsScale) {
     const Point3 eye(120, -80, 60), target(10, 20, 5);
     Matrix3 tm = ScaleMatrix({3, 3, 3}) * LookAtTransform(eye, target);

@@ -61,7 +61,7 @@ TEST_F(LoaderFolder, ListsTheGoodPluginAndRefusesTheOthers) {
         struct Refusal { std::string file, reason; };
         const Refusal expected[] = {
             {"noexports.dlu", "lacks the export(s) LibDescription LibNumberClasses LibClassDesc LibVersion"},
-            {"notes.dlu", "not a loadable DLL"},
+            {"notes.dlu", "not a loadable DLL (not a Windows DLL)"},
             {"old.dlu", "reports LibVersion 0x2BD21100, this host needs 0x2EE02100"},
         };
         ASSERT_EQ(3u, loader.Refused().size()) << loader.Listing();
@@ -69,6 +69,8 @@ TEST_F(LoaderFolder, ListsTheGoodPluginAndRefusesTheOthers) {
             EXPECT_EQ(expected[i].file, loader.Refused()[i].file);
             EXPECT_EQ(0u, loader.Refused()[i].reason.rfind(expected[i].reason, 0))
                 << "refusal of " << expected[i].file << ": " << loader.Refused()[i].reason;
+            EXPECT_EQ(std::string::npos, loader.Refused()[i].reason.find('%'))
+                << "a placeholder of the system's message left in: " << loader.Refused()[i].reason;
         }
         listing = loader.Listing();
     }

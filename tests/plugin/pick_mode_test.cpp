@@ -311,8 +311,6 @@ TEST_F(PickMode, PairsThatGiveNoPointMakeNothingAndSayWhy) {
     };
     const std::vector<Case> cases = {
         {"eyes that coincide", down, downTurned, 400, {"319 point3.h operator / f != 0.0f"}},
-        {"a second view window of no width", ViewLookingAt({100, -120, 60}, kFeature),
-         ViewLookingAt({-90, -110, 70}, kFeature), 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
