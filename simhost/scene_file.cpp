@@ -397,15 +397,22 @@ bool LoadSceneText(const std::string& text, const std::string& name, Scene& scen
     return true;
 }
 
-bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
+bool ReadWholeFile(const std::string& path, std::string& text) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (!file) return false;
+    std::ostringstream content;
+    content << file.rdbuf();
+    text = content.str();
+    return true;
+}
+
+bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
         error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return LoadSceneText(text.str(), path, scene, error);
+    return LoadSceneText(text, path, scene, error);
 }
 
 std::string DescribeNode(const SimNode& node, TimeTick t) {

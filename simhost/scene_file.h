@@ -45,6 +45,10 @@ namespace simhost {
 // "scene.txt:3: expected a number after 'radius', found 'big'". `name` is
 // the file name the messages give.
 bool LoadSceneText(const std::string& text, const std::string& name, Scene& scene, std::string& error);
+
+// The whole of a file as it is, or false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& text);
+
 bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error);
 
 // The decimal forms scene files and session scripts take: an optional sign,

@@ -286,14 +286,12 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<S
 }
 
 bool ReadScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
         error = path + ": cannot open the script";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScript(text.str(), path, lines, error);
+    return ParseScript(text, path, lines, error);
 }
 
 Session::Session(Host& host, std::FILE* report, std::FILE* errors) : host_(host), report_(report), errors_(errors) {}
