@@ -13,7 +13,7 @@
 
 #include "hostsdk/controls.h"
 #include "hostsdk/hostside.h"
-#include "tests/fixtures/controls_dialog.h"
+#include "controls_dialog.h"
 
 namespace {
 
