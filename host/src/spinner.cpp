@@ -41,11 +41,6 @@ public:
     float SpinnerScale() override { return scale; }
     float SpinnerMinimum() override { return minimum; }
     float SpinnerMaximum() override { return maximum; }
-    void SetSpinnerLimits(float newMinimum, float newMaximum) override {
-        ReportCall("SetSpinnerLimits", "%d, min %g, max %g", id, newMinimum, newMaximum);
-        minimum = newMinimum;
-        maximum = newMaximum;
-    }
 
     void ShowValue() {
         if (!edit) return;

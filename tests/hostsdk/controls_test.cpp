@@ -526,15 +526,15 @@ TEST_F(ControlsTest, HighlightIsPaintedOnlyOnACheckedCheckButton) {
 }
 
 TEST_F(ControlsTest, ImageIsDrawnCentred) {
-    constexpr int size = 16;
-    HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR24, 1, 0);
+    constexpr int ImageSize = 16;
+    HIMAGELIST images = ImageList_Create(ImageSize, ImageSize, ILC_COLOR24, 1, 0);
     ASSERT_NE(images, nullptr);
     {
         HDC screen = GetDC(nullptr);
-        HBITMAP red = CreateCompatibleBitmap(screen, size, size);
+        HBITMAP red = CreateCompatibleBitmap(screen, ImageSize, ImageSize);
         HDC dc = CreateCompatibleDC(screen);
         HGDIOBJ old = SelectObject(dc, red);
-        RECT all{0, 0, size, size};
+        RECT all{0, 0, ImageSize, ImageSize};
         HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
         FillRect(dc, &all, brush);
         DeleteObject(brush);
@@ -549,15 +549,15 @@ TEST_F(ControlsTest, ImageIsDrawnCentred) {
         Picture before(Item(IDC_PUSH));
         EXPECT_NE(before.At(before.Width() / 2, before.Height() / 2), RGB(255, 0, 0));
     }
-    button->SetButtonImages(images, 0, 0, 0, 0, size, size);
+    button->SetButtonImages(images, 0, 0, 0, 0, ImageSize, ImageSize);
     EXPECT_EQ(button->ButtonImages(), images);
     Picture after(Item(IDC_PUSH));
-    int left = (after.Width() - size) / 2;
-    int top = (after.Height() - size) / 2;
+    int left = (after.Width() - ImageSize) / 2;
+    int top = (after.Height() - ImageSize) / 2;
     EXPECT_EQ(after.At(left, top), RGB(255, 0, 0));
-    EXPECT_EQ(after.At(left + size - 1, top + size - 1), RGB(255, 0, 0));
+    EXPECT_EQ(after.At(left + ImageSize - 1, top + ImageSize - 1), RGB(255, 0, 0));
     EXPECT_NE(after.At(left - 1, top), RGB(255, 0, 0));
-    EXPECT_NE(after.At(left, top + size), RGB(255, 0, 0));
+    EXPECT_NE(after.At(left, top + ImageSize), RGB(255, 0, 0));
     button.reset();
     ImageList_Destroy(images);
 }

@@ -47,7 +47,6 @@ public:
     virtual float SpinnerScale() = 0;
     virtual float SpinnerMinimum() = 0;
     virtual float SpinnerMaximum() = 0;
-    virtual void SetSpinnerLimits(float minimum, float maximum) = 0;
 
 protected:
     ~ISpinnerControl() = default;

@@ -74,7 +74,7 @@ public:
     ClassDesc();
     ClassDesc(const ClassDesc&) = delete;
     ClassDesc& operator=(const ClassDesc&) = delete;
-    virtual ~ClassDesc();  // frees the table of published interfaces
+    virtual ~ClassDesc();
 
     virtual int IsListed() = 0;
     virtual void* Produce(int loading) = 0;
@@ -82,15 +82,8 @@ public:
     virtual SuperClassCode SuperClass() = 0;
     virtual ClassKey ClassIdentity() = 0;
     virtual const char* CategoryName() = 0;
-    virtual int PublishedInterfaceCount();
+    virtual int PublishedInterfaceCount();  // none published
     virtual FPInterface* PublishedInterface(int i);
-
-protected:
-    void PublishInterface(FPInterface* fp);
-
-private:
-    FPInterface** published_ = nullptr;
-    int publishedCount_ = 0;
 };
 
 // A utility of the Utilities panel.
