@@ -91,7 +91,9 @@ void TieEditToSpinner(HWND edit, HWND spinner);
 void ForgetEditSpinner(HWND edit);
 void ForgetSpinnerEdit(HWND spinner, HWND edit);
 // Enter in the edit field: the text becomes the spinner's value, clamped to
-// its range, or the shown value comes back when the text is not a number.
+// its range, or the shown value comes back when the text is not a number and
+// the host hears what was refused.
 void CommitTypedText(HWND spinner, const char* text);
-// The spinner's value into its edit field, which keeps its Enter state.
+// The spinner's value into its edit field, which keeps its Enter state; a
+// field with focus has it selected, ready to be typed over.
 void ShowSpinnerText(HWND edit, const char* text);

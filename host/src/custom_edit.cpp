@@ -22,6 +22,20 @@ LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lPara
     case WM_CHAR:
         if (wParam == VK_RETURN) return SendMessageA(GetParent(field), message, wParam, lParam);
         break;
+    case WM_SETFOCUS: {
+        // Focus coming in selects the whole text, so that typing replaces it.
+        LRESULT result = DefSubclassProc(field, message, wParam, lParam);
+        SendMessageA(field, EM_SETSEL, 0, -1);
+        return result;
+    }
+    case WM_LBUTTONDOWN:
+        // The click that brings focus keeps the selection instead of placing
+        // the caret; later clicks place it as usual.
+        if (GetFocus() != field) {
+            SetFocus(field);
+            return 0;
+        }
+        break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(field, FieldProc, 0);
         break;
@@ -188,6 +202,8 @@ void ShowSpinnerText(HWND editWindow, const char* text) {
     CustEdit* edit = CustEditOf(editWindow);
     HWND field = edit && edit->field ? edit->field : editWindow;
     SetWindowTextA(field, text);
+    // A field being typed in has its new text selected, ready to be replaced.
+    if (GetFocus() == field) SendMessageA(field, EM_SETSEL, 0, -1);
 }
 
 void ForgetEditSpinner(HWND editWindow) {

@@ -5,11 +5,26 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "controls_internal.h"
 #include "hostsdk/owners.h"
 
 namespace {
+
+// In double quotes, with \\, \" and \n for what would end or break them.
+std::string Quoted(const char* text) {
+    std::string quoted = "\"";
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\n') {
+            quoted += "\\n";
+            continue;
+        }
+        if (*c == '"' || *c == '\\') quoted += '\\';
+        quoted += *c;
+    }
+    return quoted + "\"";
+}
 
 // One per spinner window, made at WM_NCCREATE and kept in its extra bytes; it
 // is also the interface handed out for the window. It outlives the window
@@ -64,6 +79,12 @@ public:
         value = static_cast<float>(proposed);
         ShowValue();
         Notify();
+    }
+    // Text that is not a number: the shown value comes back, and the host
+    // hears what was refused, to tell the person.
+    void RefuseText(const char* text) {
+        ShowValue();
+        ReportCall("SpinnerTextRefused", "%d, %s", id, Quoted(text).c_str());
     }
     void Notify() {
         if (!Window()) return;
@@ -218,7 +239,7 @@ void CommitTypedText(HWND spinnerWindow, const char* text) {
     if (ParseTypedNumber(text, typed))
         spinner->PersonChange(typed);
     else
-        spinner->ShowValue();
+        spinner->RefuseText(text);
 }
 
 ISpinnerControl* SetupFloatSpinner(HWND dialog, int spinnerId, int editId, float minimum, float maximum,

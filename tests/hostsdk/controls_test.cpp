@@ -111,6 +111,26 @@ public:
             EXPECT_EQ(r.lParam, reinterpret_cast<LPARAM>(Item(spinnerId)));
         }
     }
+    // The real EDIT inside a "CustEdit" frame, where the keyboard goes.
+    HWND FieldOf(int editId) { return GetWindow(Item(editId), GW_CHILD); }
+    // Characters as the keyboard makes them, one WM_CHAR each.
+    void TypeKeys(int editId, const char* keys) {
+        for (const char* c = keys; *c; ++c) SendMessageA(FieldOf(editId), WM_CHAR, static_cast<unsigned char>(*c), 0);
+    }
+    void PressEnter(int editId) {
+        HWND field = FieldOf(editId);
+        SendMessageA(field, WM_KEYDOWN, VK_RETURN, 0);
+        if (IsWindow(field)) SendMessageA(field, WM_CHAR, VK_RETURN, 0);
+        if (IsWindow(field)) SendMessageA(field, WM_KEYUP, VK_RETURN, 0);
+    }
+    std::string Selected(int editId) {
+        DWORD start = 0, end = 0;
+        SendMessageA(FieldOf(editId), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return std::to_string(start) + ".." + std::to_string(end) + " of \"" + TextOf(editId) + "\"";
+    }
+    std::string WholeTextSelected(int editId) {
+        return "0.." + std::to_string(TextOf(editId).size()) + " of \"" + TextOf(editId) + "\"";
+    }
     static std::string Shown(float value) {
         char text[64];
         std::snprintf(text, sizeof text, "%.3f", value);
@@ -320,6 +340,96 @@ TEST_F(ControlsTest, DisabledSpinnerAndEditTakeNoChange) {
     EXPECT_TRUE(IsWindowEnabled(Item(IDC_EDIT_A)));
     ClickArrow(IDC_SPIN_A, true);
     EXPECT_EQ(spinner->SpinnerValue(), 6.0f);
+    ExpectSpinnerChanges(IDC_SPIN_A, 1);
+}
+
+// How focus comes into a spinner's edit field.
+enum class Focus { ClickInTheField, SetFocusOnTheFrame, SetFocusOnTheField };
+
+const char* Describe(Focus way) {
+    switch (way) {
+    case Focus::ClickInTheField: return "a click in the field";
+    case Focus::SetFocusOnTheFrame: return "SetFocus on the frame";
+    case Focus::SetFocusOnTheField: return "SetFocus on the field";
+    }
+    return "?";
+}
+
+TEST_F(ControlsTest, FocusIntoTheEditSelectsItsWholeTextAndALaterClickPlacesTheCaret) {
+    unique_spinner spinner = SpinnerA(0.0f, 100.0f, 5.0f, 0.1f);
+    HWND field = FieldOf(IDC_EDIT_A);
+    ASSERT_NE(field, nullptr);
+    for (Focus way : {Focus::ClickInTheField, Focus::SetFocusOnTheFrame, Focus::SetFocusOnTheField}) {
+        SCOPED_TRACE(Describe(way));
+        SetFocus(Item(IDC_PUSH));
+        ASSERT_EQ(GetFocus(), Item(IDC_PUSH));
+        SendMessageA(field, EM_SETSEL, 5, 5);  // the caret at the end, as a person leaves it
+        ASSERT_EQ(Selected(IDC_EDIT_A), "5..5 of \"5.000\"");
+
+        switch (way) {
+        case Focus::ClickInTheField:
+            SendMessageA(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+            SendMessageA(field, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+            break;
+        case Focus::SetFocusOnTheFrame:
+            SetFocus(Item(IDC_EDIT_A));
+            break;
+        case Focus::SetFocusOnTheField:
+            SetFocus(field);
+            break;
+        }
+        EXPECT_EQ(GetFocus(), field);
+        EXPECT_EQ(Selected(IDC_EDIT_A), WholeTextSelected(IDC_EDIT_A));
+    }
+
+    // With focus already there, a click puts the caret where it lands.
+    SendMessageA(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 2));
+    SendMessageA(field, WM_LBUTTONUP, 0, MAKELPARAM(1, 2));
+    EXPECT_EQ(Selected(IDC_EDIT_A), "0..0 of \"5.000\"");
+    EXPECT_TRUE(received.empty()) << Describe(received);
+}
+
+TEST_F(ControlsTest, TypingAfterFocusReplacesTheTextAndEnterCommitsIt) {
+    struct Case {
+        Focus way;
+        const char* keys;
+        float value;  // after Enter, clamped to 0..100
+    };
+    const Case cases[] = {
+        {Focus::ClickInTheField, "12.5", 12.5f},
+        {Focus::SetFocusOnTheFrame, "7", 7.0f},
+        {Focus::SetFocusOnTheField, "250", 100.0f},
+        {Focus::ClickInTheField, "-3", 0.0f},
+    };
+    unique_spinner spinner = SpinnerA(0.0f, 100.0f, 5.0f, 0.1f);
+    HWND field = FieldOf(IDC_EDIT_A);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Describe(c.way)) + ", typed " + c.keys);
+        spinner->SetSpinnerValue(5.0f, 0);
+        SetFocus(Item(IDC_PUSH));
+        SendMessageA(field, EM_SETSEL, 5, 5);
+        received.clear();
+        if (c.way == Focus::ClickInTheField) {
+            SendMessageA(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+            SendMessageA(field, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        } else {
+            SetFocus(c.way == Focus::SetFocusOnTheFrame ? Item(IDC_EDIT_A) : field);
+        }
+
+        TypeKeys(IDC_EDIT_A, c.keys);
+        EXPECT_EQ(TextOf(IDC_EDIT_A), c.keys) << "typing replaces the shown value";
+        PressEnter(IDC_EDIT_A);
+        EXPECT_EQ(spinner->SpinnerValue(), c.value);
+        EXPECT_EQ(TextOf(IDC_EDIT_A), Shown(c.value));
+        ExpectSpinnerChanges(IDC_SPIN_A, 1);
+        EXPECT_EQ(Selected(IDC_EDIT_A), WholeTextSelected(IDC_EDIT_A)) << "ready for the next value";
+    }
+
+    // A second value typed straight after Enter replaces the first.
+    received.clear();
+    TypeKeys(IDC_EDIT_A, "42");
+    PressEnter(IDC_EDIT_A);
+    EXPECT_EQ(spinner->SpinnerValue(), 42.0f);
     ExpectSpinnerChanges(IDC_SPIN_A, 1);
 }
 
@@ -734,6 +844,56 @@ TEST_F(ControlsTest, EveryCallAPluginMakesIsReported) {
         "CenterWindow(window, none)",
     };
     EXPECT_EQ(calls, expected) << Lines(calls);
+}
+
+TEST_F(ControlsTest, TextThatIsNotANumberIsRefusedRestoredAndReported) {
+    struct Case {
+        const char* keys;
+        const char* report;  // none: the text is taken
+    };
+    const Case cases[] = {
+        {"abc", "SpinnerTextRefused(102, \"abc\")"},
+        {"5.012.5", "SpinnerTextRefused(102, \"5.012.5\")"},
+        {"12abc", "SpinnerTextRefused(102, \"12abc\")"},
+        {"\b", "SpinnerTextRefused(102, \"\")"},  // the selected text deleted
+        {"inf", "SpinnerTextRefused(102, \"inf\")"},
+        {"say \"3\" \\", "SpinnerTextRefused(102, \"say \\\"3\\\" \\\\\")"},
+        {"12.5", nullptr},
+    };
+    unique_spinner spinner = SpinnerA(0.0f, 100.0f, 5.0f, 0.1f);
+    HWND field = FieldOf(IDC_EDIT_A);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("keys " + ::testing::PrintToString(std::string(c.keys)));
+        spinner->SetSpinnerValue(5.0f, 0);
+        SetFocus(Item(IDC_PUSH));
+        SetFocus(field);
+        received.clear();
+        std::vector<std::string> calls;
+        SetLibraryCallObserver(RecordCall, &calls);
+        TypeKeys(IDC_EDIT_A, c.keys);
+        PressEnter(IDC_EDIT_A);
+        SetLibraryCallObserver(nullptr, nullptr);
+
+        if (c.report) {
+            EXPECT_EQ(calls, std::vector<std::string>{c.report}) << Lines(calls);
+            EXPECT_EQ(spinner->SpinnerValue(), 5.0f);
+            EXPECT_EQ(TextOf(IDC_EDIT_A), "5.000") << "the shown value comes back";
+            EXPECT_TRUE(received.empty()) << Describe(received);
+        } else {
+            EXPECT_EQ(calls, std::vector<std::string>{}) << Lines(calls);
+            EXPECT_EQ(spinner->SpinnerValue(), 12.5f);
+            ExpectSpinnerChanges(IDC_SPIN_A, 1);
+        }
+        EXPECT_EQ(Selected(IDC_EDIT_A), WholeTextSelected(IDC_EDIT_A));
+    }
+
+    // A disabled spinner takes no text, so it refuses none either.
+    spinner->EnableSpinner(0);
+    std::vector<std::string> calls;
+    SetLibraryCallObserver(RecordCall, &calls);
+    Type(IDC_EDIT_A, "abc", EnterKey::KeyDown);
+    SetLibraryCallObserver(nullptr, nullptr);
+    EXPECT_EQ(calls, std::vector<std::string>{}) << Lines(calls);
 }
 
 // Classes, colours, centring --------------------------------------------------------
