@@ -97,8 +97,8 @@ public:
     virtual void SetStartupText(CStr text);  // ignored
 };
 
-// A viewport pick mode. The host calls TestHit and then AcceptPick for every
-// click while the mode is active.
+// A viewport pick mode; the order of the host's calls is in the README's "The
+// host in a test".
 class HOSTSDK_API PickModeCallback : public InterfaceServer {
 public:
     ~PickModeCallback() override;
