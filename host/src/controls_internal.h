@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "hostsdk/base_window.h"
 #include "hostsdk/controls.h"
 
 HINSTANCE LibraryInstance();
@@ -21,6 +22,9 @@ void CountInterfaceReleased();
 
 bool IsWindowOfClass(HWND window, const char* className);
 
+// Where a control keeps its object: the first of its class's extra bytes.
+constexpr int ControlObjectSlot = 0;
+
 // Registers a control class of the library for every module's templates;
 // true also when it is registered already.
 bool RegisterControlClass(HINSTANCE library, const char* name, WNDPROC procedure, LPCSTR cursor,
@@ -30,9 +34,9 @@ bool RegisterControlClass(HINSTANCE library, const char* name, WNDPROC procedure
 // id and the interfaces handed out. It lives until its window is gone and
 // the last interface released, whichever comes later.
 template <typename Control>
-class CountedControl {
+class CountedControl : public BaseWindow<Control, ControlObjectSlot> {
 public:
-    CountedControl(HWND window_, int id_) : window(window_), id(id_) {}
+    explicit CountedControl(int id_) : id(id_) {}
 
     void AddReference() {
         ++references;
@@ -43,15 +47,13 @@ public:
             --references;
             CountInterfaceReleased();
         }
-        if (!window && references == 0) delete static_cast<Control*>(this);
+        if (!this->Window() && references == 0) delete static_cast<Control*>(this);
     }
     // From WM_NCDESTROY: the window is gone; interfaces still out keep the object.
     void WindowGone() {
-        window = nullptr;
         if (references == 0) delete static_cast<Control*>(this);
     }
 
-    HWND window;
     int id;
     int references = 0;
 };
@@ -89,7 +91,9 @@ void TieEditToSpinner(HWND edit, HWND spinner);
 void ForgetEditSpinner(HWND edit);
 void ForgetSpinnerEdit(HWND spinner, HWND edit);
 // Enter in the edit field: the text becomes the spinner's value, clamped to
-// its range, or the shown value comes back when the text is not a number.
+// its range, or the shown value comes back when the text is not a number and
+// the host hears what was refused.
 void CommitTypedText(HWND spinner, const char* text);
-// The spinner's value into its edit field, which keeps its Enter state.
+// The spinner's value into its edit field, which keeps its Enter state; a
+// field with focus has it selected, ready to be typed over.
 void ShowSpinnerText(HWND edit, const char* text);

@@ -85,29 +85,24 @@ void ReportLibraryCall(const char* call, const char* arguments) {
 
 namespace {
 // Out of memory leaves no text, which reads as the empty string.
-char* CopyText(const char* text, std::size_t& length) {
-    length = text ? std::strlen(text) : 0;
+char* CopyText(const char* text) {
+    const std::size_t length = text ? std::strlen(text) : 0;
     char* copy = static_cast<char*>(std::malloc(length + 1));
-    if (!copy) {
-        length = 0;
-        return nullptr;
-    }
+    if (!copy) return nullptr;
     if (length) std::memcpy(copy, text, length);
     copy[length] = 0;
     return copy;
 }
 }  // namespace
 
-CStr::CStr() : text_(CopyText("", length_)) {}
-CStr::CStr(const char* text) : text_(CopyText(text, length_)) {}
-CStr::CStr(const CStr& other) : text_(CopyText(other.data(), length_)) {}
+CStr::CStr() : text_(CopyText("")) {}
+CStr::CStr(const char* text) : text_(CopyText(text)) {}
+CStr::CStr(const CStr& other) : text_(CopyText(other.data())) {}
 CStr& CStr::operator=(const CStr& other) {
     if (this != &other) {
-        std::size_t length;
-        char* copy = CopyText(other.data(), length);
+        char* copy = CopyText(other.data());
         std::free(text_);
         text_ = copy;
-        length_ = length;
     }
     return *this;
 }

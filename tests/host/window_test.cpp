@@ -192,7 +192,9 @@ TEST_F(WindowTest, ClosingTheMainWindowEndsTheLoopAndClosesTheUtility) {
 }
 
 // The spinner's text lives in the inner edit field, a child window that a
-// print of the page leaves out unless the control prints it itself.
+// print of the page leaves out unless the control prints it itself. The page
+// gives the field its first focus, so the text may show selected: what counts
+// is that the inside of the field is not one flat colour.
 TEST(PanelPicture, SpinnerTextShowsInThePrintedPage) {
     Host host;
     host.LoadPlugins("test_plugins");
@@ -204,13 +206,11 @@ TEST(PanelPicture, SpinnerTextShowsInThePrintedPage) {
     MapWindowPoints(HWND_DESKTOP, page, reinterpret_cast<POINT*>(&edit), 2);
     Canvas canvas(pageRect.right - pageRect.left, pageRect.bottom - pageRect.top);
     simhost::DrawPanelPage(canvas.dc, page, {0, 0}, canvas.width, canvas.height);
-    int dark = 0;
+    const COLORREF background = canvas.At(edit.left + 2, edit.top + 2);
+    int drawn = 0;
     for (int y = edit.top + 2; y < edit.bottom - 2; ++y)
-        for (int x = edit.left + 2; x < edit.right - 2; ++x) {
-            const COLORREF c = canvas.At(x, y);
-            dark += GetRValue(c) + GetGValue(c) + GetBValue(c) < 300;
-        }
-    EXPECT_GT(dark, 10) << "the spinner's \"5.000\" is not in the picture";
+        for (int x = edit.left + 2; x < edit.right - 2; ++x) drawn += canvas.At(x, y) != background;
+    EXPECT_GT(drawn, 10) << "the spinner's \"5.000\" is not in the picture";
 }
 
 // A helper window that looks, two rounds of posted messages after a box came

@@ -9,17 +9,17 @@
 
 namespace {
 
-constexpr float kHalfPi = 1.5707963705062866f;
-constexpr float kPi = 3.1415927410125732f;
-constexpr float kEps = 1e-5f;
+constexpr float HalfPi = 1.5707963705062866f;
+constexpr float Pi = 3.1415927410125732f;
+constexpr float Tolerance = 1e-5f;
 
-void ExpectNear(const Point3& want, const Point3& got, float eps = kEps) {
+void ExpectNear(const Point3& want, const Point3& got, float eps = Tolerance) {
     EXPECT_NEAR(want.x, got.x, eps) << "x of (" << got.x << ", " << got.y << ", " << got.z << ")";
     EXPECT_NEAR(want.y, got.y, eps) << "y of (" << got.x << ", " << got.y << ", " << got.z << ")";
     EXPECT_NEAR(want.z, got.z, eps) << "z of (" << got.x << ", " << got.y << ", " << got.z << ")";
 }
 
-void ExpectRowsNear(const Matrix3& want, const Matrix3& got, float eps = kEps) {
+void ExpectRowsNear(const Matrix3& want, const Matrix3& got, float eps = Tolerance) {
     for (int r = 0; r < 4; ++r) {
         SCOPED_TRACE("row " + std::to_string(r));
         ExpectNear(want.Row(r), got.Row(r), eps);
@@ -55,11 +55,11 @@ TEST(MatrixConventions, PreRotationsActBeforeTheMatrix) {
         Point3 in, out;  // in * R
     };
     const std::vector<Case> cases = {
-        {"X by +pi/2 turns +y to +z", &Matrix3::PreRotateX, kHalfPi, {0, 1, 0}, {0, 0, 1}},
-        {"X by +pi/2 turns +z to -y", &Matrix3::PreRotateX, kHalfPi, {0, 0, 1}, {0, -1, 0}},
-        {"Y by +pi/2 turns +z to +x", &Matrix3::PreRotateY, kHalfPi, {0, 0, 1}, {1, 0, 0}},
-        {"Y by +pi/2 turns +x to -z", &Matrix3::PreRotateY, kHalfPi, {1, 0, 0}, {0, 0, -1}},
-        {"Y by pi turns +x to -x", &Matrix3::PreRotateY, kPi, {1, 0, 0}, {-1, 0, 0}},
+        {"X by +pi/2 turns +y to +z", &Matrix3::PreRotateX, HalfPi, {0, 1, 0}, {0, 0, 1}},
+        {"X by +pi/2 turns +z to -y", &Matrix3::PreRotateX, HalfPi, {0, 0, 1}, {0, -1, 0}},
+        {"Y by +pi/2 turns +z to +x", &Matrix3::PreRotateY, HalfPi, {0, 0, 1}, {1, 0, 0}},
+        {"Y by +pi/2 turns +x to -z", &Matrix3::PreRotateY, HalfPi, {1, 0, 0}, {0, 0, -1}},
+        {"Y by pi turns +x to -x", &Matrix3::PreRotateY, Pi, {1, 0, 0}, {-1, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,16 +72,16 @@ TEST(MatrixConventions, PreRotationsActBeforeTheMatrix) {
     // M becomes R * M: with M a translation, the rotation comes first and the
     // translation is untouched.
     Matrix3 m = TranslationMatrix({5, 6, 7});
-    m.PreRotateX(kHalfPi);
+    m.PreRotateX(HalfPi);
     ExpectNear({5, 6, 8}, Point3(0, 1, 0) * m);
     ExpectNear({5, 6, 7}, m.Translation());
 
     // Two pre-rotations: the later one acts first on a point.
     Matrix3 a;
     a.IdentityMatrix();
-    a.PreRotateX(kHalfPi);
-    a.PreRotateY(kHalfPi);
-    ExpectRowsNear(RotateYMatrix(kHalfPi) * RotateXMatrix(kHalfPi), a);
+    a.PreRotateX(HalfPi);
+    a.PreRotateY(HalfPi);
+    ExpectRowsNear(RotateYMatrix(HalfPi) * RotateXMatrix(HalfPi), a);
 }
 
 TEST(MatrixInverse, UndoesRigidAndScaledMatrices) {
@@ -99,7 +99,7 @@ TEST(MatrixInverse, UndoesRigidAndScaledMatrices) {
 TEST(MatrixNoScale, MakesEachRowUnitAndKeepsTranslation) {
     Matrix3 m = ScaleMatrix({2, 3, 4}) * RotateZMatrix(0.5f) * TranslationMatrix({1, 2, 3});
     m.NoScale();
-    for (int r = 0; r < 3; ++r) EXPECT_NEAR(1.0f, Length(m.Row(r)), kEps) << "row " << r;
+    for (int r = 0; r < 3; ++r) EXPECT_NEAR(1.0f, Length(m.Row(r)), Tolerance) << "row " << r;
     ExpectRowsNear(RotateZMatrix(0.5f) * TranslationMatrix({1, 2, 3}), m);
 }
 
@@ -110,7 +110,7 @@ TEST(MatrixQuat, RoundTripKeepsRotationScaleAndRowThree) {
     ExpectRowsNear(ScaleMatrix({2, 3, 4}) * source * TranslationMatrix({7, 8, 9}), target, 1e-4f);
 
     // A half turn exercises the branches that do not use the trace.
-    for (const Matrix3& half : {RotateXMatrix(kPi), RotateYMatrix(kPi), RotateZMatrix(kPi)}) {
+    for (const Matrix3& half : {RotateXMatrix(Pi), RotateYMatrix(Pi), RotateZMatrix(Pi)}) {
         Matrix3 m = TranslationMatrix({1, 1, 1});
         m.SetRotate(Quat(half));
         ExpectRowsNear(half * TranslationMatrix({1, 1, 1}), m);
@@ -118,7 +118,7 @@ TEST(MatrixQuat, RoundTripKeepsRotationScaleAndRowThree) {
 }
 
 TEST(MatrixOps, VectorTransformIgnoresTranslationAndEqualityComparesValues) {
-    Matrix3 m = RotateZMatrix(kHalfPi) * TranslationMatrix({100, 100, 100});
+    Matrix3 m = RotateZMatrix(HalfPi) * TranslationMatrix({100, 100, 100});
     ExpectNear({0, 1, 0}, VectorTransform(m, {1, 0, 0}));
 
     Matrix3 a = m, b = m;

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "hostsdk/controls.h"
 #include "hostsdk/hostside.h"
-#include "tests/fixtures/controls_dialog.h"
+#include "hostsdk/owners.h"
+#include "controls_dialog.h"
 
 namespace {
 
@@ -51,15 +51,6 @@ INT_PTR CALLBACK RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     return FALSE;
 }
 
-struct ReleaseISpinnerCall {
-    void operator()(ISpinnerControl* spinner) const { ReleaseISpinner(spinner); }
-};
-struct ReleaseICustButtonCall {
-    void operator()(ICustButton* button) const { ReleaseICustButton(button); }
-};
-using SpinnerInterface = std::unique_ptr<ISpinnerControl, ReleaseISpinnerCall>;
-using ButtonInterface = std::unique_ptr<ICustButton, ReleaseICustButtonCall>;
-
 enum class EnterKey { Char, KeyDown };
 
 class ControlsTest : public ::testing::Test {
@@ -80,8 +71,8 @@ public:
         GetWindowTextA(Item(id), text, sizeof text);
         return text;
     }
-    SpinnerInterface SpinnerA(float minimum, float maximum, float value, float scale) {
-        return SpinnerInterface(SetupFloatSpinner(dialog, IDC_SPIN_A, IDC_EDIT_A, minimum, maximum, value, scale));
+    unique_spinner SpinnerA(float minimum, float maximum, float value, float scale) {
+        return unique_spinner(SetupFloatSpinner(dialog, IDC_SPIN_A, IDC_EDIT_A, minimum, maximum, value, scale));
     }
 
     void ClickArrow(int spinnerId, bool upper) {
@@ -120,6 +111,26 @@ public:
             EXPECT_EQ(r.lParam, reinterpret_cast<LPARAM>(Item(spinnerId)));
         }
     }
+    // The real EDIT inside a "CustEdit" frame, where the keyboard goes.
+    HWND FieldOf(int editId) { return GetWindow(Item(editId), GW_CHILD); }
+    // Characters as the keyboard makes them, one WM_CHAR each.
+    void TypeKeys(int editId, const char* keys) {
+        for (const char* c = keys; *c; ++c) SendMessageA(FieldOf(editId), WM_CHAR, static_cast<unsigned char>(*c), 0);
+    }
+    void PressEnter(int editId) {
+        HWND field = FieldOf(editId);
+        SendMessageA(field, WM_KEYDOWN, VK_RETURN, 0);
+        if (IsWindow(field)) SendMessageA(field, WM_CHAR, VK_RETURN, 0);
+        if (IsWindow(field)) SendMessageA(field, WM_KEYUP, VK_RETURN, 0);
+    }
+    std::string Selected(int editId) {
+        DWORD start = 0, end = 0;
+        SendMessageA(FieldOf(editId), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return std::to_string(start) + ".." + std::to_string(end) + " of \"" + TextOf(editId) + "\"";
+    }
+    std::string WholeTextSelected(int editId) {
+        return "0.." + std::to_string(TextOf(editId).size()) + " of \"" + TextOf(editId) + "\"";
+    }
     static std::string Shown(float value) {
         char text[64];
         std::snprintf(text, sizeof text, "%.3f", value);
@@ -144,8 +155,8 @@ TEST_F(ControlsTest, SetupKeepsTheGivenStateAndTellsNobody) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        SpinnerInterface spinner = SpinnerA(c.minimum, c.maximum, c.value, c.scale);
-        ASSERT_NE(spinner, nullptr);
+        unique_spinner spinner = SpinnerA(c.minimum, c.maximum, c.value, c.scale);
+        ASSERT_NE(spinner.get(), nullptr);
         EXPECT_EQ(spinner->SpinnerValue(), c.value);
         EXPECT_EQ(spinner->SpinnerMinimum(), c.minimum);
         EXPECT_EQ(spinner->SpinnerMaximum(), c.maximum);
@@ -178,7 +189,7 @@ TEST_F(ControlsTest, TypedValueIsClampedShownAndTold) {
         {"nan", start, 0},
         {"inf", start, 0},
     };
-    SpinnerInterface spinner = SpinnerA(0.001f, 999999.0f, 0.0f, 0.001f);
+    unique_spinner spinner = SpinnerA(0.001f, 999999.0f, 0.0f, 0.001f);
     for (EnterKey key : {EnterKey::Char, EnterKey::KeyDown}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string("typed \"") + c.typed + (key == EnterKey::Char ? "\", WM_CHAR" : "\", WM_KEYDOWN"));
@@ -193,7 +204,7 @@ TEST_F(ControlsTest, TypedValueIsClampedShownAndTold) {
 }
 
 TEST_F(ControlsTest, KeyboardEnterInTheFieldCommitsOnce) {
-    SpinnerInterface spinner = SpinnerA(0.0f, 100.0f, 1.0f, 0.1f);
+    unique_spinner spinner = SpinnerA(0.0f, 100.0f, 1.0f, 0.1f);
     HWND field = GetWindow(Item(IDC_EDIT_A), GW_CHILD);
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(SendMessageA(field, WM_GETDLGCODE, VK_RETURN, 0) & DLGC_WANTALLKEYS);
@@ -218,7 +229,7 @@ TEST_F(ControlsTest, ArrowsStepByTheScaleAndClampAtBothEnds) {
         {5.0f, true, 5.5f},  {5.0f, false, 4.5f}, {9.8f, true, 10.0f}, {10.0f, true, 10.0f},
         {0.2f, false, 0.0f}, {0.0f, false, 0.0f}, {-4.0f, true, 0.0f},  // from below the range into it
     };
-    SpinnerInterface spinner = SpinnerA(0.0f, 10.0f, 0.0f, 0.5f);
+    unique_spinner spinner = SpinnerA(0.0f, 10.0f, 0.0f, 0.5f);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + (c.upper ? " up" : " down"));
         spinner->SetSpinnerValue(c.start, 0);
@@ -244,7 +255,7 @@ TEST_F(ControlsTest, DragStepsByTheScalePerPixel) {
         {{-100}, 10.0f, 1},
         {{100}, 0.0f, 1},
     };
-    SpinnerInterface spinner = SpinnerA(0.0f, 10.0f, 5.0f, 0.1f);
+    unique_spinner spinner = SpinnerA(0.0f, 10.0f, 5.0f, 0.1f);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.offsets));
         spinner->SetSpinnerValue(5.0f, 0);
@@ -257,7 +268,7 @@ TEST_F(ControlsTest, DragStepsByTheScalePerPixel) {
 }
 
 TEST_F(ControlsTest, MouseMovesWithoutTheButtonChangeNothing) {
-    SpinnerInterface spinner = SpinnerA(0.0f, 10.0f, 5.0f, 0.1f);
+    unique_spinner spinner = SpinnerA(0.0f, 10.0f, 5.0f, 0.1f);
     SendMessageA(Item(IDC_SPIN_A), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(2, 2));
     SendMessageA(Item(IDC_SPIN_A), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 8));
     SendMessageA(Item(IDC_SPIN_A), WM_MOUSEMOVE, 0, MAKELPARAM(2, -30));
@@ -279,7 +290,7 @@ TEST_F(ControlsTest, SetSpinnerValueTellsOnlyWhenAsked) {
         {2000000.0f, 0, "2000000.000", 0},  // above the maximum, kept as given
         {0.0005f, 1, "0.001", 1},           // below the minimum, kept as given
     };
-    SpinnerInterface spinner = SpinnerA(0.001f, 999999.0f, 0.0f, 0.001f);
+    unique_spinner spinner = SpinnerA(0.001f, 999999.0f, 0.0f, 0.001f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         received.clear();
@@ -292,9 +303,9 @@ TEST_F(ControlsTest, SetSpinnerValueTellsOnlyWhenAsked) {
 }
 
 TEST_F(ControlsTest, EachSpinnerTellsItsOwnIdAndShowsInItsOwnEdit) {
-    SpinnerInterface first = SpinnerA(0.0f, 10.0f, 1.0f, 1.0f);
-    SpinnerInterface second(SetupFloatSpinner(dialog, IDC_SPIN_B, IDC_EDIT_B, 0.0f, 10.0f, 2.0f, 1.0f));
-    ASSERT_NE(second, nullptr);
+    unique_spinner first = SpinnerA(0.0f, 10.0f, 1.0f, 1.0f);
+    unique_spinner second(SetupFloatSpinner(dialog, IDC_SPIN_B, IDC_EDIT_B, 0.0f, 10.0f, 2.0f, 1.0f));
+    ASSERT_NE(second.get(), nullptr);
 
     ClickArrow(IDC_SPIN_B, true);
     EXPECT_EQ(second->SpinnerValue(), 3.0f);
@@ -311,7 +322,7 @@ TEST_F(ControlsTest, EachSpinnerTellsItsOwnIdAndShowsInItsOwnEdit) {
 }
 
 TEST_F(ControlsTest, DisabledSpinnerAndEditTakeNoChange) {
-    SpinnerInterface spinner = SpinnerA(0.0f, 10.0f, 5.0f, 1.0f);
+    unique_spinner spinner = SpinnerA(0.0f, 10.0f, 5.0f, 1.0f);
     spinner->EnableSpinner(0);
     EXPECT_FALSE(spinner->IsSpinnerEnabled());
     EXPECT_FALSE(IsWindowEnabled(Item(IDC_SPIN_A)));
@@ -332,8 +343,98 @@ TEST_F(ControlsTest, DisabledSpinnerAndEditTakeNoChange) {
     ExpectSpinnerChanges(IDC_SPIN_A, 1);
 }
 
+// How focus comes into a spinner's edit field.
+enum class Focus { ClickInTheField, SetFocusOnTheFrame, SetFocusOnTheField };
+
+const char* Describe(Focus way) {
+    switch (way) {
+    case Focus::ClickInTheField: return "a click in the field";
+    case Focus::SetFocusOnTheFrame: return "SetFocus on the frame";
+    case Focus::SetFocusOnTheField: return "SetFocus on the field";
+    }
+    return "?";
+}
+
+TEST_F(ControlsTest, FocusIntoTheEditSelectsItsWholeTextAndALaterClickPlacesTheCaret) {
+    unique_spinner spinner = SpinnerA(0.0f, 100.0f, 5.0f, 0.1f);
+    HWND field = FieldOf(IDC_EDIT_A);
+    ASSERT_NE(field, nullptr);
+    for (Focus way : {Focus::ClickInTheField, Focus::SetFocusOnTheFrame, Focus::SetFocusOnTheField}) {
+        SCOPED_TRACE(Describe(way));
+        SetFocus(Item(IDC_PUSH));
+        ASSERT_EQ(GetFocus(), Item(IDC_PUSH));
+        SendMessageA(field, EM_SETSEL, 5, 5);  // the caret at the end, as a person leaves it
+        ASSERT_EQ(Selected(IDC_EDIT_A), "5..5 of \"5.000\"");
+
+        switch (way) {
+        case Focus::ClickInTheField:
+            SendMessageA(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+            SendMessageA(field, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+            break;
+        case Focus::SetFocusOnTheFrame:
+            SetFocus(Item(IDC_EDIT_A));
+            break;
+        case Focus::SetFocusOnTheField:
+            SetFocus(field);
+            break;
+        }
+        EXPECT_EQ(GetFocus(), field);
+        EXPECT_EQ(Selected(IDC_EDIT_A), WholeTextSelected(IDC_EDIT_A));
+    }
+
+    // With focus already there, a click puts the caret where it lands.
+    SendMessageA(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 2));
+    SendMessageA(field, WM_LBUTTONUP, 0, MAKELPARAM(1, 2));
+    EXPECT_EQ(Selected(IDC_EDIT_A), "0..0 of \"5.000\"");
+    EXPECT_TRUE(received.empty()) << Describe(received);
+}
+
+TEST_F(ControlsTest, TypingAfterFocusReplacesTheTextAndEnterCommitsIt) {
+    struct Case {
+        Focus way;
+        const char* keys;
+        float value;  // after Enter, clamped to 0..100
+    };
+    const Case cases[] = {
+        {Focus::ClickInTheField, "12.5", 12.5f},
+        {Focus::SetFocusOnTheFrame, "7", 7.0f},
+        {Focus::SetFocusOnTheField, "250", 100.0f},
+        {Focus::ClickInTheField, "-3", 0.0f},
+    };
+    unique_spinner spinner = SpinnerA(0.0f, 100.0f, 5.0f, 0.1f);
+    HWND field = FieldOf(IDC_EDIT_A);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Describe(c.way)) + ", typed " + c.keys);
+        spinner->SetSpinnerValue(5.0f, 0);
+        SetFocus(Item(IDC_PUSH));
+        SendMessageA(field, EM_SETSEL, 5, 5);
+        received.clear();
+        if (c.way == Focus::ClickInTheField) {
+            SendMessageA(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+            SendMessageA(field, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        } else {
+            SetFocus(c.way == Focus::SetFocusOnTheFrame ? Item(IDC_EDIT_A) : field);
+        }
+
+        TypeKeys(IDC_EDIT_A, c.keys);
+        EXPECT_EQ(TextOf(IDC_EDIT_A), c.keys) << "typing replaces the shown value";
+        PressEnter(IDC_EDIT_A);
+        EXPECT_EQ(spinner->SpinnerValue(), c.value);
+        EXPECT_EQ(TextOf(IDC_EDIT_A), Shown(c.value));
+        ExpectSpinnerChanges(IDC_SPIN_A, 1);
+        EXPECT_EQ(Selected(IDC_EDIT_A), WholeTextSelected(IDC_EDIT_A)) << "ready for the next value";
+    }
+
+    // A second value typed straight after Enter replaces the first.
+    received.clear();
+    TypeKeys(IDC_EDIT_A, "42");
+    PressEnter(IDC_EDIT_A);
+    EXPECT_EQ(spinner->SpinnerValue(), 42.0f);
+    ExpectSpinnerChanges(IDC_SPIN_A, 1);
+}
+
 TEST_F(ControlsTest, SetSpinnerScaleChangesTheStep) {
-    SpinnerInterface spinner = SpinnerA(0.0f, 1000.0f, 250.0f, 0.001f);
+    unique_spinner spinner = SpinnerA(0.0f, 1000.0f, 250.0f, 0.001f);
     spinner->SetSpinnerScale(0.25f);
     EXPECT_EQ(spinner->SpinnerScale(), 0.25f);
     ClickArrow(IDC_SPIN_A, false);
@@ -391,32 +492,25 @@ class Picture {
 public:
     explicit Picture(HWND window) {
         GetClientRect(window, &client_);
-        HDC screen = GetDC(nullptr);
-        dc_ = CreateCompatibleDC(screen);
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = client_.right;
         info.bmiHeader.biHeight = -client_.bottom;
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
-        bitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
-        ReleaseDC(nullptr, screen);
-        old_ = SelectObject(dc_, bitmap_);
-        HBRUSH unpainted = CreateSolidBrush(Unpainted);
-        FillRect(dc_, &client_, unpainted);
-        DeleteObject(unpainted);
-        SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT);
+        {
+            unique_hdc_window screen = GetDCScoped(nullptr);
+            dc_.reset(CreateCompatibleDC(screen.get()));
+            bitmap_.reset(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, nullptr, nullptr, 0));
+        }
+        selected_ = SelectObjectScoped(dc_.get(), bitmap_.get());
+        unique_hbrush unpainted(CreateSolidBrush(Unpainted));
+        FillRect(dc_.get(), &client_, unpainted.get());
+        SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_.get()), PRF_CLIENT);
     }
     static constexpr COLORREF Unpainted = RGB(255, 0, 255);
-    ~Picture() {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
 
-    COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+    COLORREF At(int x, int y) const { return GetPixel(dc_.get(), x, y); }
     int PaintedPixels() const {
         int painted = 0;
         for (int y = 0; y < client_.bottom; ++y)
@@ -428,13 +522,13 @@ public:
 
 private:
     RECT client_{};
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
+    unique_hdc dc_;
+    unique_hbitmap bitmap_;
+    unique_select_object selected_;  // put back before the bitmap and the DC go
 };
 
 TEST_F(ControlsTest, EveryControlPaintsItselfForAPicture) {
-    SpinnerInterface spinner = SpinnerA(0.0f, 10.0f, 5.0f, 1.0f);
+    unique_spinner spinner = SpinnerA(0.0f, 10.0f, 5.0f, 1.0f);
     for (int id : {IDC_EDIT_A, IDC_SPIN_A, IDC_CHECK, IDC_PUSH}) {
         SCOPED_TRACE(id);
         Picture picture(Item(id));
@@ -444,8 +538,8 @@ TEST_F(ControlsTest, EveryControlPaintsItselfForAPicture) {
 }
 
 TEST_F(ControlsTest, CheckButtonStateIsWhatTheOwnerSets) {
-    ButtonInterface button(GetICustButton(Item(IDC_CHECK)));
-    ASSERT_NE(button, nullptr);
+    unique_button button(GetICustButton(Item(IDC_CHECK)));
+    ASSERT_NE(button.get(), nullptr);
     EXPECT_EQ(button->ButtonKind(), PushButtonKind);
     EXPECT_EQ(button->ButtonHighlight(), GetColorManager()->ColorByIndex(4));
     button->SetButtonKind(CheckButtonKind);
@@ -512,7 +606,7 @@ TEST_F(ControlsTest, HighlightIsPaintedOnlyOnACheckedCheckButton) {
         bool highlighted;
     };
     const Case cases[] = {{CheckButtonKind, 1, true}, {CheckButtonKind, 0, false}, {PushButtonKind, 1, false}};
-    ButtonInterface button(GetICustButton(Item(IDC_CHECK)));
+    unique_button button(GetICustButton(Item(IDC_CHECK)));
     button->SetButtonHighlight(highlight);
     EXPECT_EQ(button->ButtonHighlight(), highlight);
     for (const Case& c : cases) {
@@ -526,38 +620,35 @@ TEST_F(ControlsTest, HighlightIsPaintedOnlyOnACheckedCheckButton) {
 }
 
 TEST_F(ControlsTest, ImageIsDrawnCentred) {
-    constexpr int size = 16;
-    HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR24, 1, 0);
+    constexpr int ImageSize = 16;
+    HIMAGELIST images = ImageList_Create(ImageSize, ImageSize, ILC_COLOR24, 1, 0);
     ASSERT_NE(images, nullptr);
     {
-        HDC screen = GetDC(nullptr);
-        HBITMAP red = CreateCompatibleBitmap(screen, size, size);
-        HDC dc = CreateCompatibleDC(screen);
-        HGDIOBJ old = SelectObject(dc, red);
-        RECT all{0, 0, size, size};
-        HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
-        FillRect(dc, &all, brush);
-        DeleteObject(brush);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        ReleaseDC(nullptr, screen);
-        ASSERT_EQ(ImageList_Add(images, red, nullptr), 0);
-        DeleteObject(red);
+        unique_hdc_window screen = GetDCScoped(nullptr);
+        unique_hbitmap red(CreateCompatibleBitmap(screen.get(), ImageSize, ImageSize));
+        {
+            unique_hdc dc(CreateCompatibleDC(screen.get()));
+            unique_select_object selected = SelectObjectScoped(dc.get(), red.get());
+            RECT all{0, 0, ImageSize, ImageSize};
+            unique_hbrush brush(CreateSolidBrush(RGB(255, 0, 0)));
+            FillRect(dc.get(), &all, brush.get());
+        }
+        ASSERT_EQ(ImageList_Add(images, red.get(), nullptr), 0);
     }
-    ButtonInterface button(GetICustButton(Item(IDC_PUSH)));
+    unique_button button(GetICustButton(Item(IDC_PUSH)));
     {
         Picture before(Item(IDC_PUSH));
         EXPECT_NE(before.At(before.Width() / 2, before.Height() / 2), RGB(255, 0, 0));
     }
-    button->SetButtonImages(images, 0, 0, 0, 0, size, size);
+    button->SetButtonImages(images, 0, 0, 0, 0, ImageSize, ImageSize);
     EXPECT_EQ(button->ButtonImages(), images);
     Picture after(Item(IDC_PUSH));
-    int left = (after.Width() - size) / 2;
-    int top = (after.Height() - size) / 2;
+    int left = (after.Width() - ImageSize) / 2;
+    int top = (after.Height() - ImageSize) / 2;
     EXPECT_EQ(after.At(left, top), RGB(255, 0, 0));
-    EXPECT_EQ(after.At(left + size - 1, top + size - 1), RGB(255, 0, 0));
+    EXPECT_EQ(after.At(left + ImageSize - 1, top + ImageSize - 1), RGB(255, 0, 0));
     EXPECT_NE(after.At(left - 1, top), RGB(255, 0, 0));
-    EXPECT_NE(after.At(left, top + size), RGB(255, 0, 0));
+    EXPECT_NE(after.At(left, top + ImageSize), RGB(255, 0, 0));
     button.reset();
     ImageList_Destroy(images);
 }
@@ -598,7 +689,7 @@ Tooltips FindTooltips(HWND button) {
 }
 
 TEST_F(ControlsTest, TooltipIsARealTooltipWithItsOwnCopyOfTheText) {
-    ButtonInterface button(GetICustButton(Item(IDC_CHECK)));
+    unique_button button(GetICustButton(Item(IDC_CHECK)));
     char text[64] = "Create Point from 2 Camera Views";
     button->SetButtonTooltip(true, text);
     std::snprintf(text, sizeof text, "reused");
@@ -620,7 +711,7 @@ TEST_F(ControlsTest, TooltipIsARealTooltipWithItsOwnCopyOfTheText) {
 
 TEST_F(ControlsTest, TooltipGoesWithItsButton) {
     const int before = FindTooltips(nullptr).windows;
-    ButtonInterface button(GetICustButton(Item(IDC_CHECK)));
+    unique_button button(GetICustButton(Item(IDC_CHECK)));
     button->SetButtonTooltip(true, "About Oculaport");
     EXPECT_EQ(FindTooltips(nullptr).windows, before + 1);
     DestroyWindow(Item(IDC_CHECK));  // the dialog stays, and would own a tooltip left behind
@@ -753,6 +844,56 @@ TEST_F(ControlsTest, EveryCallAPluginMakesIsReported) {
         "CenterWindow(window, none)",
     };
     EXPECT_EQ(calls, expected) << Lines(calls);
+}
+
+TEST_F(ControlsTest, TextThatIsNotANumberIsRefusedRestoredAndReported) {
+    struct Case {
+        const char* keys;
+        const char* report;  // none: the text is taken
+    };
+    const Case cases[] = {
+        {"abc", "SpinnerTextRefused(102, \"abc\")"},
+        {"5.012.5", "SpinnerTextRefused(102, \"5.012.5\")"},
+        {"12abc", "SpinnerTextRefused(102, \"12abc\")"},
+        {"\b", "SpinnerTextRefused(102, \"\")"},  // the selected text deleted
+        {"inf", "SpinnerTextRefused(102, \"inf\")"},
+        {"say \"3\" \\", "SpinnerTextRefused(102, \"say \\\"3\\\" \\\\\")"},
+        {"12.5", nullptr},
+    };
+    unique_spinner spinner = SpinnerA(0.0f, 100.0f, 5.0f, 0.1f);
+    HWND field = FieldOf(IDC_EDIT_A);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("keys " + ::testing::PrintToString(std::string(c.keys)));
+        spinner->SetSpinnerValue(5.0f, 0);
+        SetFocus(Item(IDC_PUSH));
+        SetFocus(field);
+        received.clear();
+        std::vector<std::string> calls;
+        SetLibraryCallObserver(RecordCall, &calls);
+        TypeKeys(IDC_EDIT_A, c.keys);
+        PressEnter(IDC_EDIT_A);
+        SetLibraryCallObserver(nullptr, nullptr);
+
+        if (c.report) {
+            EXPECT_EQ(calls, std::vector<std::string>{c.report}) << Lines(calls);
+            EXPECT_EQ(spinner->SpinnerValue(), 5.0f);
+            EXPECT_EQ(TextOf(IDC_EDIT_A), "5.000") << "the shown value comes back";
+            EXPECT_TRUE(received.empty()) << Describe(received);
+        } else {
+            EXPECT_EQ(calls, std::vector<std::string>{}) << Lines(calls);
+            EXPECT_EQ(spinner->SpinnerValue(), 12.5f);
+            ExpectSpinnerChanges(IDC_SPIN_A, 1);
+        }
+        EXPECT_EQ(Selected(IDC_EDIT_A), WholeTextSelected(IDC_EDIT_A));
+    }
+
+    // A disabled spinner takes no text, so it refuses none either.
+    spinner->EnableSpinner(0);
+    std::vector<std::string> calls;
+    SetLibraryCallObserver(RecordCall, &calls);
+    Type(IDC_EDIT_A, "abc", EnterKey::KeyDown);
+    SetLibraryCallObserver(nullptr, nullptr);
+    EXPECT_EQ(calls, std::vector<std::string>{}) << Lines(calls);
 }
 
 // Classes, colours, centring --------------------------------------------------------
