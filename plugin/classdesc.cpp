@@ -1,8 +1,7 @@
-#include "plugin/classdesc.h"
+#include "classdesc.h"
 
-#include "plugin/entry.h"
-#include "plugin/oculaport.h"
-#include "resources/resource.h"
+#include "oculaport.h"
+#include "resource.h"
 
 // Both statics are defined here so that their order is fixed: the utility
 // is constructed first and destroyed last, after the descriptor.

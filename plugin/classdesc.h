@@ -13,5 +13,3 @@ public:
     ClassKey ClassIdentity() override;
     const char* CategoryName() override;
 };
-
-extern OculaportUtilClassDesc theClassDesc;

@@ -1,12 +1,12 @@
 // Where the host enters the library: DllMain, the four exports, string loading.
 
-#include "plugin/entry.h"
-
+#include <windows.h>
 #include <commctrl.h>
 
+#include "classdesc.h"
 #include "hostsdk/controls.h"
-#include "plugin/classdesc.h"
-#include "resources/resource.h"
+#include "oculaport.h"
+#include "resource.h"
 
 HINSTANCE moduleHandle = nullptr;
 int controlsInitialised = 0;

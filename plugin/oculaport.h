@@ -1,12 +1,19 @@
 #pragma once
 
+// The plug-in shell: the utility the host opens, its commands, and every
+// global the plug-in keeps. The host reaches it only through the four
+// exports, the objects they hand out and the dialog procedures.
+
 #include <windows.h>
+#include <commctrl.h>
 
 #include "hostsdk/controls.h"
 #include "hostsdk/plugin.h"
 #include "hostsdk/services.h"
-#include "tools/ray.h"
+#include "object_side_view.h"
+#include "ray.h"
 
+class OculaportUtilClassDesc;
 class PickIPointMode;
 
 // The utility the host opens in its Utilities panel. One static instance
@@ -29,13 +36,47 @@ public:
     void SelectionChanged(Interface* ip, UtilityHost* host) override;
     void Dispose() override;
 
-    void InitPanel(HWND window);                        // panel/
-    void UpdateDistance(SceneNode* node);               // tools/camera_distance
-    void ApplyDistance();                               // tools/camera_distance
-    void ShowObjectSide(ObjectSide side);               // tools/object_side_view
-    void AlignSelectionToView();                        // tools/align_to_view
-    void CreatePointFromRays(Ray first, Ray second);    // tools/point_from_rays
+    void InitPanel(HWND window);                        // panel.cpp
+
+    // The commands, a file each.
+    void UpdateDistance(SceneNode* node);               // camera_distance_command.cpp
+    void ApplyDistance();                               // camera_distance_command.cpp
+    void ShowObjectSide(ObjectSide side);               // side_view_command.cpp
+    void AlignSelectionToView();                        // align_command.cpp
+    void CreatePointFromRays(Ray first, Ray second);    // point_command.cpp
 };
 
+// entry.cpp: the library's own module, stored by DllMain on every call, and
+// whether DllMain has initialised the custom and common controls.
+extern HINSTANCE moduleHandle;
+extern int controlsInitialised;
+
+// entry.cpp: the one buffer every string-table text is loaded into.
+constexpr int TextBufferSize = 256;
+extern char textBuffer[TextBufferSize];
+
+// Loads string `id` into textBuffer and returns it, or none when there is no
+// module or no such string. Valid until the next load.
+const char* LoadResText(int id);
+
+// classdesc.cpp: the two statics, in the order they are constructed.
 extern Oculaport theUtility;
+extern OculaportUtilClassDesc theClassDesc;
+
+// utility.cpp: the pick mode of the open panel; none while it is closed.
 extern PickIPointMode* pickMode;
+
+// panel.cpp: the pick button of the open panel, none while it is closed,
+// and the three image lists, made on the first opening and kept for the
+// life of the process.
+extern ICustButton* pickButton;
+extern HIMAGELIST aboutImages;
+extern HIMAGELIST helpImages;
+extern HIMAGELIST pickImages;
+
+extern "C" {
+const char* LibDescription();
+int LibNumberClasses();
+ClassDesc* LibClassDesc(int index);
+unsigned int LibVersion();
+}

@@ -1,11 +1,10 @@
 // The utility object and the life of its panel.
 
-#include "plugin/oculaport.h"
+#include "oculaport.h"
 
-#include "panel/panel.h"
-#include "plugin/entry.h"
-#include "resources/resource.h"
-#include "tools/pick_point_mode.h"
+#include "panel.h"
+#include "pick_point_mode.h"
+#include "resource.h"
 
 PickIPointMode* pickMode = nullptr;
 

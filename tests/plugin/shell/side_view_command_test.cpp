@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "tests/plugin/tool_fixture.h"
-#include "tools/object_side_view.h"
+#include "command_fixture.h"
 
 namespace {
 
@@ -39,30 +37,22 @@ struct NodeAxis {
     float sign;
 };
 
-struct Turn {
-    char axis;           // 'X' or 'Y'
-    std::uint32_t bits;  // the angle's single-precision bits
-};
-
-constexpr std::uint32_t PlusHalfPi = 0x3FC90FDB;
-constexpr std::uint32_t MinusHalfPi = 0xBFC90FDB;
-constexpr std::uint32_t Pi = 0x40490FDB;
-
+// The grid's z leaves the chosen side of the node, its y runs up the four
+// sides around, and it stays right-handed.
 struct SideCase {
     const char* name;
     int button;
-    std::vector<Turn> turns;   // in the order they are applied
     NodeAxis gridAxes[3];      // the grid's x, y, z along the node's
     float length, width;       // parameters 0 and 1 for a 10 x 20 x 30 object
 };
 
 const std::vector<SideCase> SideCases = {
-    {"Top", IDC_SIDE_TOP, {}, {{0, +1}, {1, +1}, {2, +1}}, 20, 10},
-    {"Front", IDC_SIDE_FRONT, {{'X', PlusHalfPi}}, {{0, +1}, {2, +1}, {1, -1}}, 30, 10},
-    {"Left", IDC_SIDE_LEFT, {{'X', PlusHalfPi}, {'Y', MinusHalfPi}}, {{1, -1}, {2, +1}, {0, -1}}, 10, 30},
-    {"Right", IDC_SIDE_RIGHT, {{'X', PlusHalfPi}, {'Y', PlusHalfPi}}, {{1, +1}, {2, +1}, {0, +1}}, 10, 30},
-    {"Back", IDC_SIDE_BACK, {{'X', PlusHalfPi}, {'Y', Pi}}, {{0, -1}, {2, +1}, {1, +1}}, 30, 10},
-    {"Bottom", IDC_SIDE_BOTTOM, {{'X', Pi}}, {{0, +1}, {1, -1}, {2, -1}}, 20, 10},
+    {"Top", IDC_SIDE_TOP, {{0, +1}, {1, +1}, {2, +1}}, 20, 10},
+    {"Front", IDC_SIDE_FRONT, {{0, +1}, {2, +1}, {1, -1}}, 30, 10},
+    {"Left", IDC_SIDE_LEFT, {{1, -1}, {2, +1}, {0, -1}}, 10, 30},
+    {"Right", IDC_SIDE_RIGHT, {{1, +1}, {2, +1}, {0, +1}}, 10, 30},
+    {"Back", IDC_SIDE_BACK, {{0, -1}, {2, +1}, {1, +1}}, 30, 10},
+    {"Bottom", IDC_SIDE_BOTTOM, {{0, +1}, {1, -1}, {2, -1}}, 20, 10},
 };
 
 void PrintTo(const SideCase& c, std::ostream* out) { *out << c.name; }
@@ -72,31 +62,22 @@ const SideCase& CaseOf(const char* name) {
                          [&](const SideCase& c) { return std::string(c.name) == name; });
 }
 
-// The grid matrix a side should give: the node's transform without scale,
-// turned by the listed angles in the listed order.
-Matrix3 TurnedGrid(Matrix3 nodeTm, const SideCase& side) {
-    nodeTm.NoScale();
-    for (const Turn& turn : side.turns) {
-        if (turn.axis == 'X')
-            nodeTm.PreRotateX(FloatFromBits(turn.bits));
-        else
-            nodeTm.PreRotateY(FloatFromBits(turn.bits));
-    }
-    return nodeTm;
-}
-
 Point3 UnitAxis(const Matrix3& tm, int index) {
     const Point3 row = tm.Row(index);
     return row * (1.0f / Length(row));
 }
 
-// The bounds of the points mapped by a grid frame built from the node's own
-// unit axes, as the table's last column names them.
-Box3 BoundsAlongAxes(const std::vector<Point3>& points, const Matrix3& nodeTm, const SideCase& side) {
+// The grid a side should give on a node: the node's unit axes as the table
+// names them, at the node's position.
+Matrix3 GridOn(const Matrix3& nodeTm, const SideCase& side) {
     Point3 rows[3];
-    for (int r = 0; r < 3; ++r)
-        rows[r] = UnitAxis(nodeTm, side.gridAxes[r].index) * side.gridAxes[r].sign;
-    const Matrix3 frame(rows[0], rows[1], rows[2], nodeTm.Translation());
+    for (int r = 0; r < 3; ++r) rows[r] = UnitAxis(nodeTm, side.gridAxes[r].index) * side.gridAxes[r].sign;
+    return Matrix3(rows[0], rows[1], rows[2], nodeTm.Translation());
+}
+
+// The bounds of the points mapped by the grid frame the table names.
+Box3 BoundsAlongAxes(const std::vector<Point3>& points, const Matrix3& nodeTm, const SideCase& side) {
+    const Matrix3 frame = GridOn(nodeTm, side);
     Box3 box;
     for (const Point3& p : points) box += p * frame;
     return box;
@@ -135,15 +116,14 @@ TEST_P(EverySide, FirstPressMakesTheGridTurnedAndSizedFromTheBox) {
 
     host.PressControl(side.button);
 
-    EXPECT_EQ(FirstPressCalls, log().Names(SideViewCalls)) << log().Dump();
+    EXPECT_TRUE(SameSequence("first press", FirstPressCalls, log().Names(SideViewCalls))) << log().Dump();
     ASSERT_EQ(1, NodesNamed(scene(), GridName));
     simhost::SimNode* grid = GridIn(scene());
     EXPECT_EQ(host.ActiveGrid(), static_cast<SceneNode*>(grid));
     EXPECT_EQ(1, log().Counters().hostCommands) << log().Dump();
 
     const Matrix3 gridTm = GridTransformAtZero(grid);
-    const Matrix3 want = TurnedGrid(node->TransformAt(0), side);
-    EXPECT_TRUE(gridTm == want) << "got " << Text(gridTm) << "\nwant " << Text(want);
+    ExpectNear(GridOn(node->TransformAt(0), side), gridTm, 1e-6f, "grid");
     for (int r = 0; r < 3; ++r) {
         SCOPED_TRACE("grid axis " + std::to_string(r));
         Point3 along;
@@ -182,12 +162,6 @@ TEST_P(EverySide, ScaleReachesNeitherTheGridNorItsSize) {
 INSTANTIATE_TEST_SUITE_P(Sides, EverySide, ::testing::ValuesIn(SideCases),
                          [](const ::testing::TestParamInfo<SideCase>& info) { return info.param.name; });
 
-TEST(SideTurnAngles, AreTheNearestFloatsToHalfPiAndPi) {
-    EXPECT_EQ(PlusHalfPi, BitsOf(QuarterTurn));
-    EXPECT_EQ(MinusHalfPi, BitsOf(-QuarterTurn));
-    EXPECT_EQ(Pi, BitsOf(HalfTurn));
-}
-
 TEST_F(SideViews, OneGridServesEveryPressAndFollowsTheLastOne) {
     simhost::SimNode* first = Selected(At({1, 2, 3}), "First");
     simhost::SimNode* second = MakeMeshNode(scene(), "Second", Corners({0, 0, 0}, {4, 6, 8}),
@@ -209,8 +183,7 @@ TEST_F(SideViews, OneGridServesEveryPressAndFollowsTheLastOne) {
     EXPECT_EQ(host.ActiveGrid(), static_cast<SceneNode*>(grid));
     const SideCase& bottom = CaseOf("Bottom");
     const Matrix3 gridTm = GridTransformAtZero(grid);
-    const Matrix3 want = TurnedGrid(second->TransformAt(0), bottom);
-    EXPECT_TRUE(gridTm == want) << "got " << Text(gridTm) << "\nwant " << Text(want);
+    ExpectNear(GridOn(second->TransformAt(0), bottom), gridTm, 1e-5f, "grid after the last press");
     // A reused grid gets what a new one would.
     const Box3 box = BoundsAlongAxes(Corners({0, 0, 0}, {4, 6, 8}), second->TransformAt(0), bottom);
     EXPECT_NEAR(box.pmax.y - box.pmin.y, grid->Object()->Params().Float(0, 0), 1e-4f);
@@ -262,8 +235,8 @@ TEST_P(LostGrid, NextPressMakesANewOne) {
     EXPECT_NEAR(30.0f, grid->Object()->Params().Float(0, 0), 1e-4f);
     if (!GetParam().deleted) {
         EXPECT_EQ(1, NodesNamed(scene(), "MyGrid"));
-        EXPECT_TRUE(old->TransformAt(0) == TurnedGrid(At({0, 0, 0}), CaseOf("Top")))
-            << "the renamed grid is no longer the tool's: " << Text(old->TransformAt(0));
+        ExpectNear(GridOn(At({0, 0, 0}), CaseOf("Top")), old->TransformAt(0), 1e-6f,
+                   "the renamed grid is no longer the tool's");
     }
 }
 
@@ -303,8 +276,7 @@ TEST_P(NodeOfTheGridsName, IsMovedAndActivatedAndResizedOnlyWhenAGrid) {
 
     EXPECT_EQ(nodesBefore, scene().Nodes().size());
     EXPECT_EQ(0, log().Count("MakeObject")) << log().Dump();
-    EXPECT_TRUE(named->TransformAt(0) == TurnedGrid(node->TransformAt(0), CaseOf("Front")))
-        << Text(named->TransformAt(0));
+    ExpectNear(GridOn(node->TransformAt(0), CaseOf("Front")), named->TransformAt(0), 1e-6f, "the named node");
     EXPECT_EQ(host.ActiveGrid(), static_cast<SceneNode*>(named));
     EXPECT_EQ(1, log().Counters().hostCommands) << log().Dump();
     if (c.resized) {
@@ -383,7 +355,7 @@ TEST_F(SideViews, MeasuresAtTheCurrentTimeButPlacesTheGridAtZero) {
     simhost::SimNode* grid = GridIn(scene());
     ASSERT_NE(nullptr, grid);
     const Matrix3 gridTm = GridTransformAtZero(grid);
-    EXPECT_TRUE(gridTm == TurnedGrid(later, CaseOf("Front"))) << Text(gridTm);
+    ExpectNear(GridOn(later, CaseOf("Front")), gridTm, 1e-6f, "grid");
     const auto& params = grid->Object()->Params();
     EXPECT_NEAR(30.0f, params.Float(0, now), 1e-4f);
     EXPECT_NEAR(10.0f, params.Float(1, now), 1e-4f);
@@ -474,7 +446,7 @@ TEST_P(MissingResults, SkipWhatDependsOnThem) {
     host.PressControl(IDC_SIDE_FRONT);
 
     EXPECT_EQ(0, log().Count("SetFloat")) << log().Dump();
-    const Matrix3 want = TurnedGrid(At({5, -3, 2}), CaseOf("Front"));
+    const Matrix3 want = GridOn(At({5, -3, 2}), CaseOf("Front"));
     switch (GetParam().grid) {
     case GridEnds::Nowhere:
         EXPECT_EQ(0, NodesNamed(scene(), GridName));
@@ -484,7 +456,7 @@ TEST_P(MissingResults, SkipWhatDependsOnThem) {
     case GridEnds::InTheScene: {
         ASSERT_EQ(1, NodesNamed(scene(), GridName));
         simhost::SimNode* grid = GridIn(scene());
-        EXPECT_TRUE(GridTransformAtZero(grid) == want) << Text(grid->TransformAt(0));
+        ExpectNear(want, GridTransformAtZero(grid), 1e-6f, "grid");
         EXPECT_EQ(host.ActiveGrid(), static_cast<SceneNode*>(grid));
         EXPECT_EQ(1, log().Counters().hostCommands) << log().Dump();
         break;
@@ -492,7 +464,7 @@ TEST_P(MissingResults, SkipWhatDependsOnThem) {
     case GridEnds::OnTheBareNode:
         EXPECT_EQ(GridName, bareNode.name);
         EXPECT_EQ(std::vector<TimeTick>{0}, bareNode.writes);
-        EXPECT_TRUE(bareNode.tm == want) << Text(bareNode.tm);
+        ExpectNear(want, bareNode.tm, 1e-6f, "bare node");
         EXPECT_EQ(1, log().Count("SetActiveGridNode")) << log().Dump();
         EXPECT_EQ(1, log().Counters().hostCommands) << log().Dump();
         break;

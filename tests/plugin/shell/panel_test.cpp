@@ -10,32 +10,18 @@
 
 #include "hostsdk/controls.h"
 #include "hostsdk/hostside.h"
-#include "panel/links.h"
-#include "resources/resource.h"
+#include "links.h"
+#include "resource.h"
 #include "simhost/host.h"
+#include "support/call_lines.h"
+#include "support/sequence.h"
 
 namespace {
 
 using simhost::Call;
 using simhost::SimNode;
-
-// Each call as "name(arguments)", calls into the plug-in marked "-> ".
-std::vector<std::string> Lines(const simhost::CallLog& log) {
-    std::vector<std::string> lines;
-    for (const Call& call : log.Calls())
-        lines.push_back((call.direction == Call::ToPlugin ? "-> " : "") + call.name + "(" + call.arguments + ")");
-    return lines;
-}
-
-// Only the calls of these names, as Lines gives them.
-std::vector<std::string> LinesOf(const simhost::CallLog& log, const std::vector<std::string>& names) {
-    std::vector<std::string> lines;
-    for (const Call& call : log.Calls())
-        for (const std::string& name : names)
-            if (call.name == name)
-                lines.push_back((call.direction == Call::ToPlugin ? "-> " : "") + call.name + "(" + call.arguments + ")");
-    return lines;
-}
+using support::CallLines;
+using support::SameSequence;
 
 struct SpinnerState {
     bool enabled = false;
@@ -146,7 +132,7 @@ TEST_F(Panel, OpeningShowsTheSelectionInTheLabelAndSetsTheDistanceSpinner) {
         // The selection is read from the host's argument, counted twice, and the
         // spinner disabled after the label is set.
         EXPECT_EQ((std::vector<std::string>{"SelectedNodeCount()", "SelectedNodeCount()", "EnableSpinner(1036, 0)"}),
-                  LinesOf(host.Log(), {"SelectedNodeCount", "SelectedNode", "EnableSpinner"}))
+                  CallLines(host.Log(), {"SelectedNodeCount", "SelectedNode", "EnableSpinner"}))
             << host.Log().Dump();
         host.CloseUtility();
     }
@@ -158,7 +144,7 @@ TEST_F(Panel, OpeningWithOneNodeShowsItsNameAndHandsItToTheDistanceTool) {
     host.Log().Clear();
     Open();
     EXPECT_EQ("Teapot", Label());
-    std::vector<std::string> calls = LinesOf(host.Log(), {"SelectedNodeCount", "SelectedNode", "NodeName"});
+    std::vector<std::string> calls = CallLines(host.Log(), {"SelectedNodeCount", "SelectedNode", "NodeName"});
     ASSERT_GE(calls.size(), 4u) << host.Log().Dump();
     EXPECT_EQ((std::vector<std::string>{"SelectedNodeCount()", "SelectedNode(0)", "NodeName(Teapot)", "SelectedNode(0)"}),
               std::vector<std::string>(calls.begin(), calls.begin() + 4))
@@ -198,12 +184,12 @@ TEST_F(Panel, OpeningCallsTheHostInItsOrder) {
         "EnableSpinner(1036, 0)",
         "HeapAllocate",
     };
-    std::vector<std::string> got = Lines(host.Log());
+    std::vector<std::string> got = CallLines(host.Log());
     // The highlight's colour and the allocation's size are the host's.
     for (std::string& line : got)
         for (const char* name : {"SetButtonHighlight", "HeapAllocate"})
             if (line.rfind(name, 0) == 0) line = name;
-    EXPECT_EQ(want, got) << host.Log().Dump();
+    EXPECT_TRUE(SameSequence("opening", want, got));
 
     ButtonState pick = Button(IDC_PICK_POINT);
     EXPECT_EQ(CheckButtonKind, pick.kind);
@@ -271,7 +257,7 @@ TEST_F(Panel, SizeSpinnerValueCarriesOverToTheNextOpening) {
     EXPECT_EQ((std::vector<std::string>{
                   "SetupFloatSpinner(dialog, 1036, 1035, min 0.001, max 999999, value 0, scale 0.001)",
                   "SetupFloatSpinner(dialog, 1038, 1037, min 0, max 999999, value 12.5, scale 0.1)"}),
-              LinesOf(host.Log(), {"SetupFloatSpinner"}))
+              CallLines(host.Log(), {"SetupFloatSpinner"}))
         << host.Log().Dump();
 }
 
@@ -312,7 +298,7 @@ TEST_F(Panel, ClosingEndsAnActivePickModeBeforeItsObjectAndThePageGo) {
         "ReleaseICustButton(1204)",
         "-> Dispose()",
     };
-    EXPECT_EQ(want, Lines(host.Log())) << host.Log().Dump();
+    EXPECT_TRUE(SameSequence("closing with the pick mode active", want, CallLines(host.Log())));
     EXPECT_EQ(nullptr, host.ActivePickMode());
     EXPECT_EQ(nullptr, host.PanelPage());
 }
@@ -377,11 +363,10 @@ TEST_F(Panel, PickModeAllocationFailureLeavesAWorkingPanelWithoutPicking) {
 
     host.Log().Clear();
     host.CloseUtility();
-    EXPECT_EQ((std::vector<std::string>{"-> ClosePanel()", "LeavePickMode()", "RemovePanelPage(page)",
-                                        "ReleaseISpinner(1036)", "ReleaseISpinner(1038)",
-                                        "ReleaseICustButton(1204)", "-> Dispose()"}),
-              Lines(host.Log()))
-        << host.Log().Dump();
+    EXPECT_TRUE(SameSequence("closing without a pick mode",
+                             {"-> ClosePanel()", "LeavePickMode()", "RemovePanelPage(page)", "ReleaseISpinner(1036)",
+                              "ReleaseISpinner(1038)", "ReleaseICustButton(1204)", "-> Dispose()"},
+                             CallLines(host.Log())));
     FailNextHeapAllocations(0);
     Open();
     EXPECT_TRUE(host.PressControl(IDC_PICK_POINT));
@@ -481,11 +466,11 @@ TEST_F(Panel, CloseButtonClosesTheUtilityFromInsideItsOwnCommand) {
     ASSERT_TRUE(host.PressControl(IDC_CLOSE));
     EXPECT_FALSE(IsWindow(page));
     EXPECT_EQ(nullptr, host.OpenedUtility());
-    EXPECT_EQ((std::vector<std::string>{"CloseTool()", "-> ClosePanel()", "LeavePickMode()", "HeapFree()",
-                                        "RemovePanelPage(page)", "ReleaseISpinner(1036)", "ReleaseISpinner(1038)",
-                                        "ReleaseICustButton(1204)", "-> Dispose()"}),
-              Lines(host.Log()))
-        << host.Log().Dump();
+    EXPECT_TRUE(SameSequence("close button",
+                             {"CloseTool()", "-> ClosePanel()", "LeavePickMode()", "HeapFree()",
+                              "RemovePanelPage(page)", "ReleaseISpinner(1036)", "ReleaseISpinner(1038)",
+                              "ReleaseICustButton(1204)", "-> Dispose()"},
+                             CallLines(host.Log())));
     Open();
     EXPECT_EQ("None Selected", Label());
 }
@@ -514,7 +499,7 @@ TEST_F(Panel, SpinnerChangeMessagesGoToTheirSpinnersOnly) {
             SCOPED_TRACE("spinner " + std::to_string(c.id) + ", high word " + std::to_string(high));
             host.Log().Clear();
             EXPECT_EQ(TRUE, Deliver(SpinnerChangeMessage, MAKEWPARAM(c.id, high)));
-            std::vector<std::string> calls = Lines(host.Log());
+            std::vector<std::string> calls = CallLines(host.Log());
             if (c.firstCall) {
                 ASSERT_FALSE(calls.empty());
                 EXPECT_EQ(c.firstCall, calls[0]) << host.Log().Dump();

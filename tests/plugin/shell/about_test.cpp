@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "panel/links.h"
-#include "resources/resource.h"
+#include "links.h"
+#include "resource.h"
 #include "simhost/host.h"
 
 namespace {

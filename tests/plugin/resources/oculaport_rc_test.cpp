@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "resources/resource.h"
+#include "resource.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "hostsdk/geometry.h"
 #include "hostsdk/plugin.h"
 #include "hostsdk/services.h"
-#include "tools/ray.h"
+#include "ray.h"
 
 class Oculaport;
 

@@ -1,52 +1,28 @@
 #pragma once
 
-// What the tool tests share: the plug-in opened in an in-process host, nodes
-// made in its scene, the distance spinner's state and a few matrix checks.
+// What the command tests share: the plug-in opened in an in-process host,
+// nodes made in its scene, the distance spinner's state, and a host that can
+// withhold what a test asks it to.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdint>
-#include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "hostsdk/controls.h"
 #include "hostsdk/geometry.h"
-#include "resources/resource.h"
+#include "resource.h"
 #include "simhost/host.h"
+#include "support/near.h"
+#include "support/null_host.h"
+#include "support/sequence.h"
 
 namespace tooltest {
 
-inline float FloatFromBits(std::uint32_t bits) {
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
-inline std::uint32_t BitsOf(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
-
-inline std::string Text(const Point3& p) {
-    std::ostringstream out;
-    out.precision(9);
-    out << "(" << p.x << ", " << p.y << ", " << p.z << ")";
-    return out.str();
-}
-
-inline std::string Text(const Matrix3& m) {
-    return Text(m.Row(0)) + " " + Text(m.Row(1)) + " " + Text(m.Row(2)) + " " + Text(m.Row(3));
-}
-
-inline void ExpectNear(const Point3& want, const Point3& got, float eps = 1e-4f) {
-    EXPECT_NEAR(want.x, got.x, eps) << "want " << Text(want) << ", got " << Text(got);
-    EXPECT_NEAR(want.y, got.y, eps) << "want " << Text(want) << ", got " << Text(got);
-    EXPECT_NEAR(want.z, got.z, eps) << "want " << Text(want) << ", got " << Text(got);
-}
+using support::ExpectNear;
+using support::SameSequence;
+using support::Text;
 
 inline Matrix3 Moved(Matrix3 m, const Point3& position) {
     m.SetTranslation(position);
@@ -121,17 +97,13 @@ inline SpinnerState SpinnerOf(HWND page, int id) {
 
 // A node and an object of the test's own, for host results that the scene
 // never gives: an object without parameters, a node without an object.
-class BareObject : public SceneObject {
+class BareObject : public support::NullObject {
 public:
     SuperClassCode SuperClassOf() override { return HelperSuperClass; }
     ClassKey ClassOf() override { return GridHelperClassKey; }
-    ParamArray* Parameters() override { return nullptr; }
-    ParamArray* ParameterBlock(int) override { return nullptr; }
-    SceneObject* BaseObject() override { return nullptr; }
-    void BoundsInFrame(TimeTick, Box3&, const Matrix3*, int) override {}
 };
 
-class BareNode : public SceneNode {
+class BareNode : public support::NullNode {
 public:
     std::string name;
     SceneObject* object = nullptr;
@@ -150,9 +122,6 @@ public:
         return state_;
     }
     SceneObject* ObjectReference() override { return object; }
-
-private:
-    ObjectState state_;
 };
 
 // The stand-in host, able to withhold what a test asks it to. With every

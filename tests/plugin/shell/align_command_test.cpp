@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/plugin/tool_fixture.h"
+#include "command_fixture.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST_P(AlignCount, EveryNodeTakesItsOwnViewportAndOneRedrawEnds) {
 
     host.PressControl(IDC_ALIGN_TO_VIEW);
 
-    EXPECT_EQ(ExpectedAlignCalls(n), log().Names(AlignCalls)) << log().Dump();
+    EXPECT_TRUE(SameSequence("align " + std::to_string(n) + " nodes", ExpectedAlignCalls(n), log().Names(AlignCalls))) << log().Dump();
     EXPECT_EQ(n, log().Counters().viewportsAcquired);
     EXPECT_EQ(n, log().Counters().viewportsReturned);
     EXPECT_EQ(n, log().Count("SetNodeTransform"));

@@ -1,15 +1,13 @@
 // The two-view pick mode: two clicks in two perspective views, each taken as
 // a ray, and the point the rays aim at.
 
-#include "tools/pick_point_mode.h"
+#include "pick_point_mode.h"
 
 #include <windows.h>
 
-#include "panel/panel.h"
-#include "plugin/entry.h"
-#include "plugin/oculaport.h"
-#include "resources/resource.h"
-#include "tools/point_from_rays.h"
+#include "oculaport.h"
+#include "point_from_rays.h"
+#include "resource.h"
 
 namespace {
 
@@ -27,7 +25,7 @@ void TakeView(PickRecord& record, Viewport* vpt) {
 Ray RayOfPickIn(const PickRecord& record, Viewport* vpt) {
     const int width = vpt->ViewWindowOf()->WidthPixels();
     const int height = vpt->ViewWindowOf()->HeightPixels();
-    return RayOfPick(record, width, height);
+    return RayOfPick(record.viewMatrix, record.fov, record.screenPoint, width, height);
 }
 
 }  // namespace
@@ -56,7 +54,7 @@ BOOL PickIPointMode::AcceptPick(Interface*, Viewport* vpt) {
         second.done = 1;
         TakeView(second, vpt);
         second.viewVector = ViewVectorOf(second.viewMatrix);
-        if (PairRejected(first, second)) {
+        if (PairRejected(first.viewMatrix, first.viewVector, second.viewMatrix, second.viewVector)) {
             MessageBoxA(owner->panelWindow, PairRejectedText, PairRejectedCaption, MB_OK);
             return FALSE;  // stays finished until armed again
         }

@@ -5,14 +5,16 @@
 #include <windows.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "hostsdk/controls.h"
-#include "hostsdk/hostside.h"
+#include "resource.h"
 #include "simhost/host.h"
+#include "support/assert_recorder.h"
+#include "support/float_bits.h"
+#include "support/near.h"
+#include "support/sequence.h"
 
 namespace {
 
@@ -21,9 +23,11 @@ using simhost::MessageBoxRecord;
 using simhost::ObjectKind;
 using simhost::SimNode;
 using simhost::ViewKind;
+using support::FloatFromBits;
+using support::Text;
 
-constexpr int kPickButton = 1204;
-constexpr int kSizeSpinner = 1038;
+constexpr int kPickButton = IDC_PICK_POINT;
+constexpr int kSizeSpinner = IDC_SIZE_SPINNER;
 constexpr const char* kSameViewText = "Same Viewport, or paralell viewports.";
 constexpr const char* kNotPerspectiveText =
     "Sorry, I can only work with Perspective views.\n - Perspective.\n - Camera.\n - Spot Light.";
@@ -37,10 +41,6 @@ constexpr int kViewB = 2;   // perspective, looking at kFeature from another sid
 constexpr int kUpsideDown = 3;  // perspective, like B but rolled upside down: too far turned from A
 
 const Point3 kFeature(10, 5, 8);
-
-std::string Text(const Point3& p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
-}
 
 Matrix3 ViewLookingAt(const Point3& eye, const Point3& target) { return Inverse(simhost::LookAtTransform(eye, target)); }
 
@@ -58,12 +58,6 @@ Matrix3 ViewUpsideDown(const Point3& eye, const Point3& target) {
     Matrix3 frame = simhost::LookAtTransform(eye, target);
     frame.PreRotateZ(3.14159265f);
     return Inverse(frame);
-}
-
-float FloatOfBits(std::uint32_t bits) {
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
 }
 
 class PickMode : public ::testing::Test {
@@ -199,8 +193,8 @@ TEST_F(PickMode, ViewVectorsWithADotProductOfExactlyPointZeroEightAreAccepted) {
         bool accepted;
     };
     const std::vector<Case> cases = {
-        {"exactly 0.08", FloatOfBits(0x3DA3D70A), true},
-        {"the float just below", FloatOfBits(0x3DA3D709), false},
+        {"exactly 0.08", FloatFromBits(0x3DA3D70A), true},
+        {"the float just below", FloatFromBits(0x3DA3D709), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,15 +281,10 @@ TEST_F(PickMode, APairTakesBothViewsThenMakesTheMarkerAndEnds) {
     for (const char* call : {"SpinnerValue", "MakeObject", "Parameters", "SetFloat", "SetInt", "MakeObjectNode",
                              "SetNodeTransform", "RedrawEverything", "OnExit", "SetButtonChecked"})
         expected.push_back(call);
-    EXPECT_EQ(expected, host.Log().Names(only)) << host.Log().Dump();
+    EXPECT_TRUE(support::SameSequence("a pair of picks", expected, host.Log().Names(only))) << host.Log().Dump();
 }
 
 // --- Pairs that give no point ----------------------------------------------------------
-
-std::vector<std::string> reportedAsserts;
-void RecordAssert(int line, const char* file, const char* function, const char* expression) {
-    reportedAsserts.push_back(std::to_string(line) + " " + file + " " + function + " " + expression);
-}
 
 TEST_F(PickMode, PairsThatGiveNoPointMakeNothingAndSayWhy) {
     // One eye, two views: looking down, and looking down turned a quarter
@@ -321,13 +310,15 @@ TEST_F(PickMode, PairsThatGiveNoPointMakeNothingAndSayWhy) {
         host.Modal().Clear();
         Arm();
         host.Log().Clear();
-        reportedAsserts.clear();
-        const AssertHandler previous = SetAssertHandler(RecordAssert);
-        Click(kViewA);
-        host.ClickViewport(kViewB, {200, 150});
-        SetAssertHandler(previous);
+        std::vector<std::string> reported;
+        {
+            support::AssertRecorder asserts;
+            Click(kViewA);
+            host.ClickViewport(kViewB, {200, 150});
+            reported = asserts.Reported();
+        }
 
-        EXPECT_EQ(c.asserts, reportedAsserts);
+        EXPECT_EQ(c.asserts, reported);
         EXPECT_EQ(0, host.Log().Count("MakeObject")) << host.Log().Dump();
         EXPECT_EQ(0, host.Log().Count("MakeObjectNode"));
         EXPECT_TRUE(host.GetScene().Nodes().empty());
@@ -367,7 +358,7 @@ TEST_F(PickMode, AnswersTheHostsQuestionsAndShowsTheReticleOnHits) {
 
     ASSERT_FALSE(host.Plugins().Loaded().empty());
     HMODULE plugin = host.Plugins().Loaded()[0].module;
-    HCURSOR reticle = LoadCursorA(plugin, MAKEINTRESOURCEA(103));
+    HCURSOR reticle = LoadCursorA(plugin, MAKEINTRESOURCEA(IDC_PICK_CURSOR));
     ASSERT_NE(nullptr, reticle);
     EXPECT_EQ(reticle, mode->HitCursor());
     EXPECT_EQ(reticle, mode->HitCursor());

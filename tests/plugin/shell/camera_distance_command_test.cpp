@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/plugin/tool_fixture.h"
+#include "command_fixture.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST_F(CameraDistance, ShowsTheDistanceWithAThousandthOfItAsTheStep) {
         "NodeTransform", "NodeTransform", "EnableSpinner", "SetSpinnerValue", "SetSpinnerScale",
         "ReturnViewport",
     };
-    EXPECT_EQ(want, log().Names(DistanceCalls)) << log().Dump();
+    EXPECT_TRUE(SameSequence("showing the distance", want, log().Names(DistanceCalls))) << log().Dump();
     const SpinnerState shown = Distance();
     EXPECT_TRUE(shown.enabled);
     EXPECT_EQ(250.0f, shown.value);
@@ -167,7 +167,7 @@ TEST_F(CameraDistance, SlideKeepsRotationAndScaleAndStaysOnTheCamerasLine) {
         "NodeTransform", "SpinnerValue", "NodeTransform", "SetNodeTransform", "CurrentTime",
         "RedrawViewports", "ReturnViewport",
     };
-    EXPECT_EQ(want, log().Names(DistanceCalls)) << log().Dump();
+    EXPECT_TRUE(SameSequence("sliding the node", want, log().Names(DistanceCalls))) << log().Dump();
     EXPECT_EQ(std::vector<std::string>{"80, 8, none"}, ArgumentsOf(log(), "RedrawViewports")) << log().Dump();
 
     ASSERT_EQ(1u, node->Transform().Keys().count(now));

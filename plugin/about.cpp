@@ -1,13 +1,13 @@
 // The about box and the two web links.
 
-#include "panel/about.h"
+#include "about.h"
 
 #include <shellapi.h>
 
 #include "hostsdk/controls.h"
 #include "hostsdk/services.h"
-#include "plugin/entry.h"
-#include "resources/resource.h"
+#include "oculaport.h"
+#include "resource.h"
 
 INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {
     switch (message) {

@@ -8,28 +8,19 @@
 #include <vector>
 
 #include "hostsdk/plugin.h"
-#include "hostsdk/services.h"
+#include "support/null_host.h"
+#include "support/sequence.h"
 
 namespace {
 
 // The one node of a selection of one.
-class LoneNode : public SceneNode {
+class LoneNode : public support::NullNode {
 public:
     const char* NodeName() override { return "Box01"; }
-    void SetNodeName(const char*) override {}
-    Matrix3 NodeTransform(TimeTick) override {
-        Matrix3 tm;
-        tm.IdentityMatrix();
-        return tm;
-    }
-    void SetNodeTransform(TimeTick, const Matrix3&) override {}
-    const ObjectState& EvaluateAtTime(TimeTick, int) override { return state; }
-    SceneObject* ObjectReference() override { return nullptr; }
-    ObjectState state;
 };
 
 // A core interface that refuses to create pages and records what it is asked.
-class PagelessHost : public Interface, public UtilityHost {
+class PagelessHost : public support::NullInterface {
 public:
     int selectedCount = 0;
     std::vector<std::string> calls;
@@ -40,12 +31,7 @@ public:
         calls.push_back("SelectedNode");
         return selectedCount > 0 ? &node : nullptr;
     }
-    TimeTick CurrentTime() override { return 0; }
-    HWND MainWindow() override { return nullptr; }
     Viewport* AcquireActiveViewport() override { return calls.push_back("AcquireActiveViewport"), nullptr; }
-    void ReturnViewport(Viewport*) override {}
-    void RedrawViewports(TimeTick, unsigned, Animatable*) override {}
-    void RedrawEverything(int) override {}
     HWND AddPanelPage(HINSTANCE, int, DLGPROC, const char*, LPARAM, unsigned, int) override {
         calls.push_back("AddPanelPage");
         return nullptr;
@@ -55,12 +41,6 @@ public:
     }
     void EnterPickMode(PickModeCallback*) override { calls.push_back("EnterPickMode"); }
     void LeavePickMode() override { calls.push_back("LeavePickMode"); }
-    SceneObject* MakeObject(SuperClassCode, ClassKey) override { return nullptr; }
-    SceneNode* MakeObjectNode(SceneObject*) override { return nullptr; }
-    SceneNode* FindNodeByName(const char*) override { return nullptr; }
-    void SetActiveGridNode(SceneNode*) override {}
-    void RunHostCommand(int) override {}
-    void CloseTool() override {}
 };
 
 TEST(PagelessPanel, SelectionChangesWithoutAPageChangeNothingAndCloseStillEndsThePickMode) {
@@ -87,9 +67,7 @@ TEST(PagelessPanel, SelectionChangesWithoutAPageChangeNothingAndCloseStillEndsTh
         "SelectedNodeCount", "SelectedNodeCount",
         "LeavePickMode",     "RemovePanelPage(none)",
     };
-    std::string dump;
-    for (const std::string& call : host.calls) dump += call + "\n";
-    EXPECT_EQ(expected, host.calls) << dump;
+    EXPECT_TRUE(support::SameSequence("pageless opening, selection changes, closing", expected, host.calls));
     FreeLibrary(module);
 }
 

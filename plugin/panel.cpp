@@ -1,14 +1,16 @@
 // The command panel: set-up of its controls, its button images and its
 // dialog procedure.
 
-#include "panel/panel.h"
+#include "panel.h"
 
-#include "panel/about.h"
-#include "panel/links.h"
-#include "plugin/entry.h"
-#include "plugin/oculaport.h"
-#include "resources/resource.h"
-#include "tools/pick_point_mode.h"
+#include <commctrl.h>
+
+#include "about.h"
+#include "hostsdk/owners.h"
+#include "links.h"
+#include "oculaport.h"
+#include "pick_point_mode.h"
+#include "resource.h"
 
 ICustButton* pickButton = nullptr;
 HIMAGELIST aboutImages = nullptr;
@@ -122,10 +124,9 @@ void Oculaport::InitPanel(HWND window) {
 
     LoadButtonImages();
     for (const ButtonLook& look : buttonLooks) {
-        ICustButton* button = GetICustButton(GetDlgItem(panelWindow, look.control));
+        const unique_button button = GetICustButtonScoped(GetDlgItem(panelWindow, look.control));
         button->SetButtonImages(*look.images, 0, 0, 0, 0, look.width, look.height);
         button->SetButtonTooltip(true, look.tooltip);
-        ReleaseICustButton(button);
     }
 
     SelectionChanged(coreInterface, utilityHost);
