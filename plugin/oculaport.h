@@ -46,6 +46,9 @@ public:
     void CreatePointFromRays(Ray first, Ray second);    // point_command.cpp
 };
 
+// The caption of the plug-in's error boxes.
+constexpr const char* ErrorCaption = "Oculaport Error";
+
 // entry.cpp: the library's own module, stored by DllMain on every call, and
 // whether DllMain has initialised the custom and common controls.
 extern HINSTANCE moduleHandle;

@@ -95,20 +95,20 @@ void ReleasePanelControls() {
     theUtility.panelWindow = nullptr;
 }
 
-}  // namespace
-
+// Makes the three image lists unless they exist already.
 void LoadButtonImages() {
     for (const ButtonImageSource& source : buttonImageSources) {
         if (*source.list) continue;
         *source.list = ImageList_Create(source.width, source.height, ButtonImageListFlags, 1, 0);
         if (!*source.list) continue;  // tried again at the next page creation
-        HBITMAP picture = LoadBitmapA(moduleHandle, MAKEINTRESOURCEA(source.picture));
-        HBITMAP mask = LoadBitmapA(moduleHandle, MAKEINTRESOURCEA(source.mask));
-        ImageList_Add(*source.list, picture, mask);
-        DeleteObject(picture);
-        DeleteObject(mask);
+        // The list copies both bitmaps; they go when the pass ends.
+        const unique_hbitmap picture(LoadBitmapA(moduleHandle, MAKEINTRESOURCEA(source.picture)));
+        const unique_hbitmap mask(LoadBitmapA(moduleHandle, MAKEINTRESOURCEA(source.mask)));
+        ImageList_Add(*source.list, picture.get(), mask.get());
     }
 }
+
+}  // namespace
 
 void Oculaport::InitPanel(HWND window) {
     panelWindow = window;

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr const char* PairRejectedText = "Same Viewport, or paralell viewports.";
-constexpr const char* PairRejectedCaption = "Oculaport Error";
 constexpr const char* NotPerspectiveText =
     "Sorry, I can only work with Perspective views.\n - Perspective.\n - Camera.\n - Spot Light.";
 
@@ -55,7 +54,7 @@ BOOL PickIPointMode::AcceptPick(Interface*, Viewport* vpt) {
         TakeView(second, vpt);
         second.viewVector = ViewVectorOf(second.viewMatrix);
         if (PairRejected(first.viewMatrix, first.viewVector, second.viewMatrix, second.viewVector)) {
-            MessageBoxA(owner->panelWindow, PairRejectedText, PairRejectedCaption, MB_OK);
+            MessageBoxA(owner->panelWindow, PairRejectedText, ErrorCaption, MB_OK);
             return FALSE;  // stays finished until armed again
         }
         second.ray = RayOfPickIn(second, vpt);

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr const char* NoPointCaption = "Oculaport Error";
 constexpr const char* NoPointText =
     "These two views give no point. Pick again from two views further apart.";
 
@@ -16,7 +15,7 @@ constexpr const char* NoPointText =
 void Oculaport::CreatePointFromRays(Ray first, Ray second) {
     const RayEstimate estimate = EstimatePointFromRays(first, second);
     if (!estimate.GivesPoint()) {
-        MessageBoxA(panelWindow, NoPointText, NoPointCaption, MB_OK);
+        MessageBoxA(panelWindow, NoPointText, ErrorCaption, MB_OK);
         return;
     }
     CreateMarkerSphere(coreInterface, sizeSpinner->SpinnerValue(), estimate.R);
