@@ -16,11 +16,11 @@ endif()
 # What each plug-in folder may include, lowest first.
 set(may_include_tools     tools host/include)
 set(may_include_resources resources)
-set(may_include_plugin    plugin tools resources host/include)
-set(layers tools resources plugin)
+set(may_include_shell     shell tools resources host/include)
+set(layers tools resources shell)
 
 # Every folder whose headers a plug-in folder could reach for.
-set(project_folders plugin tools resources host/include host/src simhost tests)
+set(project_folders shell tools resources host/include host/src simhost tests)
 
 # Every file name of those folders, as "folder|name".
 set(project_files "")
@@ -71,7 +71,7 @@ foreach(layer IN LISTS layers)
         set(prefix "${CMAKE_MATCH_1}")
         if(prefix STREQUAL "hostsdk")
           set(folder host/include)
-        elseif(prefix MATCHES "^(plugin|panel|tools|resources|simhost|host)$")
+        elseif(prefix MATCHES "^(shell|plugin|panel|tools|resources|simhost|host)$")
           set(folder ${prefix})
         else()
           set(folder "")
@@ -109,6 +109,6 @@ if(violations)
   endforeach()
   list(LENGTH violations count)
   message(FATAL_ERROR "${count} include(s) run against the layers: tools -> SDK surface; "
-                      "plugin -> tools, resources, SDK surface")
+                      "shell -> tools, resources, SDK surface")
 endif()
 message(STATUS "layers_check: ${checked} files of ${layers} include only what their layer may")
