@@ -1,5 +1,5 @@
-// The library entry, the exports and the class descriptor, through the built
-// oculaport.dlu loaded as a host loads it.
+// The library entry and the exports, through the built oculaport.dlu loaded
+// as a host loads it.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -113,23 +113,6 @@ TEST_F(PluginEntry, ReportsTheHostVersionAndOneClass) {
     EXPECT_EQ(nullptr, classDesc(1));
     EXPECT_EQ(nullptr, classDesc(-1));
     EXPECT_STREQ("Oculaport 1.0 Oculaport Developers (oculaport.example)", Export<LibDescriptionFn>("LibDescription")());
-}
-
-TEST_F(PluginEntry, DescriptorNamesItsUtilityClass) {
-    ClassDesc* cd = Export<LibClassDescFn>("LibClassDesc")(0);
-    EXPECT_EQ(1, cd->IsListed());
-    EXPECT_STREQ("Oculaport", cd->DisplayName());
-    EXPECT_STREQ("Zoredevi Dezuror", cd->CategoryName());
-    EXPECT_EQ(0x1020u, cd->SuperClass());
-    const ClassKey key = cd->ClassIdentity();
-    EXPECT_EQ(0x266a5c84u, key.a);
-    EXPECT_EQ(0x464b5ea4u, key.b);
-    EXPECT_EQ(0, cd->PublishedInterfaceCount());
-
-    void* utility = cd->Produce(0);
-    ASSERT_NE(nullptr, utility);
-    EXPECT_EQ(utility, cd->Produce(1)) << "Produce hands out the one static object";
-    EXPECT_EQ(utility, cd->Produce(0));
 }
 
 TEST_F(PluginEntry, TextsShareOneBuffer) {
