@@ -1,5 +1,6 @@
 #include "simhost/pick_quality.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -221,9 +222,11 @@ std::vector<std::string> PickQualityCallouts(const PickQuality& q) {
     if (q.approach.miss > MissShareOfMarker * q.markerSize)
         words.push_back("the two lines of sight miss by " + Figure(q.approach.miss) +
                         ": the clicks may be on different features");
-    if (q.approach.angleDegrees < ShallowAngleDegrees || q.approach.angleDegrees > 180.0 - ShallowAngleDegrees)
-        words.push_back("the two lines of sight meet at only " + Figure(q.approach.angleDegrees) +
-                        " degrees: the point's depth along them is poorly fixed");
+    // Eyes on opposite sides of the point fix it no better than eyes side by side.
+    const double fromParallel = std::min(q.approach.angleDegrees, 180.0 - q.approach.angleDegrees);
+    if (fromParallel < ShallowAngleDegrees)
+        words.push_back("the two lines of sight are only " + Figure(fromParallel) +
+                        " degrees from parallel: the point's depth along them is poorly fixed");
     return words;
 }
 

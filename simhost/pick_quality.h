@@ -92,8 +92,8 @@ struct PickQuality {
     double markerToBestFit = 0;    // world units
 };
 
-// Lines that miss by more than this share of the marker's size, or meet at
-// under ShallowAngleDegrees, are called out.
+// Lines that miss by more than this share of the marker's size, or lie
+// within ShallowAngleDegrees of parallel, are called out.
 constexpr double MissShareOfMarker = 0.5;
 constexpr double ShallowAngleDegrees = 5.0;
 
