@@ -213,8 +213,8 @@ PickQuality MeasurePick(const Sight& first, const Sight& second, const V3d& mark
 std::string DescribePickQuality(const PickQuality& q) {
     return "lines of sight miss by " + Figure(q.approach.miss) + " and meet at " + Figure(q.approach.angleDegrees) +
            " degrees; clicks " + Figure(q.markerPixelError[0]) + " and " + Figure(q.markerPixelError[1]) +
-           " px from the marker; best fit " + PointText(q.bestFit) + " (" + Figure(q.bestFitPixelError[0]) + " and " +
-           Figure(q.bestFitPixelError[1]) + " px), " + Figure(q.markerToBestFit) + " from the marker";
+           " px from the marker; best fit " + PointText(q.bestFit) + " at " + Figure(q.bestFitPixelError[0]) + " and " +
+           Figure(q.bestFitPixelError[1]) + " px, " + Figure(q.markerToBestFit) + " from the marker";
 }
 
 std::vector<std::string> PickQualityCallouts(const PickQuality& q) {

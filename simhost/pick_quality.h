@@ -99,9 +99,9 @@ constexpr double ShallowAngleDegrees = 5.0;
 
 PickQuality MeasurePick(const Sight& first, const Sight& second, const V3d& marker, double markerSize);
 
-// One line of figures: "lines of sight miss by 0.12 and meet at 86.10
-// degrees; clicks 0.31 and 0.45 px from the marker; best fit ... , 0.02 from
-// the marker".
+// One line of figures: "lines of sight miss by 0.33 and meet at 87.64
+// degrees; clicks 0.27 and 0.30 px from the marker; best fit (-0.07, -10.01,
+// 30.01) at 0.30 and 0.27 px, 0.01 from the marker".
 std::string DescribePickQuality(const PickQuality& quality);
 // What a person should be warned of, in words; none for a good pair.
 std::vector<std::string> PickQualityCallouts(const PickQuality& quality);
