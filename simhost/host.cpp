@@ -289,7 +289,8 @@ void Host::RecordPick(int index, ScreenPoint pixel, std::size_t nodesBefore) {
     // The marker's size: how far its points reach from its position.
     float reach = 0;
     if (marker.Object())
-        for (const Point3& p : marker.Object()->Innermost()->PointsAt(t)) reach = std::max(reach, Length(p * tm - position));
+        for (const Point3& p : marker.Object()->Innermost()->PointsAt(t))
+            reach = std::max(reach, Length(p * tm - position));
     lastPick_ = MadePick{{*firstPick_, click},
                          &marker,
                          MeasurePick(firstPick_->sight, click.sight, Widened(position), reach)};

@@ -195,7 +195,8 @@ std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before,
             const Host::MadePick* pick = host.LastPick();
             if (pick && pick->marker == n.node) {
                 lines.push_back("pick: " + DescribePickQuality(pick->quality));
-                for (const std::string& callout : PickQualityCallouts(pick->quality)) lines.push_back("warning: " + callout);
+                for (const std::string& callout : PickQualityCallouts(pick->quality))
+                    lines.push_back("warning: " + callout);
             }
             continue;
         }

@@ -74,8 +74,7 @@ TEST(ClosestApproach, MissAndAngleOfLinesWorkedOutByHand) {
         // The x axis, and a line along y at height 13 through x = 5: nearest at (5,0,0) and (5,0,13).
         {"lines 13 apart", {{0, 0, 0}, {1, 0, 0}}, {{5, -10, 13}, {0, 1, 0}}, 13, 90, {5, 0, 0}, {5, 0, 13}},
         // The x axis, and (t, 1, e t) / |(1, 0, e)|: nearest where t = 0.
-        {"nearly parallel lines", {{0, 0, 0}, {1, 0, 0}}, {{0, 1, 0}, {1 / std::sqrt(1 + e * e), 0, e / std::sqrt(1 + e * e)}},
-         1, std::atan(e) * 180 / Pi, {0, 0, 0}, {0, 1, 0}},
+        {"nearly parallel lines", {{0, 0, 0}, {1, 0, 0}}, {{0, 1, 0}, V3d(1, 0, e) * (1 / std::sqrt(1 + e * e))}, 1, std::atan(e) * 180 / Pi, {0, 0, 0}, {0, 1, 0}},
         // Parallel: no single nearest pair; the first line's origin and its foot on the second.
         {"parallel lines", {{0, 0, 0}, {0, 0, -1}}, {{3, 4, 7}, {0, 0, -1}}, 5, 0, {0, 0, 0}, {3, 4, 0}},
         {"lines seen from opposite sides", {{0, 0, 0}, {1, 0, 0}}, {{10, 2, 0}, {-1, 0, 0}}, 2, 180, {0, 0, 0},

@@ -45,7 +45,8 @@ bool ReadPng(const std::string& path, Image& image) {
                                                   &decoder)))
         return false;
     GUID container{};
-    if (FAILED(decoder->GetContainerFormat(&container)) || !IsEqualGUID(container, GUID_ContainerFormatPng)) return false;
+    if (FAILED(decoder->GetContainerFormat(&container)) || !IsEqualGUID(container, GUID_ContainerFormatPng))
+        return false;
     if (FAILED(decoder->GetFrame(0, &frame))) return false;
     if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat24bppBGR, frame.Get(), &converted))) return false;
     UINT w = 0, h = 0;
@@ -72,6 +73,12 @@ bool ColourWithin(const Image& image, int x, int y, int reach, COLORREF colour) 
         for (int dx = -reach; dx <= reach; ++dx)
             if (image.At(x + dx, y + dy) == colour) return true;
     return false;
+}
+
+// The square of pixels within `reach` of a view's pixel, in the picture.
+RECT Around(POINT view, ScreenPoint pixel, int reach) {
+    return {view.x + pixel.x - reach, view.y + pixel.y - reach, view.x + pixel.x + reach + 1,
+            view.y + pixel.y + reach + 1};
 }
 
 int CountColour(const Image& image, RECT area, COLORREF colour) {
@@ -160,8 +167,7 @@ TEST_F(Pictures, SelectionIsDrawnWhite) {
     const POINT top = ViewOrigin(0);
     const ScreenPoint box = PixelOf(0, host.GetScene().Find("Box01")->TransformAt(0).Row(3));
     // Box01 is 40 wide and 20 long, 2 px a unit in the top view: its outline lies within 45 px.
-    const int white = CountColour(image, {top.x + box.x - 45, top.y + box.y - 45, top.x + box.x + 45, top.y + box.y + 45},
-                                  simhost::SelectedColour);
+    const int white = CountColour(image, Around(top, box, 45), simhost::SelectedColour);
     EXPECT_GT(white, 100) << "Box01's outline in the top view";
 }
 
@@ -202,10 +208,7 @@ TEST_F(Pictures, LastPickShowsItsRaysClicksAndMarker) {
     EXPECT_EQ(simhost::FirstRayColour, image.At(first.x + firstClick.x, first.y + firstClick.y - 8));
     EXPECT_EQ(simhost::SecondRayColour, image.At(second.x + secondClick.x - 8, second.y + secondClick.y));
     const ScreenPoint marker = PixelOf(0, pick->marker->TransformAt(0).Row(3));
-    EXPECT_GT(CountColour(image, {top.x + marker.x - 8, top.y + marker.y - 8, top.x + marker.x + 9, top.y + marker.y + 9},
-                          simhost::PickMarkerColour),
-              5)
-        << "the marker in the top view";
+    EXPECT_GT(CountColour(image, Around(top, marker, 8), simhost::PickMarkerColour), 5) << "the marker in the top view";
 }
 
 TEST_F(Pictures, OnlyPngNamesAreWritten) {
@@ -225,6 +228,9 @@ TEST_F(Pictures, OnlyPngNamesAreWritten) {
         EXPECT_NE(std::string::npos, error.find(".png")) << error;
         EXPECT_EQ(-1, FileSize(c.name)) << "nothing written";
     }
+    std::string error;
+    EXPECT_FALSE(simhost::SavePicture(host, "no_such_folder/out.png", "title", error));
+    EXPECT_EQ("no_such_folder/out.png: cannot write the picture", error);
 }
 
 TEST_F(Pictures, TwoViewsOfOneCameraAreToldApart) {
@@ -279,8 +285,8 @@ TEST_F(Pictures, ClicksOnDifferentFeaturesAreCalledOut) {
     EXPECT_EQ(0u, callouts[0].find("the two lines of sight miss by ")) << callouts[0];
     EXPECT_GT(q->approach.miss, simhost::MissShareOfMarker * q->markerSize);
     // The best fit is the least squares of the pixel distances: never worse than the marker.
-    const double atMarker = q->markerPixelError[0] * q->markerPixelError[0] + q->markerPixelError[1] * q->markerPixelError[1];
-    const double atBest = q->bestFitPixelError[0] * q->bestFitPixelError[0] + q->bestFitPixelError[1] * q->bestFitPixelError[1];
+    const auto squares = [](const double (&e)[2]) { return e[0] * e[0] + e[1] * e[1]; };
+    const double atMarker = squares(q->markerPixelError), atBest = squares(q->bestFitPixelError);
     EXPECT_LE(atBest, atMarker) << simhost::DescribePickQuality(*q);
 }
 
