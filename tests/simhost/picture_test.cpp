@@ -112,6 +112,25 @@ protected:
         ASSERT_TRUE(host.ClickViewport(1, PixelOf(1, inFirst)));
         ASSERT_TRUE(host.ClickViewport(2, PixelOf(2, inSecond)));
     }
+    // Samples a line of sight from its eye to `end` where the top view shows
+    // it; true when nine in ten of them carry its colour, give or take a pixel.
+    void ExpectLineInTopView(const Image& image, const simhost::Line3d& line, const simhost::V3d& end,
+                             COLORREF colour) {
+        const POINT top = ViewOrigin(0);
+        int inView = 0, found = 0;
+        std::string missing;
+        for (int step = 1; step <= 40; ++step) {
+            const simhost::V3d p = line.origin + (end - line.origin) * (step / 40.0);
+            float x, y, depth;
+            if (!host.ViewportAt(0).Project(Point3(float(p.x), float(p.y), float(p.z)), 0, x, y, depth)) continue;
+            ++inView;
+            const int px = top.x + int(x + 0.5f), py = top.y + int(y + 0.5f);
+            if (ColourWithin(image, px, py, 1, colour)) ++found;
+            else missing += " (" + std::to_string(px) + ", " + std::to_string(py) + ")";
+        }
+        EXPECT_GT(inView, 10);
+        EXPECT_GE(found * 10, inView * 9) << "not drawn at" << missing;
+    }
     Image Save(const std::string& name, const std::string& title) {
         std::remove(name.c_str());
         std::string error;
@@ -187,19 +206,7 @@ TEST_F(Pictures, LastPickShowsItsRaysClicksAndMarker) {
         SCOPED_TRACE("line of sight " + std::to_string(i + 1));
         const simhost::Line3d& line = pick->quality.lines[i];
         const simhost::V3d nearest = i == 0 ? pick->quality.approach.onFirst : pick->quality.approach.onSecond;
-        int inView = 0, found = 0;
-        std::string missing;
-        for (int step = 1; step <= 40; ++step) {
-            const simhost::V3d p = line.origin + (nearest - line.origin) * (step / 40.0);
-            float x, y, depth;
-            if (!host.ViewportAt(0).Project(Point3(float(p.x), float(p.y), float(p.z)), 0, x, y, depth)) continue;
-            ++inView;
-            const int px = top.x + int(x + 0.5f), py = top.y + int(y + 0.5f);
-            if (ColourWithin(image, px, py, 1, colours[i])) ++found;
-            else missing += " (" + std::to_string(px) + ", " + std::to_string(py) + ")";
-        }
-        EXPECT_GT(inView, 10);
-        EXPECT_GE(found * 10, inView * 9) << "not drawn at" << missing;
+        ExpectLineInTopView(image, line, nearest, colours[i]);
     }
 
     // The clicked pixels carry their marks in their own views, the marker its colour.
@@ -209,6 +216,23 @@ TEST_F(Pictures, LastPickShowsItsRaysClicksAndMarker) {
     EXPECT_EQ(simhost::SecondRayColour, image.At(second.x + secondClick.x - 8, second.y + secondClick.y));
     const ScreenPoint marker = PixelOf(0, pick->marker->TransformAt(0).Row(3));
     EXPECT_GT(CountColour(image, Around(top, marker, 8), simhost::PickMarkerColour), 5) << "the marker in the top view";
+}
+
+TEST_F(Pictures, FirstClickOfARunningPickShowsUntilTheModeEnds) {
+    const Point3 apex = simhost::Scene::DefaultApex();
+    const ScreenPoint click = PixelOf(1, apex);
+    ASSERT_TRUE(host.PressControl(PickButton));
+    ASSERT_TRUE(host.ClickViewport(1, click));
+    const Image waiting = Save("picture_first_click.png", "click Camera01 at the apex");
+    const POINT first = ViewOrigin(1);
+    EXPECT_EQ(simhost::FirstRayColour, waiting.At(first.x + click.x + 8, first.y + click.y));
+    const simhost::Line3d line = simhost::LineOfSight(host.FirstPickOfRunningMode()->sight);
+    ExpectLineInTopView(waiting, line, {apex.x, apex.y, apex.z}, simhost::FirstRayColour);
+
+    host.RightClickViewport(1);
+    const Image ended = Save("picture_pick_ended.png", "rightclick Camera01");
+    EXPECT_EQ(0, CountColour(ended, {0, 0, ended.width, ended.height}, simhost::FirstRayColour))
+        << "no mark and no line once the mode has ended";
 }
 
 TEST_F(Pictures, OnlyPngNamesAreWritten) {
