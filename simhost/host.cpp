@@ -1,5 +1,6 @@
 #include "simhost/host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,6 +56,20 @@ std::string FloatText(float value) {
         if (std::strtof(buffer, nullptr) == value) break;
     }
     return buffer;
+}
+
+V3d Widened(const Point3& p) { return {p.x, p.y, p.z}; }
+
+Sight SightOf(const SimViewport& view, ScreenPoint pixel, TimeTick t) {
+    const Matrix3 m = view.WorldToView(t);
+    Sight sight;
+    for (int i = 0; i < 4; ++i) sight.worldToView.row[i] = Widened(m.Row(i));
+    sight.fov = view.Fov(t);
+    sight.width = view.Window().Width();
+    sight.height = view.Window().Height();
+    sight.x = pixel.x;
+    sight.y = pixel.y;
+    return sight;
 }
 
 }  // namespace
@@ -191,6 +206,8 @@ void Host::ReplaceScene(Scene&& scene) {
         if (viewport->Camera() || viewport->GridNode()) viewport->ShowStandard(ViewKind::Perspective);
     }
     activeGrid_ = nullptr;
+    firstPick_.reset();
+    lastPick_.reset();
     const bool hadSelection = !scene_.Selection().empty();
     scene_ = std::move(scene);
     if (hadSelection || !scene_.Selection().empty()) NotifySelection();
@@ -232,6 +249,7 @@ std::string Host::NodeText(SceneNode* node) const {
 void Host::EndPickMode() {
     PickModeCallback* mode = pickMode_;
     pickMode_ = nullptr;
+    firstPick_.reset();
     if (!mode) return;
     log_.Record(Call::ToPlugin, "OnExit");
     mode->OnExit();
@@ -248,9 +266,34 @@ bool Host::ClickViewport(int index, ScreenPoint pixel) {
     // The callback may have left or re-entered the mode from inside TestHit.
     if (pickMode_ != mode) return true;
     log_.Record(Call::ToPlugin, "AcceptPick", ViewportName(vpt));
+    const std::size_t nodesBefore = scene_.Nodes().size();
     const BOOL done = mode->AcceptPick(this, vpt);
+    if (pickMode_ == mode) RecordPick(index, pixel, nodesBefore);
     if (done && pickMode_ == mode) EndPickMode();
     return true;
+}
+
+void Host::RecordPick(int index, ScreenPoint pixel, std::size_t nodesBefore) {
+    const SimViewport& view = *viewports_[index];
+    if (!view.Perspective()) return;
+    const TimeTick t = scene_.Time();
+    const PickClick click{index, SightOf(view, pixel, t)};
+    if (!firstPick_) {
+        firstPick_ = click;
+        return;
+    }
+    if (scene_.Nodes().size() <= nodesBefore) return;
+    const SimNode& marker = *scene_.Nodes().back();
+    const Matrix3 tm = marker.TransformAt(t);
+    const Point3 position = tm.Row(3);
+    // The marker's size: how far its points reach from its position.
+    float reach = 0;
+    if (marker.Object())
+        for (const Point3& p : marker.Object()->Innermost()->PointsAt(t))
+            reach = std::max(reach, Length(p * tm - position));
+    lastPick_ = MadePick{{*firstPick_, click},
+                         &marker,
+                         MeasurePick(firstPick_->sight, click.sight, Widened(position), reach)};
 }
 
 void Host::RightClickViewport(int index) {

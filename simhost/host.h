@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "hostsdk/services.h"
 #include "simhost/call_log.h"
 #include "simhost/modal.h"
+#include "simhost/pick_quality.h"
 #include "simhost/plugin_loader.h"
 #include "simhost/scene.h"
 #include "simhost/viewport.h"
@@ -52,6 +54,22 @@ public:
     bool ClickViewport(int index, ScreenPoint pixel);
     void RightClickViewport(int index);
     PickModeCallback* ActivePickMode() const { return pickMode_; }
+    // The clicks a pick mode took, as the host saw them: the first click in a
+    // perspective view since the mode began (none once it ends), and the last
+    // pair whose second click made a node, with that node and the measure of
+    // the pair. A new scene forgets both.
+    struct PickClick {
+        int viewport = -1;
+        Sight sight;
+    };
+    struct MadePick {
+        PickClick clicks[2];
+        const SimNode* marker = nullptr;
+        PickQuality quality;
+    };
+    const PickClick* FirstPickOfRunningMode() const { return firstPick_ ? &*firstPick_ : nullptr; }
+    const MadePick* LastPick() const { return lastPick_ ? &*lastPick_ : nullptr; }
+    const PickQuality* LastPickQuality() const { return lastPick_ ? &lastPick_->quality : nullptr; }
     // Presses a control of the page as a mouse click would, so that the page
     // gets its WM_COMMAND from the control itself. False when the page has no
     // such control or it is disabled.
@@ -120,6 +138,7 @@ private:
     static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void CreateWindows();
     void EndPickMode();
+    void RecordPick(int index, ScreenPoint pixel, std::size_t nodesBefore);
     void NotifySelection();
     void ReplaceScene(Scene&& scene);
     std::string ViewportName(const Viewport* vpt) const;
@@ -139,6 +158,8 @@ private:
     UtilityObj* utility_ = nullptr;
     HWND page_ = nullptr;
     PickModeCallback* pickMode_ = nullptr;
+    std::optional<PickClick> firstPick_;
+    std::optional<MadePick> lastPick_;
     SimNode* activeGrid_ = nullptr;
     bool quitOnClose_ = false;
 };

@@ -192,6 +192,12 @@ std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before,
         const NodeSnapshot* old = FindSnapshot(before.nodes, n.node);
         if (!old) {
             lines.push_back("made " + n.description);
+            const Host::MadePick* pick = host.LastPick();
+            if (pick && pick->marker == n.node) {
+                lines.push_back("pick: " + DescribePickQuality(pick->quality));
+                for (const std::string& callout : PickQualityCallouts(pick->quality))
+                    lines.push_back("warning: " + callout);
+            }
             continue;
         }
         if (old->name != n.name) lines.push_back("renamed " + old->name + " to " + n.name);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "hostsdk/controls.h"
+#include "simhost/png_file.h"
 #include "simhost/render.h"
 #include "simhost/report.h"
 #include "simhost/scene_file.h"
@@ -239,6 +240,7 @@ std::string CheckForm(const std::vector<std::string>& w) {
     if (action == "expect") return CheckExpect(w);
     if (action == "save") {
         if (n != 3 || Lower(w[1]) != "picture") return "expected 'save picture FILE.png', " + Found(w, n < 3 ? n : 1);
+        if (!HasPngExtension(w[2])) return "expected a picture file name ending in .png, " + Found(w, 2);
         return "";
     }
     return "expected an action (scene, select, time, viewport, look, open, close, press, spinner, click, rightclick, "
@@ -395,6 +397,8 @@ SessionResult Session::Play(const std::string& name, const std::vector<ScriptLin
             if (!Perform(line)) return SessionBroken;
             continue;
         }
+        lastAction_ = scriptName_.substr(scriptName_.find_last_of("\\/") + 1) + ":" + std::to_string(line.number) +
+                      ": " + line.text;
         const HostSnapshot before = TakeSnapshot(host_);
         lastBoxes_ = before.messageBoxes;
         lastDialogs_ = before.dialogs;
@@ -566,7 +570,9 @@ bool Session::Perform(const ScriptLine& line) {
     if (action == "save") {
         const std::string path = PathBesideScript(w[2]);
         std::string error;
-        if (!SavePicture(host_, path, error)) return Fail(line, error);
+        // The picture is titled with the action that led to what it shows.
+        const std::string title = lastAction_.empty() ? "the scene as the session began" : lastAction_;
+        if (!SavePicture(host_, path, title, error)) return Fail(line, error);
         Say("  picture saved to " + path);
         return true;
     }

@@ -62,6 +62,7 @@ private:
     // What the last action showed, for `expect messagebox`, `expect dialog`
     // and `expect link`.
     std::size_t lastBoxes_ = 0, lastDialogs_ = 0, lastLinks_ = 0;
+    std::string lastAction_;  // "script.session:12: click 2 at Mesh01", a saved picture's title
 };
 
 // The text of --help's list of actions.

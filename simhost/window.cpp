@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "hostsdk/owners.h"
 #include "simhost/host.h"
 #include "simhost/render.h"
 
@@ -80,12 +81,12 @@ void ViewportPane::OnPaint() {
     RECT client;
     GetClientRect(window_, &client);
     // Drawn off screen first, so that the view does not flicker while it builds.
-    ScopedDeleteDC memory(CreateCompatibleDC(paint.dc));
-    ScopedDeleteObject bitmap(CreateCompatibleBitmap(paint.dc, client.right, client.bottom));
-    if (!memory.dc || !bitmap.handle) return;
-    ScopedSelectObject into(memory.dc, bitmap.handle);
-    DrawViewport(memory.dc, host_, index_, {0, 0});
-    BitBlt(paint.dc, 0, 0, client.right, client.bottom, memory.dc, 0, 0, SRCCOPY);
+    unique_hdc memory(CreateCompatibleDC(paint.dc));
+    unique_hbitmap bitmap(CreateCompatibleBitmap(paint.dc, client.right, client.bottom));
+    if (!memory || !bitmap) return;
+    auto into = SelectObjectScoped(memory.get(), bitmap.get());
+    DrawViewport(memory.get(), host_, index_, {0, 0});
+    BitBlt(paint.dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
 }
 
 void ViewportPane::OnPrintClient(HDC dc) { DrawViewport(dc, host_, index_, {0, 0}); }
