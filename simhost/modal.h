@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "hostsdk/owners.h"
+
 namespace simhost {
 
 class CallLog;
@@ -64,7 +66,7 @@ private:
     std::vector<MessageBoxRecord> boxes_;
     std::vector<DialogRecord> dialogs_;
     std::vector<LinkRecord> links_;
-    HHOOK hook_ = nullptr;
+    unique_hhook hook_;
     bool answering_ = true;
 };
 

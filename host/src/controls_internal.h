@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "hostsdk/controls.h"
+#include "hostsdk/hostside.h"
 
 HINSTANCE LibraryInstance();
 
@@ -12,8 +13,10 @@ HINSTANCE LibraryInstance();
 COLORREF HostColour(int index);
 constexpr int CheckHighlightColour = 4;
 
-// printf-style arguments for ReportLibraryCall.
+// printf-style arguments for ReportLibraryCall; without an effect the call
+// handed out and took back nothing.
 void ReportCall(const char* call, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void ReportCall(CallEffect effect, const char* call, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 // The count behind ControlInterfacesLive.
 void CountInterfaceHandedOut();
@@ -63,7 +66,7 @@ Control* HandOutInterface(const char* call, Control* control) {
         ReportCall(call, "none");
         return nullptr;
     }
-    ReportCall(call, "%d", control->id);
+    ReportCall(CallEffect::HandedOut, call, "%d", control->id);
     control->AddReference();
     return control;
 }
@@ -75,7 +78,7 @@ void TakeBackInterface(const char* call, Control* control) {
         ReportCall(call, "none");
         return;
     }
-    ReportCall(call, "%d", control->id);
+    ReportCall(CallEffect::TakenBack, call, "%d", control->id);
     control->Release();
 }
 
