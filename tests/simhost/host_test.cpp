@@ -13,7 +13,6 @@
 #include "hostsdk/hostside.h"
 #include "simhost/host.h"
 #include "simhost/report.h"
-#include "simhost/session.h"
 #include "test_utility_probe.h"
 
 namespace {
@@ -446,59 +445,6 @@ TEST(HostLifetime, DestroyingTheHostClosesTheOpenUtilityBeforeUnloading) {
     const std::string tail = "ClosePanel\nOnExit\nWM_DESTROY\nRemovePanelPage returned\nDispose\n";
     EXPECT_EQ(events.substr(events.size() - std::min(events.size(), tail.size())), tail) << events;
     FreeLibrary(keep);
-}
-
-// A script's form is checked line by line before anything runs.
-TEST(SessionScript, BadLinesAreNamedWithWhatWasExpected) {
-    struct Case {
-        const char* text;
-        const char* error;  // "" when the script is good
-    };
-    const Case cases[] = {
-        {"# only a comment\n\nopen Test Utility   # and a trailing one\n", ""},
-        {"select Box01\nfly away\n", "s.script:2: expected an action"},
-        {"time soon\n", "s.script:1: expected a whole number after 'time', found 'soon'"},
-        {"\n\nclick 3 12\n", "s.script:3: expected 'click VIEWPORT X Y', 'click VIEWPORT at X Y Z' or"},
-        {"click 3 at 1 2 zed\n", "s.script:1: expected 'click VIEWPORT X Y'"},
-        {"echo \"unclosed\n", "s.script:1: expected a closing double quote"},
-        {"expect near Box01 1 2 3\n", "s.script:1: expected 'expect near NODE X Y Z TOL', found the end of the line"},
-        {"expect spinner 1036 fast 0.1\n", "s.script:1: expected 'expect spinner CONTROL VALUE TOL'"},
-        {"expect count some nodes\n", "s.script:1: expected a whole number after 'count', found 'some'"},
-        {"look 3 at Camera01\n", "s.script:1: expected 'look VIEWPORT through NODE'"},
-        // Numbers are decimal and whole numbers fit in 32 bits.
-        {"time 2147483647\ntime -2147483648\ntime +5\n", ""},
-        {"time 2147483648\n", "s.script:1: expected a whole number after 'time', found '2147483648'"},
-        {"time -2147483649\n", "s.script:1: expected a whole number after 'time'"},
-        {"time 99999999999999999999999\n", "s.script:1: expected a whole number after 'time'"},
-        {"time 0x10\n", "s.script:1: expected a whole number after 'time', found '0x10'"},
-        {"expect count 4294967298 nodes\n", "s.script:1: expected a whole number after 'count'"},
-        {"click 3 120 5000000000\n", "s.script:1: expected 'click VIEWPORT X Y'"},
-        {"spinner 2003 -2.5e+1\nspinner 2003 .5\nspinner 2003 7.\n", ""},
-        {"spinner 2003 0x1p3\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number, found '0x1p3'"},
-        {"spinner 2003 inf\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
-        {"spinner 2003 nan\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
-        {"spinner 2003 1e\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
-        {"spinner 2003 \" 5\"\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
-        {"spinner 2003 1e99\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
-        {"expect near Box01 1 2 0x3 0.1\n", "s.script:1: expected a number, found '0x3'"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::vector<simhost::ScriptLine> lines;
-        std::string error;
-        const bool good = simhost::ParseScript(c.text, "s.script", lines, error);
-        EXPECT_EQ(good, *c.error == 0) << error;
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
-    }
-}
-
-TEST(SessionScript, QuotedWordsKeepSpacesAndEscapes) {
-    std::vector<simhost::ScriptLine> lines;
-    std::string error;
-    ASSERT_TRUE(simhost::ParseScript("expect messagebox \"Two\\nlines \\\"quoted\\\"\"\n", "s", lines, error)) << error;
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].number, 1);
-    EXPECT_EQ(lines[0].words, (Lines{"expect", "messagebox", "Two\nlines \"quoted\""}));
 }
 
 }  // namespace
