@@ -401,6 +401,35 @@ TEST_F(HostTest, ControlInterfacesAreCountedGotAndReleased) {
     EXPECT_EQ(ControlInterfacesLive(), liveBefore);
 }
 
+// What hostsdk.dll tells of a call arrives in the log with it, as a value:
+// the interface handed out and taken back, and the calls that found none.
+TEST_F(HostTest, LibraryCallsArriveWithWhatTheyDid) {
+    Open();
+    host.CloseUtility();
+    HWND stranger = host.CommandPanel();
+    GetISpinner(stranger);
+    ReleaseICustButton(nullptr);
+    struct Expected {
+        const char* name;
+        CallEffect effect;
+    };
+    const Expected expected[] = {
+        {"SetupFloatSpinner", CallEffect::HandedOut},
+        {"ReleaseISpinner", CallEffect::TakenBack},
+        {"GetISpinner", CallEffect::None},
+        {"ReleaseICustButton", CallEffect::None},
+    };
+    std::vector<const Call*> got;
+    for (const Call& call : host.Log().Calls())
+        for (const Expected& e : expected)
+            if (call.name == e.name) got.push_back(&call);
+    ASSERT_EQ(got.size(), std::size(expected)) << host.Log().Dump();
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i]->name, expected[i].name) << host.Log().Dump();
+        EXPECT_EQ(int(got[i]->effect), int(expected[i].effect)) << got[i]->name << "(" << got[i]->arguments << ")";
+    }
+}
+
 TEST_F(HostTest, ViewportsAreCountedOutAndBack) {
     Interface& ip = host;
     host.ActivateViewport(2);
@@ -414,7 +443,9 @@ TEST_F(HostTest, ViewportsAreCountedOutAndBack) {
     ip.ReturnViewport(a);  // once too often: noted, nothing else
     EXPECT_EQ(host.ViewportsOut(), 0);
     EXPECT_EQ(host.Log().Counters().viewportsAcquired, 2);
+    EXPECT_EQ(host.Log().Counters().viewportsReturned, 2);
     EXPECT_EQ(host.Log().Calls().back().arguments, "2 Left (not acquired)") << host.Log().Dump();
+    EXPECT_EQ(int(host.Log().Calls().back().effect), int(CallEffect::None));
 }
 
 TEST_F(HostTest, CoreInterfaceIsTheHostsWhileItLives) {
@@ -428,23 +459,22 @@ TEST_F(HostTest, CoreInterfaceIsTheHostsWhileItLives) {
 }
 
 TEST(HostLifetime, DestroyingTheHostClosesTheOpenUtilityBeforeUnloading) {
-    HMODULE keep = nullptr;
+    unique_hmodule keep;
     {
         Host host;
         host.LoadPlugins("test_plugins");
         ASSERT_EQ(host.Plugins().Loaded().size(), 1u);
         // Held one more time here, so its events can be read after the host unloads it.
-        keep = LoadLibraryA("test_plugins\\test_utility.dlu");
-        ASSERT_NE(keep, nullptr);
-        reinterpret_cast<TestUtilityClearFn>(GetProcAddress(keep, "TestUtilityClearEvents"))();
+        keep.reset(LoadLibraryA("test_plugins\\test_utility.dlu"));
+        ASSERT_TRUE(keep);
+        reinterpret_cast<TestUtilityClearFn>(GetProcAddress(keep.get(), "TestUtilityClearEvents"))();
         ASSERT_TRUE(host.OpenUtility("Test Utility"));
         host.PressControl(IDC_TEST_PICK);
     }
     EXPECT_EQ(GetCOREInterface(), nullptr);
-    std::string events = reinterpret_cast<TestUtilityEventsFn>(GetProcAddress(keep, "TestUtilityEvents"))();
+    std::string events = reinterpret_cast<TestUtilityEventsFn>(GetProcAddress(keep.get(), "TestUtilityEvents"))();
     const std::string tail = "ClosePanel\nOnExit\nWM_DESTROY\nRemovePanelPage returned\nDispose\n";
     EXPECT_EQ(events.substr(events.size() - std::min(events.size(), tail.size())), tail) << events;
-    FreeLibrary(keep);
 }
 
 }  // namespace
