@@ -8,13 +8,12 @@
 #include <sstream>
 #include <vector>
 
+#include "simhost/angles.h"
 #include "simhost/numbers.h"
 
 namespace simhost {
 
 namespace {
-
-constexpr float kDegrees = 57.29577951308232f;
 
 struct Placement {
     TransformParts parts;
@@ -123,7 +122,7 @@ std::vector<Option> OptionsOf(ObjectKind kind) {
     case ObjectKind::Box: return {{"length", 0, false, 1}, {"width", 1, false, 1}, {"height", 2, false, 1}};
     case ObjectKind::Sphere: return {{"radius", 0, false, 1}, {"segments", 1, true, 1}};
     case ObjectKind::Grid: return {{"length", 0, false, 1}, {"width", 1, false, 1}};
-    case ObjectKind::Camera: return {{"fov", 0, false, 1 / kDegrees}};
+    case ObjectKind::Camera: return {{"fov", 0, false, Radians(1)}};
     default: return {};
     }
 }
@@ -398,7 +397,7 @@ std::string DescribeNode(const SimNode& node, TimeTick t) {
         if (shown->Params().IsInt(index)) {
             text += ", " + word + " " + std::to_string(shown->Params().Int(index, t));
         } else {
-            const float factor = shown->Kind() == ObjectKind::Camera && index == 0 ? kDegrees : 1.0f;
+            const float factor = shown->Kind() == ObjectKind::Camera && index == 0 ? DegreesPerRadian : 1.0f;
             text += ", " + word + " " + FormatFloat(keys.Get(t) * factor);
         }
     }
