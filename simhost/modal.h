@@ -53,7 +53,6 @@ public:
     // Answering (the default) suits headless runs and tests; with it off the
     // boxes are still recorded but wait for a person, as in the window mode.
     void SetAnswering(bool answering) { answering_ = answering; }
-    bool Answering() const { return answering_; }
 
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
     const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
