@@ -1,9 +1,11 @@
 #pragma once
 
-// The session language in one table: every action, and every expectation
-// that `expect` takes, with the forms a line of it is written in, its line
-// of --help, the check of a line's form (before anything runs) and its run.
-// A new action or expectation is one row here plus its check and run.
+// The session language as two tables: every action (session_actions.cpp),
+// and every expectation that `expect` takes (session_expectations.cpp), each
+// once, with the forms a line of it is written in, its line of --help, the
+// check of a line's form (before anything runs) and its run. A new action or
+// expectation is one row of its table plus its run, and its check unless one
+// that is there fits.
 
 #include <string>
 #include <vector>
@@ -31,7 +33,7 @@ enum class Framing {
 struct Verb {
     const char* word;  // the first word of the line; for an expectation the word after `expect`
     std::vector<Usage> usages;
-    Framing framing;
+    Framing framing;  // an expectation is framed as its `expect` line is: Query
     // What a line of it lacks, "" when it has its form. The words are the
     // whole line's, `expect` included.
     std::string (*check)(const Words& words);
