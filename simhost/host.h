@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "hostsdk/base_window.h"
+#include "hostsdk/owners.h"
 #include "hostsdk/services.h"
 #include "simhost/call_log.h"
 #include "simhost/modal.h"
@@ -20,6 +22,14 @@ namespace simhost {
 // The stand-in host: a scene, four viewports, a main window with a command
 // panel, the plug-ins it loaded, and the core interface it gives them. One
 // Host at a time per process (it registers itself with hostsdk.dll).
+//
+// How the host reports trouble, everywhere in simhost: nothing throws. What a
+// person or a test asks of it returns false when it could not be done, and
+// then nothing changed; where a person needs the reason (a scene file, a
+// script) an `error` text says where and what was expected. What a plug-in
+// calls never fails aloud: a bad argument (none, a foreign handle, a viewport
+// never acquired) is logged as it came, with CallEffect::None, and changes
+// nothing, as a real host shrugs it off.
 class Host : public Interface, public UtilityHost {
 public:
     Host();  // empty scene, the four default viewports, hidden windows
@@ -91,7 +101,7 @@ public:
     HWND ViewportWindow(int index) const { return viewWindows_[index]; }
     int IndexOfViewport(const Viewport* vpt) const;  // -1 when not one of ours
     int ViewportsOut() const { return viewportsOut_; }  // acquired, not yet returned
-    HWND MainWindowHandle() const { return mainWindow_; }
+    HWND MainWindowHandle() const { return mainWindow_.get(); }
     // Window mode: closing the main window ends the thread's message loop
     // (WM_QUIT) instead of only hiding the window.
     void SetQuitOnClose(bool quit) { quitOnClose_ = quit; }
@@ -134,8 +144,18 @@ public:
     };
 
 private:
-    static void OnLibraryCall(void* context, const char* call, const char* arguments);
-    static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The main window's messages: closing it hides it, since the host's life
+    // is its owner's.
+    class MainFrame : public BaseWindow<MainFrame> {
+    public:
+        explicit MainFrame(Host& host) : host_(host) {}
+        LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    private:
+        Host& host_;
+    };
+
+    static void OnLibraryCall(void* context, const char* call, const char* arguments, CallEffect effect);
     void CreateWindows();
     void EndPickMode();
     void RecordPick(int index, ScreenPoint pixel, std::size_t nodesBefore);
@@ -153,7 +173,8 @@ private:
     int quiet_ = 0;
     std::vector<std::unique_ptr<SimViewport>> viewports_;
     int active_ = 3;
-    HWND mainWindow_ = nullptr;
+    MainFrame frame_{*this};
+    unique_hwnd mainWindow_;
     HWND commandPanel_ = nullptr;
     UtilityObj* utility_ = nullptr;
     HWND page_ = nullptr;

@@ -112,7 +112,7 @@ struct ModalHooks {
 
     static void OnActivate(HWND window) {
         if (!recorder || Answered(window)) return;
-        if (ClassOf(window) != "#32770" || (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD)) return;
+        if (WindowClassName(window) != "#32770" || (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD)) return;
 
         if (!pending.empty() && !pending.back().window) {
             Answer(pending.back(), window);
@@ -211,11 +211,11 @@ ModalRecorder::ModalRecorder(CallLog* log) : log_(log) {
     ModalHooks::pending.clear();
     ModalHooks::answered.clear();
     ModalHooks::closing.clear();
-    hook_ = SetWindowsHookExA(WH_CBT, ModalHooks::Cbt, nullptr, GetCurrentThreadId());
+    hook_.reset(SetWindowsHookExA(WH_CBT, ModalHooks::Cbt, nullptr, GetCurrentThreadId()));
 }
 
 ModalRecorder::~ModalRecorder() {
-    if (hook_) UnhookWindowsHookEx(hook_);
+    hook_.reset();
     if (ModalHooks::recorder == this) ModalHooks::recorder = nullptr;
 }
 

@@ -51,7 +51,7 @@ std::vector<PanelControlSnapshot> PanelState(Host& host) {
     for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const int id = GetDlgCtrlID(child);
         if (id == -1 || id == 0xFFFF) continue;
-        const std::string cls = ClassOf(child);
+        const std::string cls = WindowClassName(child);
         PanelControlSnapshot c;
         c.id = id;
         if (lstrcmpiA(cls.c_str(), "Static") == 0) {

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "simhost/angles.h"
 #include "simhost/call_log.h"
 
 namespace simhost {
 
 namespace {
-
-constexpr float kDegrees = 57.29577951308232f;
 
 void Log(CallLog* log, const char* name, const std::string& arguments = {}) {
     if (log) log->Record(Call::ToHost, name, arguments);
@@ -35,14 +34,13 @@ void AddSpherePoints(float radius, int segments, std::vector<Point3>& points) {
     // a plug-in's wild segment count must not cost the host all its memory.
     const int around = std::max(4, (std::min(segments, 1024) + 3) / 4 * 4);
     const int rings = around / 2;
-    const float pi = 3.14159265358979f;
     points.push_back({0, 0, radius});
     points.push_back({0, 0, -radius});
     for (int k = 1; k < rings; ++k) {
-        const float polar = pi * float(k) / float(rings);
+        const float polar = Pi * float(k) / float(rings);
         const float z = radius * std::cos(polar), r = radius * std::sin(polar);
         for (int j = 0; j < around; ++j) {
-            const float azimuth = 2.0f * pi * float(j) / float(around);
+            const float azimuth = 2.0f * Pi * float(j) / float(around);
             points.push_back({r * std::cos(azimuth), r * std::sin(azimuth), z});
         }
     }
@@ -69,9 +67,9 @@ std::string FormatPoint(const Point3& p) {
 // Transforms ----------------------------------------------------------------------
 
 Matrix3 ComposeTransform(const TransformParts& parts) {
-    Matrix3 tm = ScaleMatrix(parts.scale) * RotateXMatrix(parts.rotationDegrees.x / kDegrees) *
-                 RotateYMatrix(parts.rotationDegrees.y / kDegrees) *
-                 RotateZMatrix(parts.rotationDegrees.z / kDegrees);
+    Matrix3 tm = ScaleMatrix(parts.scale) * RotateXMatrix(Radians(parts.rotationDegrees.x)) *
+                 RotateYMatrix(Radians(parts.rotationDegrees.y)) *
+                 RotateZMatrix(Radians(parts.rotationDegrees.z));
     tm.SetTranslation(parts.position);
     return tm;
 }
@@ -99,7 +97,7 @@ TransformParts DecomposeTransform(const Matrix3& tm) {
         ax = std::atan2(-rows[2].y, rows[1].y);
         az = 0.0f;
     }
-    parts.rotationDegrees = {ax * kDegrees, ay * kDegrees, az * kDegrees};
+    parts.rotationDegrees = {Degrees(ax), Degrees(ay), Degrees(az)};
     return parts;
 }
 

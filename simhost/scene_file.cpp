@@ -8,11 +8,12 @@
 #include <sstream>
 #include <vector>
 
+#include "simhost/angles.h"
+#include "simhost/numbers.h"
+
 namespace simhost {
 
 namespace {
-
-constexpr float kDegrees = 57.29577951308232f;
 
 struct Placement {
     TransformParts parts;
@@ -46,14 +47,6 @@ Matrix3 PlacementTransform(const Placement& p) {
     return tm;
 }
 
-bool IsNumber(const std::string& word, float& value) {
-    if (!IsDecimalNumber(word)) return false;
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtof(word.c_str(), &end);
-    return end != word.c_str() && *end == '\0' && errno == 0 && std::isfinite(value);
-}
-
 // The words of one line, read in order; each failing read leaves what it
 // expected in `problem`.
 class LineReader {
@@ -80,7 +73,7 @@ public:
 
     bool Number(float& value) {
         const std::string after = Previous();
-        if (!AtEnd() && IsNumber(Peek(), value)) {
+        if (!AtEnd() && ReadNumber(Peek(), value)) {
             Take();
             return true;
         }
@@ -102,7 +95,7 @@ public:
     bool Triple(Point3& p) {
         const std::string after = Previous();
         for (int i = 0; i < 3; ++i) {
-            if (AtEnd() || !IsNumber(Peek(), p[i]))
+            if (AtEnd() || !ReadNumber(Peek(), p[i]))
                 return Expected(std::string(i == 0 ? "three numbers" : i == 1 ? "two more numbers" : "one more number") +
                                 " after '" + after + "'");
             Take();
@@ -129,7 +122,7 @@ std::vector<Option> OptionsOf(ObjectKind kind) {
     case ObjectKind::Box: return {{"length", 0, false, 1}, {"width", 1, false, 1}, {"height", 2, false, 1}};
     case ObjectKind::Sphere: return {{"radius", 0, false, 1}, {"segments", 1, true, 1}};
     case ObjectKind::Grid: return {{"length", 0, false, 1}, {"width", 1, false, 1}};
-    case ObjectKind::Camera: return {{"fov", 0, false, 1 / kDegrees}};
+    case ObjectKind::Camera: return {{"fov", 0, false, Radians(1)}};
     default: return {};
     }
 }
@@ -163,12 +156,12 @@ bool ReadPlacement(LineReader& line, Placement& p) {
     // scale S, or scale X Y Z
     float s = 0, sy = 0, sz = 0;
     if (!line.Number(s)) return false;
-    if (line.AtEnd() || !IsNumber(line.Peek(), sy)) {
+    if (line.AtEnd() || !ReadNumber(line.Peek(), sy)) {
         p.parts.scale = {s, s, s};
         return true;
     }
     line.Take();
-    if (line.AtEnd() || !IsNumber(line.Peek(), sz)) return line.Expected("one number or three after 'scale'");
+    if (line.AtEnd() || !ReadNumber(line.Peek(), sz)) return line.Expected("one number or three after 'scale'");
     line.Take();
     p.parts.scale = {s, sy, sz};
     return true;
@@ -218,7 +211,7 @@ bool ReadNodeWords(LineReader& line, NodeSpec& decl, bool node) {
             line.Take();
             float value = 0;
             std::vector<float> numbers;
-            while (!line.AtEnd() && IsNumber(line.Peek(), value)) {
+            while (!line.AtEnd() && ReadNumber(line.Peek(), value)) {
                 numbers.push_back(value);
                 line.Take();
             }
@@ -348,36 +341,6 @@ std::string ParameterName(ObjectKind kind, int index) {
 
 }  // namespace
 
-bool IsDecimalNumber(const std::string& word) {
-    std::size_t i = 0;
-    auto digits = [&] {
-        const std::size_t start = i;
-        while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i;
-        return i - start;
-    };
-    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
-    std::size_t mantissa = digits();
-    if (i < word.size() && word[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0) return false;
-    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
-        ++i;
-        if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
-        if (digits() == 0) return false;
-    }
-    return i == word.size();
-}
-
-bool IsDecimalWhole(const std::string& word) {
-    std::size_t i = word.empty() || (word[0] != '+' && word[0] != '-') ? 0 : 1;
-    if (i == word.size()) return false;
-    for (; i < word.size(); ++i)
-        if (word[i] < '0' || word[i] > '9') return false;
-    return true;
-}
-
 bool LoadSceneText(const std::string& text, const std::string& name, Scene& scene, std::string& error) {
     ParsedScene parsed;
     std::istringstream in(text);
@@ -434,7 +397,7 @@ std::string DescribeNode(const SimNode& node, TimeTick t) {
         if (shown->Params().IsInt(index)) {
             text += ", " + word + " " + std::to_string(shown->Params().Int(index, t));
         } else {
-            const float factor = shown->Kind() == ObjectKind::Camera && index == 0 ? kDegrees : 1.0f;
+            const float factor = shown->Kind() == ObjectKind::Camera && index == 0 ? DegreesPerRadian : 1.0f;
             text += ", " + word + " " + FormatFloat(keys.Get(t) * factor);
         }
     }

@@ -51,13 +51,6 @@ bool ReadWholeFile(const std::string& path, std::string& text);
 
 bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error);
 
-// The decimal forms scene files and session scripts take: an optional sign,
-// digits, an optional fraction and an optional exponent ("-2.5", "1e3",
-// ".5"); no hex, no "inf" or "nan", no spaces. A whole number is an optional
-// sign and digits.
-bool IsDecimalNumber(const std::string& word);
-bool IsDecimalWhole(const std::string& word);
-
 // One line about a node at time t, for reports: name, kind, position,
 // rotation in degrees, scale and parameters, e.g.
 // "Box01: box, pos (-40, 30, 0), rot (0, 0, 30), scale (1, 1, 1), length 20, width 40, height 30".

@@ -1,7 +1,7 @@
 #pragma once
 
 // Session scripts: one action a line, played on a Host, with a plain report
-// of what each action did. The actions are listed in SessionHelp().
+// of what each action did. The actions are those of session_language.h.
 
 #include <cstdio>
 #include <string>
@@ -41,31 +41,41 @@ public:
     // beside the script.
     SessionResult Play(const std::string& name, const std::vector<ScriptLine>& lines);
 
-private:
-    // False when the action cannot go on (the error has been written).
-    bool Perform(const ScriptLine& line);
-    bool Expect(const ScriptLine& line);
+    // What the runs of the language's verbs use ---------------------------------------
+    Host& GetHost() { return host_; }
     void Say(const std::string& text);
     bool Fail(const ScriptLine& line, const std::string& what);  // a broken action: false
     void ExpectationFailed(const ScriptLine& line, const std::string& expected, const std::string& found);
+    // An `expect` line: its expectation's run, then "ok" when it held.
+    bool Expect(const ScriptLine& line);
 
+    // The argument at `word`, or false with the error written.
     bool ViewportArgument(const ScriptLine& line, std::size_t word, int& index);
     bool NodeArgument(const ScriptLine& line, std::size_t word, SimNode*& node);
     bool ControlArgument(const ScriptLine& line, std::size_t word, int& id);
     std::string PathBesideScript(const std::string& path) const;
 
+    // How many message boxes, dialogs and links had been shown before the
+    // last action, for `expect messagebox`, `expect dialog` and `expect link`.
+    struct Shown {
+        std::size_t boxes = 0, dialogs = 0, links = 0;
+    };
+    const Shown& ShownBeforeLastAction() const { return shownBefore_; }
+    // "script.session:12: click 2 at Mesh01": the last action that could
+    // change the scene, a saved picture's title.
+    const std::string& LastAction() const { return lastAction_; }
+
+private:
     Host& host_;
     std::FILE* report_;
     std::FILE* errors_;
     std::string scriptName_;
     int failures_ = 0;
-    // What the last action showed, for `expect messagebox`, `expect dialog`
-    // and `expect link`.
-    std::size_t lastBoxes_ = 0, lastDialogs_ = 0, lastLinks_ = 0;
-    std::string lastAction_;  // "script.session:12: click 2 at Mesh01", a saved picture's title
+    Shown shownBefore_;
+    std::string lastAction_;
 };
 
-// The text of --help's list of actions.
+// The text of --help's list of actions and expectations, made from the table.
 const char* SessionHelp();
 
 }  // namespace simhost

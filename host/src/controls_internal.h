@@ -6,6 +6,7 @@
 
 #include "hostsdk/base_window.h"
 #include "hostsdk/controls.h"
+#include "hostsdk/hostside.h"
 
 HINSTANCE LibraryInstance();
 
@@ -13,8 +14,10 @@ HINSTANCE LibraryInstance();
 COLORREF HostColour(int index);
 constexpr int CheckHighlightColour = 4;
 
-// printf-style arguments for ReportLibraryCall.
+// printf-style arguments for ReportLibraryCall; without an effect the call
+// handed out and took back nothing.
 void ReportCall(const char* call, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void ReportCall(CallEffect effect, const char* call, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 // The count behind ControlInterfacesLive.
 void CountInterfaceHandedOut();
@@ -65,7 +68,7 @@ Control* HandOutInterface(const char* call, Control* control) {
         ReportCall(call, "none");
         return nullptr;
     }
-    ReportCall(call, "%d", control->id);
+    ReportCall(CallEffect::HandedOut, call, "%d", control->id);
     control->AddReference();
     return control;
 }
@@ -77,7 +80,7 @@ void TakeBackInterface(const char* call, Control* control) {
         ReportCall(call, "none");
         return;
     }
-    ReportCall(call, "%d", control->id);
+    ReportCall(CallEffect::TakenBack, call, "%d", control->id);
     control->Release();
 }
 

@@ -246,8 +246,9 @@ ISpinnerControl* SetupFloatSpinner(HWND dialog, int spinnerId, int editId, float
                                    float value, float scale) {
     Spinner* spinner = SpinnerOf(GetDlgItem(dialog, spinnerId));
     // " -> none" marks a call that handed out no interface.
-    ReportCall("SetupFloatSpinner", "%s, %d, %d, min %g, max %g, value %g, scale %g%s", dialog ? "dialog" : "none",
-               spinnerId, editId, minimum, maximum, value, scale, spinner ? "" : " -> none");
+    ReportCall(spinner ? CallEffect::HandedOut : CallEffect::None, "SetupFloatSpinner",
+               "%s, %d, %d, min %g, max %g, value %g, scale %g%s", dialog ? "dialog" : "none", spinnerId, editId,
+               minimum, maximum, value, scale, spinner ? "" : " -> none");
     if (!spinner) return nullptr;
     HWND edit = GetDlgItem(dialog, editId);
     if (spinner->edit && spinner->edit != edit) ForgetEditSpinner(spinner->edit);

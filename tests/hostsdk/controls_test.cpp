@@ -753,7 +753,7 @@ TEST_F(ControlsTest, InterfacesAreCountedUntilReleasedBeforeOrAfterTheDialogGoes
     }
 }
 
-void RecordCall(void* context, const char* call, const char* arguments);
+void RecordCall(void* context, const char* call, const char* arguments, CallEffect);
 std::string Lines(const std::vector<std::string>& calls);
 
 TEST_F(ControlsTest, WindowsOfAnotherClassGiveNoInterface) {
@@ -786,7 +786,7 @@ TEST_F(ControlsTest, WindowsOfAnotherClassGiveNoInterface) {
 
 // Reports ------------------------------------------------------------------------
 
-void RecordCall(void* context, const char* call, const char* arguments) {
+void RecordCall(void* context, const char* call, const char* arguments, CallEffect) {
     static_cast<std::vector<std::string>*>(context)->push_back(std::string(call) + "(" + arguments + ")");
 }
 

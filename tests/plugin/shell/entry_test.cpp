@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kPluginPath = "plugins\\oculaport.dlu";
 
 int initCustomControlsCalls = 0;
-void CountLibraryCalls(void*, const char* call, const char*) {
+void CountLibraryCalls(void*, const char* call, const char*, CallEffect) {
     if (std::string(call) == "InitCustomControls") ++initCustomControlsCalls;
 }
 

@@ -94,7 +94,7 @@ protected:
     void Forget(size_t keep) {
         std::vector<Call> calls(host.Log().Calls().begin(), host.Log().Calls().begin() + keep);
         host.Log().Clear();
-        for (Call& c : calls) host.Log().Record(c.direction, c.name, c.arguments);
+        for (Call& c : calls) host.Log().Record(c.direction, c.name, c.arguments, c.effect);
     }
 
     // The page's dialog procedure called as the dialog manager calls it, to

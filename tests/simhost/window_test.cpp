@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "hostsdk/base_window.h"
+#include "hostsdk/owners.h"
 #include "simhost/host.h"
 #include "simhost/render.h"
 #include "simhost/window.h"
+#include "simhost/window_text.h"
 #include "test_utility_probe.h"
 
 namespace {
@@ -32,14 +35,10 @@ struct Canvas {
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-        previous = SelectObject(dc, bitmap);
-    }
-    ~Canvas() {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
+        memory.reset(CreateCompatibleDC(nullptr));
+        bitmap.reset(CreateDIBSection(memory.get(), &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
+        selected = SelectObjectScoped(memory.get(), bitmap.get());
+        dc = memory.get();
     }
     COLORREF At(int x, int y) const {
         GdiFlush();
@@ -59,9 +58,11 @@ struct Canvas {
         return int(seen.size());
     }
     int width, height;
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ previous;
+    // Released in reverse: the bitmap is put out of the DC before either goes.
+    unique_hdc memory;
+    unique_hbitmap bitmap;
+    unique_select_object selected;
+    HDC dc = nullptr;
     std::uint32_t* bits = nullptr;
 };
 
@@ -216,39 +217,41 @@ TEST(PanelPicture, SpinnerTextShowsInThePrintedPage) {
 // A helper window that looks, two rounds of posted messages after a box came
 // up, whether it is still open (a box the recorder answered is gone by then),
 // and then closes it itself.
-struct BoxWatcher {
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* self = reinterpret_cast<BoxWatcher*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+class BoxWatcher : public BaseWindow<BoxWatcher> {
+public:
+    BoxWatcher() {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = WindowProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "WindowTestBoxWatcher";
+        RegisterClassA(&wc);
+        owned_.reset(CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance,
+                                     this));
+    }
+
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_APP && wParam == 0) {
             PostMessageA(window, WM_APP, 1, 0);
             return 0;
         }
         if (message == WM_APP && wParam == 1) {
-            EnumThreadWindows(GetCurrentThreadId(), &BoxWatcher::Find, reinterpret_cast<LPARAM>(self));
-            if (self->box) PostMessageA(self->box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            EnumThreadWindows(GetCurrentThreadId(), &BoxWatcher::Find, reinterpret_cast<LPARAM>(this));
+            if (box) PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             return 0;
         }
         return DefWindowProcA(window, message, wParam, lParam);
     }
+
+    HWND box = nullptr;
+
+private:
     static BOOL CALLBACK Find(HWND window, LPARAM context) {
-        char name[16] = {0};
-        GetClassNameA(window, name, sizeof name);
-        if (lstrcmpA(name, "#32770") == 0 && IsWindowVisible(window) && GetDlgItem(window, 0xFFFF))
+        if (simhost::IsWindowOfClass(window, "#32770") && IsWindowVisible(window) && GetDlgItem(window, 0xFFFF))
             reinterpret_cast<BoxWatcher*>(context)->box = window;
         return TRUE;
     }
-    BoxWatcher() {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "WindowTestBoxWatcher";
-        RegisterClassA(&wc);
-        window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
-    ~BoxWatcher() { DestroyWindow(window); }
-    HWND window = nullptr;
-    HWND box = nullptr;
+
+    unique_hwnd owned_;
 };
 
 TEST(ModalAnswering, ABoxWaitsForAPersonOnlyWhenAnsweringIsOff) {
@@ -258,7 +261,7 @@ TEST(ModalAnswering, ABoxWaitsForAPersonOnlyWhenAnsweringIsOff) {
         ASSERT_TRUE(host.OpenUtility("Test Utility"));
         host.Modal().SetAnswering(answering);
         BoxWatcher watcher;
-        PostMessageA(watcher.window, WM_APP, 0, 0);
+        PostMessageA(watcher.Window(), WM_APP, 0, 0);
         ASSERT_TRUE(host.PressControl(IDC_TEST_MESSAGE));
         // The watcher's second round, when the box did not hold the thread.
         for (MSG m; PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE);) DispatchMessageA(&m);

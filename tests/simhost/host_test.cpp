@@ -13,7 +13,6 @@
 #include "hostsdk/hostside.h"
 #include "simhost/host.h"
 #include "simhost/report.h"
-#include "simhost/session.h"
 #include "test_utility_probe.h"
 
 namespace {
@@ -402,6 +401,35 @@ TEST_F(HostTest, ControlInterfacesAreCountedGotAndReleased) {
     EXPECT_EQ(ControlInterfacesLive(), liveBefore);
 }
 
+// What hostsdk.dll tells of a call arrives in the log with it, as a value:
+// the interface handed out and taken back, and the calls that found none.
+TEST_F(HostTest, LibraryCallsArriveWithWhatTheyDid) {
+    Open();
+    host.CloseUtility();
+    HWND stranger = host.CommandPanel();
+    GetISpinner(stranger);
+    ReleaseICustButton(nullptr);
+    struct Expected {
+        const char* name;
+        CallEffect effect;
+    };
+    const Expected expected[] = {
+        {"SetupFloatSpinner", CallEffect::HandedOut},
+        {"ReleaseISpinner", CallEffect::TakenBack},
+        {"GetISpinner", CallEffect::None},
+        {"ReleaseICustButton", CallEffect::None},
+    };
+    std::vector<const Call*> got;
+    for (const Call& call : host.Log().Calls())
+        for (const Expected& e : expected)
+            if (call.name == e.name) got.push_back(&call);
+    ASSERT_EQ(got.size(), std::size(expected)) << host.Log().Dump();
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i]->name, expected[i].name) << host.Log().Dump();
+        EXPECT_EQ(int(got[i]->effect), int(expected[i].effect)) << got[i]->name << "(" << got[i]->arguments << ")";
+    }
+}
+
 TEST_F(HostTest, ViewportsAreCountedOutAndBack) {
     Interface& ip = host;
     host.ActivateViewport(2);
@@ -415,7 +443,9 @@ TEST_F(HostTest, ViewportsAreCountedOutAndBack) {
     ip.ReturnViewport(a);  // once too often: noted, nothing else
     EXPECT_EQ(host.ViewportsOut(), 0);
     EXPECT_EQ(host.Log().Counters().viewportsAcquired, 2);
+    EXPECT_EQ(host.Log().Counters().viewportsReturned, 2);
     EXPECT_EQ(host.Log().Calls().back().arguments, "2 Left (not acquired)") << host.Log().Dump();
+    EXPECT_EQ(int(host.Log().Calls().back().effect), int(CallEffect::None));
 }
 
 TEST_F(HostTest, CoreInterfaceIsTheHostsWhileItLives) {
@@ -429,76 +459,22 @@ TEST_F(HostTest, CoreInterfaceIsTheHostsWhileItLives) {
 }
 
 TEST(HostLifetime, DestroyingTheHostClosesTheOpenUtilityBeforeUnloading) {
-    HMODULE keep = nullptr;
+    unique_hmodule keep;
     {
         Host host;
         host.LoadPlugins("test_plugins");
         ASSERT_EQ(host.Plugins().Loaded().size(), 1u);
         // Held one more time here, so its events can be read after the host unloads it.
-        keep = LoadLibraryA("test_plugins\\test_utility.dlu");
-        ASSERT_NE(keep, nullptr);
-        reinterpret_cast<TestUtilityClearFn>(GetProcAddress(keep, "TestUtilityClearEvents"))();
+        keep.reset(LoadLibraryA("test_plugins\\test_utility.dlu"));
+        ASSERT_TRUE(keep);
+        reinterpret_cast<TestUtilityClearFn>(GetProcAddress(keep.get(), "TestUtilityClearEvents"))();
         ASSERT_TRUE(host.OpenUtility("Test Utility"));
         host.PressControl(IDC_TEST_PICK);
     }
     EXPECT_EQ(GetCOREInterface(), nullptr);
-    std::string events = reinterpret_cast<TestUtilityEventsFn>(GetProcAddress(keep, "TestUtilityEvents"))();
+    std::string events = reinterpret_cast<TestUtilityEventsFn>(GetProcAddress(keep.get(), "TestUtilityEvents"))();
     const std::string tail = "ClosePanel\nOnExit\nWM_DESTROY\nRemovePanelPage returned\nDispose\n";
     EXPECT_EQ(events.substr(events.size() - std::min(events.size(), tail.size())), tail) << events;
-    FreeLibrary(keep);
-}
-
-// A script's form is checked line by line before anything runs.
-TEST(SessionScript, BadLinesAreNamedWithWhatWasExpected) {
-    struct Case {
-        const char* text;
-        const char* error;  // "" when the script is good
-    };
-    const Case cases[] = {
-        {"# only a comment\n\nopen Test Utility   # and a trailing one\n", ""},
-        {"select Box01\nfly away\n", "s.script:2: expected an action"},
-        {"time soon\n", "s.script:1: expected a whole number after 'time', found 'soon'"},
-        {"\n\nclick 3 12\n", "s.script:3: expected 'click VIEWPORT X Y', 'click VIEWPORT at X Y Z' or"},
-        {"click 3 at 1 2 zed\n", "s.script:1: expected 'click VIEWPORT X Y'"},
-        {"echo \"unclosed\n", "s.script:1: expected a closing double quote"},
-        {"expect near Box01 1 2 3\n", "s.script:1: expected 'expect near NODE X Y Z TOL', found the end of the line"},
-        {"expect spinner 1036 fast 0.1\n", "s.script:1: expected 'expect spinner CONTROL VALUE TOL'"},
-        {"expect count some nodes\n", "s.script:1: expected a whole number after 'count', found 'some'"},
-        {"look 3 at Camera01\n", "s.script:1: expected 'look VIEWPORT through NODE'"},
-        // Numbers are decimal and whole numbers fit in 32 bits.
-        {"time 2147483647\ntime -2147483648\ntime +5\n", ""},
-        {"time 2147483648\n", "s.script:1: expected a whole number after 'time', found '2147483648'"},
-        {"time -2147483649\n", "s.script:1: expected a whole number after 'time'"},
-        {"time 99999999999999999999999\n", "s.script:1: expected a whole number after 'time'"},
-        {"time 0x10\n", "s.script:1: expected a whole number after 'time', found '0x10'"},
-        {"expect count 4294967298 nodes\n", "s.script:1: expected a whole number after 'count'"},
-        {"click 3 120 5000000000\n", "s.script:1: expected 'click VIEWPORT X Y'"},
-        {"spinner 2003 -2.5e+1\nspinner 2003 .5\nspinner 2003 7.\n", ""},
-        {"spinner 2003 0x1p3\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number, found '0x1p3'"},
-        {"spinner 2003 inf\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
-        {"spinner 2003 nan\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
-        {"spinner 2003 1e\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
-        {"spinner 2003 \" 5\"\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
-        {"spinner 2003 1e99\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
-        {"expect near Box01 1 2 0x3 0.1\n", "s.script:1: expected a number, found '0x3'"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::vector<simhost::ScriptLine> lines;
-        std::string error;
-        const bool good = simhost::ParseScript(c.text, "s.script", lines, error);
-        EXPECT_EQ(good, *c.error == 0) << error;
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
-    }
-}
-
-TEST(SessionScript, QuotedWordsKeepSpacesAndEscapes) {
-    std::vector<simhost::ScriptLine> lines;
-    std::string error;
-    ASSERT_TRUE(simhost::ParseScript("expect messagebox \"Two\\nlines \\\"quoted\\\"\"\n", "s", lines, error)) << error;
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].number, 1);
-    EXPECT_EQ(lines[0].words, (Lines{"expect", "messagebox", "Two\nlines \"quoted\""}));
 }
 
 }  // namespace
