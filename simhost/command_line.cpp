@@ -17,25 +17,30 @@ struct Option {
 
 // Adding an option: a row here, and what it means in ParseCommandLine.
 const Option options[] = {
-    {"--script", nullptr, "FILE", "play a session script and print a report of what happened;\n"
-                                  "FILE - reads the script from standard input"},
-    {"--scene", nullptr, "FILE", "the scene to start the session on (default: the built-in scene)"},
-    {"--plugins", nullptr, "DIR", "where to look for *.dlu plug-ins (default: plugins\\ beside oculahost.exe)"},
-    {"--quiet", nullptr, nullptr, "print only the closing line of the report (failures go to standard\n"
-                                  "error, as always)"},
-    {"--report", nullptr, "json", "write the report as JSON lines: one object for the start, one for\n"
-                                  "each line of the script, one for the end (--json says the same)"},
+    {"--script", nullptr, "FILE", "play a session script and print a report of what\n"
+                                  "happened; FILE - reads the script from standard input"},
+    {"--scene", nullptr, "FILE", "the scene to start the session on (default: the\n"
+                                 "built-in scene)"},
+    {"--plugins", nullptr, "DIR", "where to look for *.dlu plug-ins (default: plugins\\\n"
+                                  "beside oculahost.exe)"},
+    {"--quiet", nullptr, nullptr, "print only the closing line of the report (failures\n"
+                                  "go to standard error, as always)"},
+    {"--report", nullptr, "json", "write the report as JSON lines: one object for the\n"
+                                  "start, one for each line of the script, one for the\n"
+                                  "end (--json says the same)"},
     {"--list", nullptr, nullptr, "list every plug-in found and the classes it registers"},
     {"--version", nullptr, nullptr, "print the host's version and each plug-in's"},
     {"--window", nullptr, nullptr,
-     "show the host's window, for a person to try the plug-in by hand: the four\n"
-     "viewports and the command panel with the open utility (\"Oculaport\" unless\n"
-     "the script opened another). A script given too is played first. A left\n"
-     "click makes a viewport active and picks, in a pick mode, or else selects\n"
-     "the node shown nearest; a right click ends a pick mode; keys 1 to 4 make\n"
-     "a viewport active. Message boxes wait for the person; links are printed,\n"
-     "not opened. Needs a display: under Wine, OCULAPORT_WINE_GRAPHICS=x11\n"
-     "(xvfb-run gives one where there is none)."},
+     "show the host's window, for a person to try the plug-in by\n"
+     "hand: the four viewports and the command panel with the open\n"
+     "utility (\"Oculaport\" unless the script opened another). A\n"
+     "script given too is played first. A left click makes a\n"
+     "viewport active and picks, in a pick mode, or else selects\n"
+     "the node shown nearest; a right click ends a pick mode; keys\n"
+     "1 to 4 make a viewport active. Message boxes wait for the\n"
+     "person; links are printed, not opened. Needs a display:\n"
+     "under Wine, OCULAPORT_WINE_GRAPHICS=x11 (xvfb-run gives one\n"
+     "where there is none)."},
     {"--help", "-h", nullptr, "show this text"},
 };
 
@@ -141,7 +146,7 @@ std::string CommandLineHelp() {
     std::string text =
         "usage: oculahost [--plugins DIR] --list\n"
         "       oculahost [--plugins DIR] --version\n"
-        "       oculahost [--plugins DIR] [--scene FILE] [--quiet | --report json] --script FILE\n"
+        "       oculahost [--plugins DIR] [--scene FILE] [--quiet | --json] --script FILE\n"
         "       oculahost [--plugins DIR] [--scene FILE] [--script FILE] --window\n"
         "       oculahost -h | --help\n";
     for (const Option& option : options) {
