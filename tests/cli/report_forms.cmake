@@ -40,8 +40,9 @@ set(one_failure_checks
   "3|line|4" "3|action|expect selected" "3|outcome|failed" "3|expected|selection Sphere01" "3|found|Box01"
   "3|report 0|FAILED ${failing}:4: expected selection Sphere01, found Box01"
   "4|line|5" "4|action|echo" "4|report 0|a \"quoted\" word" "4|text|echo \"a \\\"quoted\\\" word\""
-  "5|type|end" "5|exit|1" "5|failed 0|${failing}:4"
-  "5|summary|session ended: 1 expectation(s) failed: ${failing}:4")
+  "5|line|6" "5|report 0|two\nlines"
+  "6|type|end" "6|exit|1" "6|failed 0|${failing}:4"
+  "6|summary|session ended: 1 expectation(s) failed: ${failing}:4")
 set(stops_checks
   "0|type|start" "1|line|2" "1|outcome|held"
   "2|line|3" "2|outcome|stopped"
@@ -50,7 +51,7 @@ set(stops_checks
 set(no_script_checks
   "0|type|start" "1|type|end" "1|exit|2" "1|error|${missing}: cannot open the script")
 set(runs
-  "one_failure|${failing}|1|6"
+  "one_failure|${failing}|1|7"
   "stops|${stopping}|2|4"
   "no_script|${missing}|2|2")
 
