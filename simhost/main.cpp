@@ -4,8 +4,11 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "simhost/command_line.h"
 #include "simhost/host.h"
