@@ -7,6 +7,7 @@
 #include "simhost/report.h"
 #include "simhost/scene_file.h"
 #include "simhost/session_language.h"
+#include "simhost/session_output.h"
 #include "simhost/window_text.h"
 
 namespace simhost {
@@ -135,25 +136,25 @@ bool ReadScript(const std::string& path, std::vector<ScriptLine>& lines, std::st
     return ParseScript(text, path, lines, error);
 }
 
-Session::Session(Host& host, std::FILE* report, std::FILE* errors) : host_(host), report_(report), errors_(errors) {}
+Session::Session(Host& host, std::FILE* report, std::FILE* errors)
+    : host_(host), ownSink_(std::make_unique<TextSessionOutput>(report, errors)), sink_(ownSink_.get()) {}
 
-void Session::Say(const std::string& text) {
-    std::fputs(text.c_str(), report_);
-    std::fputc('\n', report_);
-    std::fflush(report_);
-}
+Session::Session(Host& host, SessionSink& sink) : host_(host), sink_(&sink) {}
+
+Session::~Session() = default;
+
+void Session::Say(const std::string& text) { sink_->Say(text); }
 
 bool Session::Fail(const ScriptLine& line, const std::string& what) {
-    const std::string message = scriptName_ + ":" + std::to_string(line.number) + ": " + what;
-    Say("  stopped: " + message);
-    std::fputs(("oculahost: " + message + "\n").c_str(), errors_);
-    std::fflush(errors_);
+    sink_->Stopped(scriptName_ + ":" + std::to_string(line.number) + ": " + what);
     return false;
 }
 
 void Session::ExpectationFailed(const ScriptLine& line, const std::string& expected, const std::string& found) {
     ++failures_;
-    Say("  FAILED " + scriptName_ + ":" + std::to_string(line.number) + ": expected " + expected + ", found " + found);
+    const std::string where = scriptName_ + ":" + std::to_string(line.number);
+    if (failedLines_.empty() || failedLines_.back() != where) failedLines_.push_back(where);
+    sink_->ExpectationFailed(where, expected, found);
 }
 
 std::string Session::PathBesideScript(const std::string& path) const {
@@ -219,10 +220,11 @@ bool Session::ControlArgument(const ScriptLine& line, std::size_t word, int& id)
 SessionResult Session::Play(const std::string& name, const std::vector<ScriptLine>& lines) {
     scriptName_ = name;
     failures_ = 0;
+    failedLines_.clear();
     for (const ScriptLine& line : lines) {
         // Every line's form was checked when the script was read.
         const Verb& action = *FindVerb(SessionActions(), line.words[0]);
-        if (action.framing != Framing::Narration) Say("> " + line.text);
+        sink_->LineBegins(line);
         if (action.framing != Framing::Change) {
             if (!action.run(*this, line)) return SessionBroken;
             continue;
@@ -237,8 +239,14 @@ SessionResult Session::Play(const std::string& name, const std::vector<ScriptLin
         for (const auto& change : changes) Say("  " + change);
         if (changes.empty()) Say("  (nothing changed)");
     }
-    Say(failures_ ? "session ended: " + std::to_string(failures_) + " expectation(s) failed"
-                  : "session ended: every expectation held");
+    std::string summary = "session ended: every expectation held";
+    if (failures_) {
+        // The first place in full, the others by line: "failed: demo.session:12, :40".
+        summary = "session ended: " + std::to_string(failures_) + " expectation(s) failed: " + failedLines_[0];
+        for (std::size_t i = 1; i < failedLines_.size(); ++i)
+            summary += ", " + failedLines_[i].substr(failedLines_[i].rfind(':'));
+    }
+    sink_->Ended(summary, failedLines_);
     return failures_ ? SessionExpectFailed : SessionPassed;
 }
 

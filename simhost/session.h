@@ -4,6 +4,7 @@
 // of what each action did. The actions are those of session_language.h.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,29 @@ bool ReadScript(const std::string& path, std::vector<ScriptLine>& lines, std::st
 bool ParseScript(const std::string& text, const std::string& name, std::vector<ScriptLine>& lines,
                  std::string& error);
 
+// Where a session's report goes, as it is made. The plain text report is
+// one sink (session_output.h has it, a quiet one and JSON lines).
+class SessionSink {
+public:
+    virtual ~SessionSink() = default;
+    // A line of the script is about to be played; its report follows.
+    virtual void LineBegins(const ScriptLine& line) = 0;
+    virtual void Say(const std::string& text) = 0;
+    // `where` is "FILE:LINE".
+    virtual void ExpectationFailed(const std::string& where, const std::string& expected,
+                                   const std::string& found) = 0;
+    // A broken line stops the session: "FILE:LINE: what was expected, found what".
+    virtual void Stopped(const std::string& message) = 0;
+    // The session ran to its end; `failed` are the "FILE:LINE"s of the failed expectations.
+    virtual void Ended(const std::string& summary, const std::vector<std::string>& failed) = 0;
+};
+
 class Session {
 public:
-    // The report goes to `report`, errors to `errors`, line by line.
+    // The plain report goes to `report`, errors and failures to `errors`, line by line.
     Session(Host& host, std::FILE* report, std::FILE* errors);
+    Session(Host& host, SessionSink& sink);
+    ~Session();
 
     // Plays the lines of the script `name`; relative scene files are found
     // beside the script.
@@ -67,10 +87,11 @@ public:
 
 private:
     Host& host_;
-    std::FILE* report_;
-    std::FILE* errors_;
+    std::unique_ptr<SessionSink> ownSink_;
+    SessionSink* sink_;
     std::string scriptName_;
     int failures_ = 0;
+    std::vector<std::string> failedLines_;  // "FILE:LINE"
     Shown shownBefore_;
     std::string lastAction_;
 };
