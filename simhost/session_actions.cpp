@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "hostsdk/controls.h"
+#include "simhost/names.h"
+#include "simhost/panel_controls.h"
 #include "simhost/png_file.h"
 #include "simhost/render.h"
 #include "simhost/report.h"
@@ -152,13 +154,22 @@ bool RunOpen(Session& s, const ScriptLine& line) {
     Host& host = s.GetHost();
     std::string name;
     for (std::size_t i = 1; i < w.size(); ++i) name += (i > 1 ? " " : "") + w[i];
-    if (host.OpenUtility(name)) return true;
-    std::string known;
+    std::vector<std::string> known;
     for (const auto& plugin : host.Plugins().Loaded())
         for (const auto& rc : plugin.classes)
-            if (rc.superClass == UtilitySuperClass) known += (known.empty() ? "" : ", ") + rc.displayName;
-    return s.Fail(line, "expected the name of a loaded utility (" + (known.empty() ? "none loaded" : known) +
-                            "), found '" + name + "'");
+            if (rc.superClass == UtilitySuperClass) known.push_back(rc.displayName);
+    const std::vector<std::size_t> named = MatchNames(known, name);
+    if (named.size() == 1) {
+        if (host.OpenUtility(known[named[0]])) return true;
+        return s.Fail(line, "expected utility " + known[named[0]] + " to open, found that its class made no object");
+    }
+    if (named.size() > 1)
+        return s.Fail(line, "expected one utility named '" + name + "', found " + std::to_string(named.size()) +
+                                ": the plug-ins' names differ only in case");
+    std::string list;
+    for (const auto& utility : known) list += (list.empty() ? "" : ", ") + utility;
+    return s.Fail(line, "expected the name of a loaded utility (" + (list.empty() ? "none loaded" : list) +
+                            "), found '" + name + "'" + DidYouMean(NearestNames(known, name)));
 }
 
 bool RunClose(Session& s, const ScriptLine&) {
@@ -170,19 +181,18 @@ bool RunClose(Session& s, const ScriptLine&) {
 bool RunPress(Session& s, const ScriptLine& line) {
     int id = 0;
     if (!s.ControlArgument(line, 1, id)) return false;
-    if (!s.GetHost().PressControl(id)) s.Say("  control " + std::to_string(id) + " is disabled: nothing happens");
+    if (!s.GetHost().PressControl(id)) s.Say("  " + ControlName(s.GetHost(), id) + " is disabled: nothing happens");
     return true;
 }
 
 bool RunSpinner(Session& s, const ScriptLine& line) {
     int id = 0;
-    if (!s.ControlArgument(line, 1, id)) return false;
+    if (!s.ControlArgument(line, 1, id, "spinner")) return false;
     HWND control = GetDlgItem(s.GetHost().PanelPage(), id);
     if (!IsWindowOfClass(control, SpinnerControlClass))
-        return s.Fail(line, "expected a spinner control, found control " + std::to_string(id) + " of class " +
-                                WindowClassName(control));
+        return s.Fail(line, "expected a spinner control, found " + ControlName(s.GetHost(), id));
     if (!s.GetHost().SetSpinnerText(id, line.words[2]))
-        s.Say("  spinner " + std::to_string(id) + " is disabled: nothing happens");
+        s.Say("  " + ControlName(s.GetHost(), id) + " is disabled: nothing happens");
     return true;
 }
 
@@ -221,8 +231,18 @@ bool RunClick(Session& s, const ScriptLine& line) {
         s.Say("  (no pick mode is active: the click picks nothing)");
         return true;
     }
+    PickModeCallback* mode = host.ActivePickMode();
+    const std::size_t callsBefore = host.Log().Calls().size();
     host.ClickViewport(index, pixel);
-    if (host.ActivePickMode()) s.Say("  the pick mode goes on");
+    if (host.ActivePickMode() != mode) return true;  // ended or entered anew: the report's changes say so
+    const auto& calls = host.Log().Calls();
+    bool accepted = false;
+    for (std::size_t i = callsBefore; i < calls.size(); ++i)
+        accepted = accepted || (calls[i].direction == Call::ToPlugin && calls[i].name == "AcceptPick");
+    // Whether the mode takes another click is the plug-in's to know: the host
+    // says what it saw.
+    s.Say(accepted ? "  AcceptPick returned false: the pick mode stays active"
+                   : "  TestHit found nothing to pick: the pick mode stays active");
     return true;
 }
 

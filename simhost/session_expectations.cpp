@@ -134,8 +134,11 @@ bool ExpectCount(Session& s, const ScriptLine& line) {
 
 bool ExpectSelected(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
+    // Names as the scene finds them, so that the selection's own spelling compares.
+    const Scene& scene = s.GetHost().GetScene();
     std::vector<std::string> wanted;
-    if (!(w.size() == 3 && Lower(w[2]) == "none")) wanted.assign(w.begin() + 2, w.end());
+    if (!(w.size() == 3 && Lower(w[2]) == "none"))
+        for (std::size_t i = 2; i < w.size(); ++i) wanted.push_back(scene.Find(w[i]) ? scene.Find(w[i])->Name() : w[i]);
     std::vector<std::string> got;
     for (SimNode* node : s.GetHost().GetScene().Selection()) got.push_back(node->Name());
     if (got != wanted) {
@@ -260,7 +263,9 @@ bool ExpectGrid(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
     const SimNode* grid = s.GetHost().ActiveGrid();
     const std::string got = grid ? grid->Name() : "none";
-    if (got != w[2]) s.ExpectationFailed(line, "active grid " + w[2], got);
+    const bool none = Lower(w[2]) == "none";
+    if (none ? grid != nullptr : !grid || s.GetHost().GetScene().Find(w[2]) != grid)
+        s.ExpectationFailed(line, "active grid " + w[2], got);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "simhost/host.h"
 #include "simhost/render.h"
+#include "simhost/report.h"
 
 namespace simhost {
 
@@ -159,8 +160,7 @@ void HostWindow::Run(std::FILE* report) {
         }
         const auto& links = host_.Modal().Links();
         for (; linksShown < links.size(); ++linksShown)
-            std::fprintf(report, "link (recorded, not opened): %s \"%s\"\n", links[linksShown].verb.c_str(),
-                         links[linksShown].url.c_str());
+            std::fprintf(report, "%s\n", LinkText(links[linksShown]).c_str());
         std::fflush(report);
     }
     host_.CloseUtility();

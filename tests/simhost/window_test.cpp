@@ -184,7 +184,7 @@ TEST_F(WindowTest, ClosingTheMainWindowEndsTheLoopAndClosesTheUtility) {
     const bool printed = std::fgets(line, sizeof line, report) != nullptr;
     std::fclose(report);
     EXPECT_TRUE(printed);
-    EXPECT_STREQ(line, "link (recorded, not opened): open \"https://example.invalid/test-utility\"\n");
+    EXPECT_STREQ(line, "link (recorded, not opened): https://example.invalid/test-utility\n");
     EXPECT_EQ(Events(), (Lines{"ShellExecuteA returned success", "ClosePanel", "WM_DESTROY", "RemovePanelPage returned",
                                "Dispose"}))
         << Join(Events());
