@@ -39,7 +39,7 @@ std::size_t NameDistance(const std::string& word, const std::string& name) {
     }
     // The whole word against each beginning of the name, the rest counted as one edit.
     std::size_t best = d[n][m];
-    for (std::size_t j = 1; j < m; ++j) best = std::min(best, d[n][j] + 1);
+    for (std::size_t j = 0; j < m; ++j) best = std::min(best, d[n][j] + 1);
     return best;
 }
 

@@ -70,6 +70,22 @@ std::string AnswerText(int result) {
     }
 }
 
+// What the host saw of a pick mode that was active before and after: entered
+// again, or a click it kept going through. Whether the mode takes another
+// click is the plug-in's to know, not the host's.
+std::string PickModeSeen(const std::vector<Call>& calls, std::size_t from) {
+    bool tested = false, accepting = false;
+    for (std::size_t i = std::min(from, calls.size()); i < calls.size(); ++i) {
+        if (calls[i].direction != Call::ToPlugin) continue;
+        if (calls[i].name == "OnEnter") return "pick mode started again";
+        tested = tested || calls[i].name == "TestHit";
+        accepting = accepting || calls[i].name == "AcceptPick";
+    }
+    if (accepting) return "AcceptPick returned false: the pick mode stays active";
+    if (tested) return "TestHit found nothing to pick: the pick mode stays active";
+    return "";
+}
+
 }  // namespace
 
 std::string QuotedText(const std::string& text) {
@@ -197,6 +213,10 @@ std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before,
     for (std::size_t i = 0; i < after.views.size() && i < before.views.size(); ++i)
         if (before.views[i] != after.views[i]) lines.push_back("viewport " + after.views[i].substr(0, 1) + " now shows " + after.views[i].substr(2));
     if (before.pickActive != after.pickActive) lines.push_back(after.pickActive ? "pick mode started" : "pick mode ended");
+    if (before.pickActive && after.pickActive) {
+        const std::string seen = PickModeSeen(host.Log().Calls(), before.calls);
+        if (!seen.empty()) lines.push_back(seen);
+    }
 
     for (const PanelControlSnapshot& c : after.panel) {
         bool same = false;

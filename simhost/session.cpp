@@ -232,13 +232,17 @@ bool Session::ControlArgument(const ScriptLine& line, std::size_t word, int& id,
         id = static_cast<int>(number);
         return true;
     }
-    // A control answers to its caption and to its own text, where they differ.
+    // A control answers to its caption, and a button also to its own text
+    // where that differs (a picture button's); what a field or label shows
+    // is no name of it.
     const std::vector<PanelControl> controls = PanelControls(host_);
     std::vector<std::string> names;
     std::vector<std::size_t> owners;
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        for (const std::string* name : {&controls[i].caption, &controls[i].text}) {
-            if (name->empty() || (name == &controls[i].text && *name == controls[i].caption)) continue;
+        const PanelControl& c = controls[i];
+        const bool shows = c.kind == "label" || c.kind == "edit field" || c.kind == "spinner";
+        for (const std::string* name : {&c.caption, &c.text}) {
+            if (name->empty() || (name == &c.text && (shows || c.text == c.caption))) continue;
             names.push_back(*name);
             owners.push_back(i);
         }

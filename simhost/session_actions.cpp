@@ -231,18 +231,7 @@ bool RunClick(Session& s, const ScriptLine& line) {
         s.Say("  (no pick mode is active: the click picks nothing)");
         return true;
     }
-    PickModeCallback* mode = host.ActivePickMode();
-    const std::size_t callsBefore = host.Log().Calls().size();
     host.ClickViewport(index, pixel);
-    if (host.ActivePickMode() != mode) return true;  // ended or entered anew: the report's changes say so
-    const auto& calls = host.Log().Calls();
-    bool accepted = false;
-    for (std::size_t i = callsBefore; i < calls.size(); ++i)
-        accepted = accepted || (calls[i].direction == Call::ToPlugin && calls[i].name == "AcceptPick");
-    // Whether the mode takes another click is the plug-in's to know: the host
-    // says what it saw.
-    s.Say(accepted ? "  AcceptPick returned false: the pick mode stays active"
-                   : "  TestHit found nothing to pick: the pick mode stays active");
     return true;
 }
 

@@ -220,7 +220,7 @@ bool ExpectShown(Session& s, const ScriptLine& line) {
 bool ExpectLabel(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
     int id = 0;
-    if (!s.ControlArgument(line, 2, id)) return false;
+    if (!s.ControlArgument(line, 2, id, "label")) return false;
     const std::string text = WindowText(GetDlgItem(s.GetHost().PanelPage(), id));
     if (w[3] != text) s.ExpectationFailed(line, "label " + w[2] + " " + QuotedText(w[3]), QuotedText(text));
     return true;
@@ -229,7 +229,7 @@ bool ExpectLabel(Session& s, const ScriptLine& line) {
 bool ExpectSpinner(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
     int id = 0;
-    if (!s.ControlArgument(line, 2, id)) return false;
+    if (!s.ControlArgument(line, 2, id, "spinner")) return false;
     Host::QuietLibrary quiet(s.GetHost());
     unique_spinner spinner(GetISpinner(GetDlgItem(s.GetHost().PanelPage(), id)));
     if (!spinner) return s.Fail(line, "expected a spinner control, found control " + w[2]);
@@ -248,7 +248,7 @@ bool ExpectSpinner(Session& s, const ScriptLine& line) {
 bool ExpectButton(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
     int id = 0;
-    if (!s.ControlArgument(line, 2, id)) return false;
+    if (!s.ControlArgument(line, 2, id, "check button")) return false;
     Host::QuietLibrary quiet(s.GetHost());
     unique_button button = GetICustButtonScoped(GetDlgItem(s.GetHost().PanelPage(), id));
     if (!button) return s.Fail(line, "expected a CustButton, found control " + w[2]);
