@@ -87,6 +87,7 @@ std::string MakeHelp() {
         "begins a comment to the end of the line.\n"
         "VIEWPORT is a number 0-3 or a viewport's name (Top, Front, Left, Perspective, Grid,\n"
         "or the camera it looks through); CONTROL is a control id or a control's caption.\n"
+        "Utilities, captions and viewports are named in any case; the exact name first.\n"
         "\n";
     for (const Verb& action : SessionActions())
         for (const Usage& usage : action.usages) AddHelpLines(text, usage);
