@@ -16,8 +16,9 @@ bool CameToNothing(const std::string& arguments) {
 }
 
 void CountCall(CallCounters& counters, const std::string& name, const std::string& arguments) {
-    if (name == "AcquireActiveViewport")
-        ++counters.viewportsAcquired;
+    if (name == "AcquireActiveViewport") {
+        if (!CameToNothing(arguments)) ++counters.viewportsAcquired;
+    }
     else if (name == "ReturnViewport") {
         if (!CameToNothing(arguments)) ++counters.viewportsReturned;
     } else if (name == "SetupFloatSpinner" || name == "GetISpinner" || name == "GetICustButton") {

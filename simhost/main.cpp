@@ -11,6 +11,7 @@
 #include "simhost/host.h"
 #include "simhost/plugin_loader.h"
 #include "simhost/session.h"
+#include "simhost/validator.h"
 #include "simhost/window.h"
 
 namespace {
@@ -61,6 +62,7 @@ void Usage(FILE* out) {
         "2 for a bad argument, script or scene file.\n\n",
         out);
     std::fputs(simhost::SessionHelp(), out);
+    std::fputs(simhost::ValidationHelp(), out);
 }
 
 struct Options {
@@ -134,6 +136,8 @@ int main(int argc, char** argv) {
     // Plain line ends, whatever reads the report.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    simhost::ValidationOptions validation;
+    if (simhost::ReadValidationArguments(argc, argv, validation)) return simhost::RunValidation(validation);
     Options options;
     options.pluginFolder = ExeFolder() + "\\plugins";
     bool list = false, pluginsNamed = false, scriptNamed = false;

@@ -1,0 +1,1125 @@
+// The validator: the parent runs each check as a child oculahost and reads
+// the lines it prints; the child hosts the plug-in and puts one utility
+// through one check, balancing what it borrowed after every round.
+
+#include "simhost/validator.h"
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "hostsdk/controls.h"
+#include "hostsdk/hostside.h"
+#include "simhost/faults.h"
+#include "simhost/gui_resources.h"
+#include "simhost/host.h"
+
+namespace simhost {
+
+namespace {
+
+// What each level asks. Rounds grow with the level; the kinds of check come
+// in at the level named.
+constexpr int SelectionLevel = 2;
+constexpr int PickLevel = 3;
+constexpr int AllocationLevel = 4;
+constexpr int FaultLevel = 5;
+constexpr int PictureLevel = 6;    // images left by picture controls, memory per round judged
+constexpr int ExtremeLevel = 7;    // overflowing distances and scales, eyes equal up to rounding
+constexpr int NeverNoneLevel = 8;  // none from services no host leaves empty
+
+// Growth of the resident set, per round after the first, above which a
+// check fails from PictureLevel on.
+constexpr double MemoryPerRoundLimitKb = 16.0;
+
+const char* const LoadCheck = "load";
+
+struct CheckKind {
+    const char* name;
+    int fromLevel;
+};
+const CheckKind utilityChecks[] = {
+    {"open-close", 1}, {"controls", 1},           {"selection", SelectionLevel}, {"picks", PickLevel},
+    {"alloc", AllocationLevel}, {"faults", FaultLevel}, {"dialogs", PictureLevel},
+    {"far-nodes", ExtremeLevel}, {"huge-scales", ExtremeLevel}, {"tripod-eyes", ExtremeLevel},
+    {"host-values", ExtremeLevel},
+};
+
+std::string ExePath() {
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return std::string(path, n);
+}
+
+std::string DefaultPluginFolder() {
+    const std::string exe = ExePath();
+    const auto slash = exe.find_last_of("\\/");
+    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "\\plugins";
+}
+
+std::string Figure(double value, int decimals = 1) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+
+// ---------------------------------------------------------------------------
+// The parent: one child process per check.
+
+std::string QuoteArgument(const std::string& argument) {
+    std::string quoted = "\"";
+    for (char c : argument) {
+        if (c == '"') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+struct ChildRun {
+    std::vector<std::string> lines;
+    DWORD exitCode = 0;
+    bool timedOut = false;
+    bool started = false;
+};
+
+ChildRun RunChild(const std::vector<std::string>& arguments, DWORD timeoutMs) {
+    ChildRun run;
+    std::string commandLine = QuoteArgument(ExePath());
+    for (const auto& a : arguments) commandLine += " " + QuoteArgument(a);
+
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;  // the plug-in's own reports stay out of the validator's lines
+    PROCESS_INFORMATION process{};
+    run.started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                 &process) != 0;
+    CloseHandle(writeEnd);
+    if (!run.started) {
+        CloseHandle(readEnd);
+        return run;
+    }
+
+    std::string text;
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr)) break;  // the child has gone
+        if (available) {
+            std::string chunk(available, '\0');
+            DWORD got = 0;
+            if (!ReadFile(readEnd, &chunk[0], available, &got, nullptr)) break;
+            text.append(chunk, 0, got);
+            continue;
+        }
+        if (GetTickCount64() > deadline) {
+            run.timedOut = true;
+            TerminateProcess(process.hProcess, 1);
+            break;
+        }
+        Sleep(10);
+    }
+    WaitForSingleObject(process.hProcess, 5000);
+    GetExitCodeProcess(process.hProcess, &run.exitCode);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    CloseHandle(readEnd);
+
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        run.lines.push_back(line);
+        start = end + 1;
+    }
+    return run;
+}
+
+struct Tally {
+    int passed = 0, failed = 0;
+};
+
+// Echoes the child's result lines and counts them; a child that ended
+// without its line failed the check, and the line says how it ended.
+void Report(const ChildRun& run, const std::string& checkName, Tally& tally, std::vector<std::string>* utilities) {
+    bool concluded = false;
+    std::string doing;
+    for (const auto& line : run.lines) {
+        if (line.rfind("PASS ", 0) == 0 || line.rfind("FAIL ", 0) == 0) {
+            std::printf("%s\n", line.c_str());
+            (line[0] == 'P' ? tally.passed : tally.failed)++;
+            concluded = true;
+        } else if (line.rfind("utility ", 0) == 0 && utilities) {
+            utilities->push_back(line.substr(8));
+        } else if (line.rfind("doing ", 0) == 0) {
+            doing = line.substr(6);
+        }
+    }
+    if (concluded && !run.timedOut) return;
+    std::string how;
+    if (!run.started)
+        how = "could not start a child oculahost";
+    else if (run.timedOut)
+        how = "did not finish in time (a modal box left waiting, or a loop)";
+    else {
+        char code[48];
+        std::snprintf(code, sizeof code, run.exitCode >= 0xC0000000u ? "crashed (exception 0x%08lX)" : "ended with exit code %lu",
+                      static_cast<unsigned long>(run.exitCode));
+        how = code;
+    }
+    std::printf("FAIL %s: %s%s\n", checkName.c_str(), how.c_str(), doing.empty() ? "" : (", while " + doing).c_str());
+    ++tally.failed;
+}
+
+DWORD TimeoutFor(int level) { return 60000u + 30000u * static_cast<DWORD>(level); }
+
+int RunParent(const ValidationOptions& options) {
+    std::printf("oculahost validate: level %d, plug-ins %s\n", options.level, options.pluginFolder.c_str());
+    std::fflush(stdout);
+    Tally tally;
+    std::vector<std::string> utilities;
+    const std::string level = std::to_string(options.level);
+    Report(RunChild({"--validate-check", LoadCheck, "--level", level, "--plugins", options.pluginFolder},
+                    TimeoutFor(options.level)),
+           LoadCheck, tally, &utilities);
+    std::fflush(stdout);
+    for (const auto& utility : utilities) {
+        for (const CheckKind& kind : utilityChecks) {
+            if (options.level < kind.fromLevel) continue;
+            Report(RunChild({"--validate-check", kind.name, "--utility", utility, "--level", level, "--plugins",
+                             options.pluginFolder},
+                            TimeoutFor(options.level)),
+                   std::string(kind.name) + " " + utility, tally, nullptr);
+            std::fflush(stdout);
+        }
+    }
+    std::printf("%d checks passed, %d failed\n", tally.passed, tally.failed);
+    return tally.failed == 0 && tally.passed > 0 ? 0 : 1;
+}
+
+// ---------------------------------------------------------------------------
+// The child: one check, in this process.
+
+void Doing(const std::string& what) {
+    std::printf("doing %s\n", what.c_str());
+    std::fflush(stdout);
+}
+
+int assertReports = 0;
+void CountAssert(int, const char*, const char*, const char*) { ++assertReports; }
+
+// What must come back to where it was once a utility has closed.
+struct Balance {
+    int viewportsOut = 0;
+    int controlInterfaces = 0;
+    std::size_t heapBlocks = 0;
+    int objectStates = 0;  // beyond the one each node of the scene keeps
+    GuiCounts gui;
+    int windows = 0;
+};
+
+bool Finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool Finite(const Matrix3& m) {
+    for (const auto& row : m.m)
+        for (float v : row)
+            if (!std::isfinite(v)) return false;
+    return true;
+}
+
+std::string FloatText(float v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", double(v));
+    return buffer;
+}
+
+std::string PointText(const Point3& p) {
+    return "(" + FloatText(p.x) + ", " + FloatText(p.y) + ", " + FloatText(p.z) + ")";
+}
+
+// Everything a check needs: the host with the plug-ins, the counter of what
+// they make, a seeded random source (a run is the same every time).
+class Checker {
+public:
+    Checker(const ValidationOptions& options) : options_(options), random_(1234u + options.level) {
+        SetAssertHandler(CountAssert);
+        host_.LoadPlugins(options.pluginFolder.empty() ? DefaultPluginFolder() : options.pluginFolder);
+        for (const auto& plugin : host_.Plugins().Loaded()) gui_.Watch(plugin.module);
+    }
+    ~Checker() { SetAssertHandler(nullptr); }
+
+    int Run();
+
+private:
+    // The scene every check starts from: the default one, a derived node and
+    // a grid, a box of no size, and cameras at the far ends of the field of
+    // view and one standing exactly on another's eye.
+    void BuildScene(bool extreme);
+    SimNode* AddCamera(const std::string& name, float fovDegrees, Point3 eye, Point3 target);
+    SimNode* AddNode(ObjectKind kind, const std::string& name, const TransformParts& placed);
+
+    Balance Measure();
+    // The first thing out of balance against the start, or "".
+    std::string Unbalanced(const Balance& start);
+    std::string NonFinite();
+    // A node that stands on a camera's eye, among those made since `before`
+    // or, with none given, among all.
+    std::string OnAnEye(const std::set<const SimNode*>* before);
+    std::set<const SimNode*> NodesNow() const;
+
+    bool Open();
+    void Close() { host_.CloseUtility(); }
+    HWND Page() const { return host_.PanelPage(); }
+    std::vector<int> ControlIds() const;
+    std::vector<int> SpinnerIds() const;
+    std::vector<int> PickControls();
+    int Pick(int count);
+    void RandomViews();
+    void RandomSelection(bool removing);
+    int RandomInt(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    void PressRandomControl();
+    void ExerciseSpinner(int id, bool programmatic);
+
+    // A round: opens, runs the body, closes, then checks the balance; a round
+    // of picks also that no node it made stands on a camera's eye, a round
+    // of sliding that no node was put there.
+    enum RoundKind { Plain, Picking, Sliding };
+    bool Round(const std::string& what, const std::function<void()>& body, RoundKind kind = Plain);
+    bool Fail(const std::string& problem) {
+        if (problem_.empty()) problem_ = problem;
+        return false;
+    }
+
+    int Rounds(int perLevel) const { return perLevel * options_.level; }
+
+    // The checks; each returns its figures for the PASS line.
+    std::string OpenClose();
+    std::string Controls();
+    std::string Dialogs();
+    std::string Selection();
+    std::string Picks();
+    std::string Allocations();
+    std::string Faults();
+    std::string ExtremeNodes(const std::vector<std::string>& names);
+    std::string HostValues();
+    std::string TripodEyes();
+    void Scenario();  // a short use of every tool, for the allocation and fault checks
+
+    const ValidationOptions& options_;
+    GuiResourceCounter gui_;  // before the host: it watches the host's windows go
+    Host host_;
+    std::mt19937 random_;
+    Balance start_;
+    int removedNodes_ = 0;
+    int rounds_ = 0;
+    std::size_t memoryAfterFirst_ = 0;
+    std::string problem_;
+    bool judgePictures_ = false;  // only the check of dialogs: elsewhere it would hide every other finding
+    bool judgeMemory_ = false;
+};
+
+SimNode* Checker::AddNode(ObjectKind kind, const std::string& name, const TransformParts& placed) {
+    Scene& scene = host_.GetScene();
+    SimObject* object = nullptr;
+    switch (kind) {
+    case ObjectKind::Box: object = scene.MakeObject(GeometrySuperClass, BoxClassKey); break;
+    case ObjectKind::Sphere: object = scene.MakeObject(GeometrySuperClass, SphereClassKey); break;
+    case ObjectKind::Grid: object = scene.MakeObject(HelperSuperClass, GridHelperClassKey); break;
+    default: object = scene.MakeObject(CameraSuperClass, CameraClassKey); break;
+    }
+    SimNode* node = scene.MakeNode(object, name);
+    node->Transform().Set(0, ComposeTransform(placed));
+    return node;
+}
+
+SimNode* Checker::AddCamera(const std::string& name, float fovDegrees, Point3 eye, Point3 target) {
+    SimNode* camera = AddNode(ObjectKind::Camera, name, {});
+    camera->Object()->Params().Put(0, 0, fovDegrees * 3.14159265f / 180.0f);
+    camera->Transform().Set(0, LookAtTransform(eye, target));
+    return camera;
+}
+
+void Checker::BuildScene(bool extreme) {
+    host_.UseDefaultScene();
+    Scene& scene = host_.GetScene();
+    SimNode* sphere = scene.Find("Sphere01");
+    if (sphere) {
+        SimNode* wrapped = scene.MakeNode(scene.MakeDerived(sphere->Object()), "Wrapped01");
+        wrapped->Transform().Set(0, ComposeTransform({{-60, -60, 10}, {}, {1, 1, 1}}));
+    }
+    AddNode(ObjectKind::Grid, "Floor01", {{0, 0, -5}, {90, 0, 0}, {1, 1, 1}});
+    SimNode* flat = AddNode(ObjectKind::Box, "Flat01", {{30, -40, 0}, {}, {1, 1, 1}});
+    for (int i = 0; i < 3; ++i) flat->Object()->Params().Put(i, 0, 0.0f);
+    const Point3 target{0, -10, 15};
+    AddCamera("Narrow01", 0.01f, {400, 300, 200}, target);
+    AddCamera("Wide01", 179.0f, {-30, 120, 60}, target);
+    // A second aim from the default scene's first camera's spot.
+    AddCamera("Tripod01", 50.0f, {170, -190, 100}, {40, 35, 15});
+    if (!extreme) return;
+    AddNode(ObjectKind::Sphere, "Far01", {{2e19f, 0, 0}, {}, {1, 1, 1}});
+    AddNode(ObjectKind::Sphere, "Farther01", {{-3e25f, 1e25f, 0}, {}, {1, 1, 1}});
+    AddNode(ObjectKind::Box, "Huge01", {{0, 60, 0}, {0, 0, 20}, {1.85e19f, 1.85e19f, 1.85e19f}});
+    AddNode(ObjectKind::Box, "Huger01", {{0, -60, 0}, {10, 0, 0}, {1e30f, 1e30f, 1e30f}});
+    // Two aims from one tripod whose eyes differ only by rounding.
+    AddCamera("Twin01", 45.0f, {120.0f, -80.0f, 60.0f}, target);
+    AddCamera("Twin02", 45.0f, {120.00001f, -80.0f, 60.0f}, {40, 35, 15});
+}
+
+std::set<const SimNode*> Checker::NodesNow() const {
+    std::set<const SimNode*> nodes;
+    for (const auto& node : const_cast<Host&>(host_).GetScene().Nodes()) nodes.insert(node.get());
+    return nodes;
+}
+
+Balance Checker::Measure() {
+    Balance b;
+    b.viewportsOut = host_.ViewportsOut();
+    b.controlInterfaces = ControlInterfacesLive();
+    b.heapBlocks = HeapBlocksLive();
+    const int nodesAlive = static_cast<int>(host_.GetScene().Nodes().size()) + removedNodes_;
+    b.objectStates = ObjectState::LiveCount() - nodesAlive;
+    b.gui = gui_.Live();
+    b.windows = GuiResourceCounter::ThreadWindows();
+    return b;
+}
+
+std::string Checker::Unbalanced(const Balance& start) {
+    const Balance now = Measure();
+    if (now.viewportsOut != start.viewportsOut)
+        return std::to_string(now.viewportsOut - start.viewportsOut) + " viewport(s) acquired and not returned";
+    if (now.controlInterfaces != start.controlInterfaces)
+        return std::to_string(now.controlInterfaces - start.controlInterfaces) +
+               " control interface(s) got and not released";
+    if (now.heapBlocks != start.heapBlocks)
+        return std::to_string(long(now.heapBlocks) - long(start.heapBlocks)) + " host-heap block(s) not freed";
+    if (now.objectStates != start.objectStates)
+        return std::to_string(now.objectStates - start.objectStates) + " object state(s) kept";
+    const struct {
+        int now, start;
+        const char* what;
+    } made[] = {
+        {now.gui.gdiObjects, start.gui.gdiObjects, " GDI object(s) made by the plug-in and not freed"},
+        {now.gui.imageLists, start.gui.imageLists, " image list(s) made by the plug-in and not destroyed"},
+        {now.gui.windows, start.gui.windows, " window(s) made by the plug-in and not destroyed"},
+        {judgePictures_ ? now.gui.pictures : 0, judgePictures_ ? start.gui.pictures : 0,
+         " image(s) left alive by the picture controls of the plug-in's dialogs (Windows frees them with the "
+         "control, Wine does not: take them back with STM_SETIMAGE and free them)"},
+    };
+    for (const auto& m : made)
+        if (m.now != m.start) return std::to_string(m.now - m.start) + m.what;
+    if (now.windows != start.windows)
+        return std::to_string(now.windows - start.windows) + " window(s) left behind";
+    if (host_.ActivePickMode()) return "a pick mode still active after the utility closed";
+    if (host_.PanelPageCount() != 0) return "a page left in the command panel after the utility closed";
+    return {};
+}
+
+std::string Checker::NonFinite() {
+    for (const auto& node : host_.GetScene().Nodes()) {
+        for (const auto& [t, tm] : node->Transform().Keys()) {
+            if (Finite(tm)) continue;
+            int row = 0;
+            while (row < 3 && Finite(Point3(tm.m[row][0], tm.m[row][1], tm.m[row][2]))) ++row;
+            return "node " + node->Name() + " at time " + std::to_string(t) + " has a transform that is not finite: " +
+                   (row == 3 ? "position " : "row " + std::to_string(row) + " ") +
+                   PointText({tm.m[row][0], tm.m[row][1], tm.m[row][2]});
+        }
+        for (const auto& [index, keyed] : node->Object()->Params().All())
+            for (const auto& [t, value] : keyed.Keys())
+                if (!std::isfinite(value))
+                    return "node " + node->Name() + " has parameter " + std::to_string(index) + " = " + FloatText(value);
+    }
+    return {};
+}
+
+std::string Checker::OnAnEye(const std::set<const SimNode*>* before) {
+    Scene& scene = host_.GetScene();
+    const TimeTick t = scene.Time();
+    for (const auto& node : scene.Nodes()) {
+        if ((before && before->count(node.get())) || IsCameraNode(node.get())) continue;
+        const Point3 p = node->TransformAt(t).Translation();
+        for (const auto& camera : scene.Nodes()) {
+            if (!IsCameraNode(camera.get())) continue;
+            const Point3 eye = camera->TransformAt(t).Translation();
+            const float tolerance = 1e-4f * std::max(1.0f, Length(eye));
+            if (Length(p - eye) <= tolerance)
+                return "node " + node->Name() + (before ? " made at " : " put at ") + PointText(p) + ", on the eye of " +
+                       camera->Name();
+        }
+    }
+    return {};
+}
+
+bool Checker::Open() {
+    if (!host_.OpenUtility(options_.utility)) return Fail("the utility \"" + options_.utility + "\" did not open");
+    return true;
+}
+
+std::vector<int> Checker::ControlIds() const {
+    std::vector<int> ids;
+    for (HWND child = Page() ? GetWindow(Page(), GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const int id = GetDlgCtrlID(child);
+        if (id > 0 && id != 0xFFFF) ids.push_back(id);
+    }
+    return ids;
+}
+
+std::vector<int> Checker::SpinnerIds() const {
+    std::vector<int> ids;
+    for (int id : ControlIds()) {
+        char cls[32] = {0};
+        GetClassNameA(GetDlgItem(Page(), id), cls, sizeof cls);
+        if (lstrcmpiA(cls, SpinnerControlClass) == 0) ids.push_back(id);
+    }
+    return ids;
+}
+
+// The controls whose press starts a pick mode.
+std::vector<int> Checker::PickControls() {
+    std::vector<int> found;
+    for (int id : ControlIds()) {
+        if (!Page()) break;
+        char cls[32] = {0};
+        GetClassNameA(GetDlgItem(Page(), id), cls, sizeof cls);
+        if (lstrcmpiA(cls, CustButtonClass) != 0) continue;
+        host_.PressControl(id);
+        if (host_.ActivePickMode()) {
+            found.push_back(id);
+            host_.RightClickViewport(0);
+        }
+        if (!Page()) Open();
+    }
+    return found;
+}
+
+bool Checker::Round(const std::string& what, const std::function<void()>& body, RoundKind kind) {
+    Doing(what);
+    const auto before = NodesNow();
+    body();
+    if (!problem_.empty()) return false;
+    Close();
+    ++rounds_;
+    if (rounds_ == 1) memoryAfterFirst_ = ResidentBytes();
+    const std::string onEye = kind == Plain ? "" : OnAnEye(kind == Picking ? &before : nullptr);
+    for (const std::string& problem : {NonFinite(), onEye, Unbalanced(start_)})
+        if (!problem.empty()) return Fail(what + ": " + problem);
+    return true;
+}
+
+void Checker::RandomViews() {
+    std::vector<SimNode*> cameras;
+    for (const auto& node : host_.GetScene().Nodes())
+        if (IsCameraNode(node.get())) cameras.push_back(node.get());
+    for (int i = 0; i < host_.ViewportCount(); ++i) {
+        const int pick = RandomInt(static_cast<int>(cameras.size()) + 4);
+        if (pick < static_cast<int>(cameras.size()))
+            host_.ViewportAt(i).LookThrough(cameras[pick]);
+        else
+            host_.ViewportAt(i).ShowStandard(static_cast<ViewKind>(pick - cameras.size()));
+    }
+    host_.ActivateViewport(RandomInt(host_.ViewportCount()));
+}
+
+void Checker::RandomSelection(bool removing) {
+    Scene& scene = host_.GetScene();
+    const auto& nodes = scene.Nodes();
+    if (removing && nodes.size() > 3 && RandomInt(6) == 0) {
+        SimNode* victim = nodes[RandomInt(static_cast<int>(nodes.size()))].get();
+        if (!IsCameraNode(victim)) {
+            scene.Delete(victim);
+            ++removedNodes_;
+        }
+    }
+    std::vector<SimNode*> chosen;
+    switch (RandomInt(4)) {
+    case 0: break;  // none
+    case 1: chosen.push_back(nodes[RandomInt(static_cast<int>(nodes.size()))].get()); break;
+    case 2: {
+        SimNode* twice = nodes[RandomInt(static_cast<int>(nodes.size()))].get();
+        chosen = {twice, twice};
+        break;
+    }
+    default:
+        for (int n = 1 + RandomInt(4); n > 0; --n) chosen.push_back(nodes[RandomInt(static_cast<int>(nodes.size()))].get());
+    }
+    host_.Select(chosen);
+}
+
+void Checker::PressRandomControl() {
+    const auto ids = ControlIds();
+    if (ids.empty()) return;
+    host_.PressControl(ids[RandomInt(static_cast<int>(ids.size()))]);
+    if (!Page()) Open();
+}
+
+void Checker::ExerciseSpinner(int id, bool programmatic) {
+    HWND spinner = GetDlgItem(Page(), id);
+    float minimum = 0, maximum = 0;
+    {
+        Host::QuietLibrary quiet(host_);
+        ISpinnerControl* s = GetISpinner(spinner);
+        if (!s) return;
+        minimum = s->SpinnerMinimum();
+        maximum = s->SpinnerMaximum();
+        ReleaseISpinner(s);
+    }
+    const float span = std::fabs(maximum - minimum) + 1.0f;
+    const std::string texts[] = {FloatText(minimum), FloatText(maximum), FloatText(minimum - span),
+                                 FloatText(maximum + span), "0", "-0", "1e-30", "-1e30", "1e30", "3.4e38", "-3.4e38",
+                                 "1e39", "nan", "inf", "-inf", "", "12abc"};
+    for (const auto& text : texts) {
+        if (!Page()) return;
+        host_.SetSpinnerText(id, text);
+    }
+    // Dragged far beyond either end, as a hand on the mouse would.
+    for (int dy : {-30000, 30000}) {
+        if (!Page() || !IsWindow(spinner)) return;
+        SendMessageA(spinner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        SendMessageA(spinner, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(2, static_cast<WORD>(short(dy / 10))));
+        for (int step = 0; step < 10 && IsWindow(spinner); ++step)
+            SendMessageA(spinner, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(2, static_cast<WORD>(short(dy / 10 * step))));
+        if (IsWindow(spinner)) SendMessageA(spinner, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    }
+    if (!programmatic) return;
+    // Values no person can type, set by the host and told to the page.
+    const float values[] = {std::nanf(""), INFINITY, -INFINITY, 3.4e38f, -3.4e38f};
+    for (float v : values) {
+        if (!Page() || !IsWindow(spinner)) return;
+        Host::QuietLibrary quiet(host_);
+        ISpinnerControl* s = GetISpinner(spinner);
+        if (!s) return;
+        s->SetSpinnerValue(v, 1);
+        ReleaseISpinner(s);
+    }
+}
+
+int Checker::Pick(int count) {
+    const auto controls = PickControls();
+    if (controls.empty()) return 0;
+    int clicks = 0;
+    for (int i = 0; i < count && Page(); ++i) {
+        if (!host_.ActivePickMode()) {
+            host_.PressControl(controls[RandomInt(static_cast<int>(controls.size()))]);
+            if (!Page()) break;
+            RandomViews();
+        }
+        const int vp = RandomInt(host_.ViewportCount());
+        SimViewport& viewport = host_.ViewportAt(vp);
+        ScreenPoint pixel{RandomInt(viewport.Window().Width()), RandomInt(viewport.Window().Height())};
+        // Mostly where something of the scene shows, so that picks are accepted.
+        const auto& nodes = host_.GetScene().Nodes();
+        if (RandomInt(4) != 0) {
+            Point3 world = Scene::DefaultApex();
+            if (RandomInt(2)) world = nodes[RandomInt(static_cast<int>(nodes.size()))]->TransformAt(0).Translation();
+            float depth;
+            ScreenPoint shown;
+            if (viewport.Project(world, host_.GetScene().Time(), shown, depth)) pixel = shown;
+        }
+        if (RandomInt(12) == 0)
+            host_.RightClickViewport(vp);
+        else
+            host_.ClickViewport(vp, pixel);
+        ++clicks;
+    }
+    return clicks;
+}
+
+std::string Checker::OpenClose() {
+    judgeMemory_ = options_.level >= PictureLevel;
+    const int rounds = Rounds(6);
+    for (int i = 0; i < rounds; ++i)
+        if (!Round("opening " + std::to_string(i + 1), [&] { Open(); })) return {};
+    return std::to_string(rounds) + " openings";
+}
+
+// The page opened, and every button that shows a dialog of the plug-in's
+// pressed, again and again: what their picture controls held must go with them.
+std::string Checker::Dialogs() {
+    judgePictures_ = true;
+    judgeMemory_ = true;
+    const int rounds = Rounds(4);
+    int dialogs = 0;
+    for (int round = 0; round < rounds; ++round) {
+        if (!Round("dialogs, round " + std::to_string(round + 1), [&] {
+                if (!Open()) return;
+                for (int id : ControlIds()) {
+                    const std::size_t before = host_.Modal().Dialogs().size();
+                    if (!Page() && !Open()) return;
+                    host_.PressControl(id);
+                    if (host_.ActivePickMode()) host_.RightClickViewport(0);
+                    dialogs += static_cast<int>(host_.Modal().Dialogs().size() - before);
+                }
+            }))
+            return {};
+    }
+    return std::to_string(rounds) + " openings of the page, " + std::to_string(dialogs) + " dialog(s) shown";
+}
+
+std::string Checker::Controls() {
+    // Every notification a button, an edit field or a picture sends.
+    const WORD codes[] = {BN_CLICKED,  BN_PAINT,     BN_HILITE,     BN_UNHILITE, BN_DISABLE, BN_DOUBLECLICKED,
+                          BN_SETFOCUS, BN_KILLFOCUS, EN_SETFOCUS,   EN_KILLFOCUS, EN_CHANGE, EN_UPDATE,
+                          EN_ERRSPACE, EN_MAXTEXT,   EN_HSCROLL,    EN_VSCROLL,   0xFFFF};
+    int sent = 0;
+    const int rounds = 1 + options_.level / 4;
+    for (int round = 0; round < rounds; ++round) {
+        if (!Round("pressing every control, round " + std::to_string(round + 1), [&] {
+                if (!Open()) return;
+                host_.Select({host_.GetScene().Find(round % 2 ? "Sphere01" : "Box01")});
+                for (int id : ControlIds()) {
+                    for (WORD code : codes) {
+                        if (!Page()) Open();
+                        HWND control = GetDlgItem(Page(), id);
+                        SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+                        ++sent;
+                        if (host_.ActivePickMode()) host_.RightClickViewport(0);
+                    }
+                    if (!Page()) Open();
+                    host_.PressControl(id);
+                    if (!Page()) Open();
+                    SendMessageA(Page(), SpinnerChangeMessage, MAKEWPARAM(id, 0), 0);
+                    ++sent;
+                }
+                for (int id : SpinnerIds()) {
+                    host_.ActivateViewport(round % 2 ? 3 : 0);
+                    host_.ViewportAt(host_.ActiveViewportIndex()).LookThrough(host_.GetScene().Find("Camera01"));
+                    ExerciseSpinner(id, false);
+                    if (!Page()) Open();
+                }
+            }))
+            return {};
+    }
+    return std::to_string(rounds) + " round(s), " + std::to_string(sent) + " notifications";
+}
+
+std::string Checker::Selection() {
+    const int rounds = 1 + options_.level / 2;
+    const int steps = Rounds(15);
+    for (int round = 0; round < rounds; ++round) {
+        if (!Round("selection storm " + std::to_string(round + 1), [&] {
+                if (!Open()) return;
+                for (int step = 0; step < steps; ++step) {
+                    RandomSelection(true);
+                    if (RandomInt(3) == 0) RandomViews();
+                    if (RandomInt(2) == 0) PressRandomControl();
+                    if (host_.ActivePickMode()) host_.RightClickViewport(0);
+                }
+            }))
+            return {};
+    }
+    return std::to_string(rounds * steps) + " selection changes, " + std::to_string(removedNodes_) +
+           " node(s) removed between them";
+}
+
+std::string Checker::Picks() {
+    const int rounds = 2 + options_.level / 2;
+    int clicks = 0;
+    for (int round = 0; round < rounds; ++round) {
+        if (!Round("pick sequence " + std::to_string(round + 1), [&] {
+                if (!Open()) return;
+                RandomViews();
+                clicks += Pick(Rounds(12));
+            }, Picking))
+            return {};
+    }
+    return std::to_string(clicks) + " clicks in " + std::to_string(rounds) + " pick sequence(s)";
+}
+
+void Checker::Scenario() {
+    if (!Open()) return;
+    Scene& scene = host_.GetScene();
+    host_.Select({scene.Find("Box01")});
+    for (int id : ControlIds()) {
+        char cls[32] = {0};
+        GetClassNameA(GetDlgItem(Page(), id), cls, sizeof cls);
+        if (lstrcmpiA(cls, CustButtonClass) == 0 || lstrcmpiA(cls, "Button") == 0) {
+            host_.PressControl(id);
+            if (host_.ActivePickMode()) host_.RightClickViewport(0);
+            if (!Page()) {
+                // The utility closed itself: its remaining controls are reached on a new opening.
+                if (!Open()) return;
+                host_.Select({scene.Find("Box01")});
+            }
+        }
+    }
+    host_.ActivateViewport(3);
+    host_.ViewportAt(3).LookThrough(scene.Find("Camera01"));
+    host_.Select({scene.Find("Sphere01")});
+    for (int id : SpinnerIds()) host_.SetSpinnerText(id, "120");
+    host_.Select({scene.Find("Sphere01"), scene.Find("Box01")});
+    const auto controls = PickControls();
+    if (!controls.empty()) {
+        host_.ViewportAt(2).LookThrough(scene.Find("Camera02"));
+        host_.PressControl(controls[0]);
+        for (int vp : {3, 2}) {
+            float depth;
+            ScreenPoint pixel;
+            if (host_.ViewportAt(vp).Project(Scene::DefaultApex(), scene.Time(), pixel, depth))
+                host_.ClickViewport(vp, pixel);
+        }
+    }
+}
+
+// Allocations are counted as the library reports them; the one after the
+// counted ones is made to fail.
+struct AllocationCounter {
+    static Host* host;
+    static int seen;
+    static int failAt;  // -1: none
+    static void Observe(void*, const char* call, const char* arguments) {
+        if (host) host->Log().Record(Call::ToHost, call ? call : "", arguments ? arguments : "");
+        if (lstrcmpA(call, "HeapAllocate") == 0 && lstrcmpA(arguments, "failed") != 0 && ++seen == failAt)
+            FailNextHeapAllocations(1);
+    }
+};
+Host* AllocationCounter::host = nullptr;
+int AllocationCounter::seen = 0;
+int AllocationCounter::failAt = -1;
+
+std::string Checker::Allocations() {
+    AllocationCounter::host = &host_;
+    SetLibraryCallObserver(&AllocationCounter::Observe, nullptr);
+    AllocationCounter::seen = 0;
+    AllocationCounter::failAt = -1;
+    if (!Round("the scenario with every allocation given", [&] { Scenario(); })) return {};
+    const int allocations = AllocationCounter::seen;
+    for (int k = 0; k < allocations; ++k) {
+        AllocationCounter::seen = 0;
+        AllocationCounter::failAt = k;
+        if (k == 0) FailNextHeapAllocations(1);
+        const bool passed =
+            Round("allocation " + std::to_string(k + 1) + " of " + std::to_string(allocations) + " failed",
+                  [&] { Scenario(); });
+        FailNextHeapAllocations(0);
+        if (!passed) return {};
+    }
+    FailNextHeapAllocations(1 << 20);
+    const bool passed = Round("every allocation failed", [&] { Scenario(); });
+    FailNextHeapAllocations(0);
+    if (!passed) return {};
+    return "each of " + std::to_string(allocations) + " allocation(s) failed in turn, then all of them";
+}
+
+std::string Checker::Faults() {
+    // Services a real host may give none from; from NeverNoneLevel on also
+    // those it never leaves empty (a selected node in range, a viewport's window).
+    std::vector<std::string> services = {"AcquireActiveViewport", "MainWindow",     "AddPanelPage",
+                                         "MakeObject",            "MakeObjectNode", "FindNodeByName",
+                                         "Parameters",            "ParameterBlock", "BaseObject",
+                                         "EvaluateAtTime",        "ObjectReference", "CameraNode"};
+    if (options_.level >= NeverNoneLevel) {
+        services.push_back("SelectedNode");
+        services.push_back("ViewWindowOf");
+    }
+    host_.Log().Clear();
+    if (!Round("the scenario with every service giving", [&] { Scenario(); })) return {};
+    const auto calls = host_.Log().Calls();
+    const int cap = 2 * options_.level;
+    int injected = 0;
+    for (const auto& service : services) {
+        int made = 0;
+        for (const auto& call : calls)
+            if (call.direction == Call::ToHost && call.name == service) ++made;
+        for (int k = 0; k < made && k < cap; ++k) {
+            ArmFault(service, k);
+            const bool passed = Round(service + " giving none at call " + std::to_string(k + 1) + " of " +
+                                          std::to_string(made),
+                                      [&] { Scenario(); });
+            ClearFaults();
+            if (!passed) return {};
+            ++injected;
+        }
+    }
+    return std::to_string(injected) + " faults of " + std::to_string(services.size()) + " services";
+}
+
+// One extreme node at a time: distances typed for it through a camera, then
+// every control pressed with it selected.
+std::string Checker::ExtremeNodes(const std::vector<std::string>& names) {
+    Scene& scene = host_.GetScene();
+    for (const auto& name : names) {
+        for (int round = 0; round < 1 + options_.level / 4; ++round) {
+            const char* camera = round % 2 ? "Camera02" : "Camera01";
+            auto select = [&] {
+                host_.ActivateViewport(3);
+                host_.ViewportAt(3).LookThrough(scene.Find(camera));
+                host_.Select({scene.Find(name)});
+            };
+            if (!Round(name + " selected, distances typed through " + camera, [&] {
+                    if (!Open()) return;
+                    select();
+                    for (int id : SpinnerIds()) {
+                        for (const char* text : {"100", "0.001", "1e6", "999999"}) host_.SetSpinnerText(id, text);
+                        ExerciseSpinner(id, false);
+                        if (!Page()) return;
+                    }
+                }, Sliding))
+                return {};
+            if (!Round(name + " selected, every control pressed", [&] {
+                    if (!Open()) return;
+                    select();
+                    for (int id : ControlIds()) {
+                        if (!Page() && !Open()) return;
+                        host_.PressControl(id);
+                        if (host_.ActivePickMode()) host_.RightClickViewport(0);
+                    }
+                }))
+                return {};
+        }
+    }
+    std::string list;
+    for (const auto& name : names) list += (list.empty() ? "" : ", ") + name;
+    return list + " selected, distances typed and every control pressed";
+}
+
+std::string Checker::HostValues() {
+    Scene& scene = host_.GetScene();
+    for (const char* name : {"Sphere01", "Box01"}) {
+        if (!Round(std::string("spinners set to nan and infinity by the host, ") + name + " selected", [&] {
+                if (!Open()) return;
+                host_.ActivateViewport(3);
+                host_.ViewportAt(3).LookThrough(scene.Find("Camera01"));
+                host_.Select({scene.Find(name)});
+                for (int id : SpinnerIds()) {
+                    ExerciseSpinner(id, true);
+                    if (!Page()) return;
+                }
+            }))
+            return {};
+    }
+    return "every spinner set to nan, +-inf and +-3.4e38 and told to the page";
+}
+
+std::string Checker::TripodEyes() {
+    Scene& scene = host_.GetScene();
+    int pairs = 0;
+    for (int round = 0; round < 1 + options_.level / 3; ++round) {
+        if (!Round("two aims from one tripod, round " + std::to_string(round + 1), [&] {
+                if (!Open()) return;
+                const auto controls = PickControls();
+                for (int pair = 0; pair < 4 * options_.level && Page() && !controls.empty(); ++pair, ++pairs) {
+                    // Eyes exactly equal, then equal only up to rounding.
+                    host_.ViewportAt(2).LookThrough(scene.Find(pair % 2 ? "Twin01" : "Tripod01"));
+                    host_.ViewportAt(3).LookThrough(scene.Find(pair % 2 ? "Twin02" : "Camera01"));
+                    if (!host_.ActivePickMode()) host_.PressControl(controls[0]);
+                    for (int vp : {2, 3}) {
+                        SimViewport& viewport = host_.ViewportAt(vp);
+                        host_.ClickViewport(vp, {RandomInt(viewport.Window().Width()),
+                                                 RandomInt(viewport.Window().Height())});
+                    }
+                }
+            }, Picking))
+            return {};
+    }
+    return std::to_string(pairs) + " pairs of clicks from eyes equal and equal up to rounding";
+}
+
+int Checker::Run() {
+    const std::string& check = options_.check;
+    const std::string name = check + " " + options_.utility;
+    if (!host_.Plugins().FindClass(options_.utility)) {
+        std::printf("FAIL %s: no utility of that name among the plug-ins\n", name.c_str());
+        return 1;
+    }
+    BuildScene(options_.level >= ExtremeLevel);
+    // The first opening makes what a plug-in keeps for as long as it is loaded.
+    Doing("the first opening");
+    if (!Open()) {
+        std::printf("FAIL %s: %s\n", name.c_str(), problem_.c_str());
+        return 1;
+    }
+    Close();
+    start_ = Measure();
+    const std::size_t memoryBefore = ResidentBytes();
+
+    std::string figures;
+    if (check == "open-close") figures = OpenClose();
+    else if (check == "controls") figures = Controls();
+    else if (check == "dialogs") figures = Dialogs();
+    else if (check == "selection") figures = Selection();
+    else if (check == "picks") figures = Picks();
+    else if (check == "alloc") figures = Allocations();
+    else if (check == "faults") figures = Faults();
+    else if (check == "far-nodes") figures = ExtremeNodes({"Far01", "Farther01"});
+    else if (check == "huge-scales") figures = ExtremeNodes({"Huge01", "Huger01", "Flat01"});
+    else if (check == "host-values") figures = HostValues();
+    else if (check == "tripod-eyes") figures = TripodEyes();
+    else problem_ = "no such check";
+
+    if (problem_.empty() && rounds_ > 1 && memoryAfterFirst_) {
+        const double perRoundKb =
+            (double(ResidentBytes()) - double(memoryAfterFirst_)) / 1024.0 / double(rounds_ - 1);
+        if (judgeMemory_ && perRoundKb > MemoryPerRoundLimitKb)
+            problem_ = "the resident set grew by " + Figure(perRoundKb) + " kB a round over " + std::to_string(rounds_) +
+                       " rounds";
+        figures += ", resident set " + Figure(perRoundKb) + " kB a round";
+    }
+    (void)memoryBefore;
+    if (!problem_.empty()) {
+        std::printf("FAIL %s: %s\n", name.c_str(), problem_.c_str());
+        return 1;
+    }
+    if (assertReports) figures += ", " + std::to_string(assertReports) + " assertion report(s)";
+    std::printf("PASS %s: %s\n", name.c_str(), figures.c_str());
+    return 0;
+}
+
+// Every plug-in file loaded and unloaded again and again; each refused one
+// fails with the loader's reason.
+int RunLoadCheck(const ValidationOptions& options) {
+    const std::string folder = options.pluginFolder.empty() ? DefaultPluginFolder() : options.pluginFolder;
+    const int rounds = 2 * options.level;
+    std::vector<LoadedPlugin> first;
+    std::vector<RefusedPlugin> refused;
+    std::size_t memoryAfterFirst = 0;
+    for (int round = 0; round < rounds; ++round) {
+        Doing("loading the plug-ins, round " + std::to_string(round + 1));
+        PluginLoader loader;
+        loader.LoadFolder(folder);
+        if (round == 0) {
+            refused = loader.Refused();
+            for (const auto& plugin : loader.Loaded()) first.push_back({plugin.file, nullptr, plugin.description,
+                                                                         plugin.classes});
+        }
+        if (round == 1) memoryAfterFirst = ResidentBytes();
+    }
+    const double perRoundKb =
+        rounds > 2 && memoryAfterFirst ? (double(ResidentBytes()) - double(memoryAfterFirst)) / 1024.0 / (rounds - 2) : 0;
+    int failed = 0;
+    for (const auto& r : refused) {
+        std::printf("FAIL load %s: refused: %s\n", r.file.c_str(), r.reason.c_str());
+        ++failed;
+    }
+    for (const auto& plugin : first) {
+        HMODULE still = GetModuleHandleA((folder + "\\" + plugin.file).c_str());
+        int utilities = 0;
+        for (const auto& c : plugin.classes)
+            if (c.superClass == UtilitySuperClass) ++utilities;
+        if (still) {
+            std::printf("FAIL load %s: still loaded after the host let it go\n", plugin.file.c_str());
+            ++failed;
+        } else if (options.level >= PictureLevel && perRoundKb > MemoryPerRoundLimitKb) {
+            std::printf("FAIL load %s: the resident set grew by %s kB a load\n", plugin.file.c_str(),
+                        Figure(perRoundKb).c_str());
+            ++failed;
+        } else {
+            std::printf("PASS load %s: loaded and unloaded %d times, %d utilit%s, resident set %s kB a load\n",
+                        plugin.file.c_str(), rounds, utilities, utilities == 1 ? "y" : "ies", Figure(perRoundKb).c_str());
+        }
+    }
+    if (first.empty() && refused.empty()) {
+        std::printf("FAIL load: no plug-ins (*.dlu) in %s\n", folder.c_str());
+        ++failed;
+    }
+    for (const auto& plugin : first)
+        for (const auto& c : plugin.classes)
+            if (c.superClass == UtilitySuperClass) std::printf("utility %s\n", c.displayName.c_str());
+    return failed ? 1 : 0;
+}
+
+int RunChildCheck(const ValidationOptions& options) {
+    if (options.check == LoadCheck) return RunLoadCheck(options);
+    Checker checker(options);
+    return checker.Run();
+}
+
+}  // namespace
+
+bool ReadValidationArguments(int argc, char** argv, ValidationOptions& options) {
+    bool wanted = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--validate" || a == "--validate-check") wanted = true;
+    }
+    if (!wanted) return false;
+    auto value = [&](int& i, const char* what) -> std::string {
+        if (i + 1 >= argc) {
+            if (options.error.empty()) options.error = std::string(argv[i]) + " needs " + what;
+            return {};
+        }
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--validate") continue;
+        if (a == "--validate-check") {
+            options.check = value(i, "a check");
+        } else if (a == "--utility") {
+            options.utility = value(i, "a utility name");
+        } else if (a == "--plugins") {
+            options.pluginFolder = value(i, "a DIR");
+        } else if (a == "--level") {
+            const std::string n = value(i, "a number from 1 to 10");
+            char* end = nullptr;
+            const long level = std::strtol(n.c_str(), &end, 10);
+            if (n.empty() || *end || level < MinimumLevel || level > MaximumLevel) {
+                if (options.error.empty()) options.error = "--level needs a number from 1 to 10, found '" + n + "'";
+            } else {
+                options.level = static_cast<int>(level);
+            }
+        } else if (options.error.empty()) {
+            options.error = "unknown argument '" + a + "' with --validate";
+        }
+    }
+    return true;
+}
+
+int RunValidation(const ValidationOptions& given) {
+    if (!given.error.empty()) {
+        std::fprintf(stderr, "oculahost: %s\n", given.error.c_str());
+        return 2;
+    }
+    ValidationOptions options = given;
+    if (options.pluginFolder.empty()) options.pluginFolder = DefaultPluginFolder();
+    const DWORD attributes = GetFileAttributesA(options.pluginFolder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        std::fprintf(stderr, "oculahost: no plug-ins folder %s\n", options.pluginFolder.c_str());
+        return 2;
+    }
+    if (!options.check.empty()) {
+        const int result = RunChildCheck(options);
+        std::fflush(stdout);
+        return result;
+    }
+    return RunParent(options);
+}
+
+const char* ValidationHelp() {
+    return "\noculahost [--plugins DIR] --validate [--level N]\n"
+           "  puts every plug-in of the folder and every utility it registers through the checks of\n"
+           "  the level, each in a child process: one line a check (PASS or FAIL, its name, the\n"
+           "  utility, its figures or what went wrong), then \"N checks passed, M failed\".\n"
+           "  Exit code 0 only when every check passed, 1 otherwise, 2 for a bad argument.\n"
+           "Validation levels (--validate --level N, default 5; rounds grow with the level):\n"
+           "  1  load and unload each plug-in; open and close each utility; every control pressed\n"
+           "     with every notification code, spinners typed to their limits, beyond, nan and inf\n"
+           "  2  selection storms: none, one, several, a node twice, nodes removed between changes\n"
+           "  3  random pick sequences in random viewports and cameras of extreme fields of view\n"
+           "  4  each host-heap allocation failed in turn\n"
+           "  5  each host service that may give none gives none, one call at a time\n"
+           "     (the least a host should ask of a plug-in)\n"
+           "  6  the page and its dialogs opened again and again: images their picture controls\n"
+           "     leave behind, and the growth of the resident set per opening, judged\n"
+           "  7  nodes far beyond float range of the camera, huge scales, two eyes equal up to rounding,\n"
+           "     spinners set by the host to nan and infinity\n"
+           "  8  none also from services no host leaves empty (a selected node, a viewport's window)\n"
+           "  9, 10  more rounds\n"
+           "After every round: viewports acquired = returned, control interfaces got = released,\n"
+           "host-heap blocks and object states back, no node or parameter that is not finite, no\n"
+           "node made on a camera's eye, and the GDI objects and windows the plug-in made freed.\n";
+}
+
+}  // namespace simhost
