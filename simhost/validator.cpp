@@ -981,7 +981,7 @@ int Checker::Run() {
 // fails with the loader's reason.
 int RunLoadCheck(const ValidationOptions& options) {
     const std::string folder = options.pluginFolder.empty() ? DefaultPluginFolder() : options.pluginFolder;
-    const int rounds = 2 * options.level;
+    const int rounds = 2 + 2 * options.level;
     std::vector<LoadedPlugin> first;
     std::vector<RefusedPlugin> refused;
     std::size_t memoryAfterFirst = 0;
