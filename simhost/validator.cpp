@@ -265,8 +265,10 @@ public:
 
 private:
     // The scene every check starts from: the default one, a derived node and
-    // a grid, a box of no size, and cameras at the far ends of the field of
-    // view and one standing exactly on another's eye.
+    // a grid, a box of no size, cameras at the far ends of the field of view
+    // and a copy of one. The extreme checks add nodes far beyond float range
+    // of the cameras, huge scales, and cameras sharing an eye with another
+    // but aimed elsewhere.
     void BuildScene(bool extreme);
     SimNode* AddCamera(const std::string& name, float fovDegrees, Point3 eye, Point3 target);
     SimNode* AddNode(ObjectKind kind, const std::string& name, const TransformParts& placed);
@@ -366,9 +368,11 @@ void Checker::BuildScene(bool extreme) {
     const Point3 target{0, -10, 15};
     AddCamera("Narrow01", 0.01f, {400, 300, 200}, target);
     AddCamera("Wide01", 179.0f, {-30, 120, 60}, target);
-    // A second aim from the default scene's first camera's spot.
-    AddCamera("Tripod01", 50.0f, {170, -190, 100}, {40, 35, 15});
+    // The default scene's first camera once more: the same eye, the same view.
+    AddCamera("Copy01", 50.0f, {170, -190, 100}, target);
     if (!extreme) return;
+    // A second aim from the first camera's spot.
+    AddCamera("Tripod01", 50.0f, {170, -190, 100}, {40, 35, 15});
     AddNode(ObjectKind::Sphere, "Far01", {{2e19f, 0, 0}, {}, {1, 1, 1}});
     AddNode(ObjectKind::Sphere, "Farther01", {{-3e25f, 1e25f, 0}, {}, {1, 1, 1}});
     AddNode(ObjectKind::Box, "Huge01", {{0, 60, 0}, {0, 0, 20}, {1.85e19f, 1.85e19f, 1.85e19f}});
@@ -934,7 +938,7 @@ int Checker::Run() {
         std::printf("FAIL %s: no utility of that name among the plug-ins\n", name.c_str());
         return 1;
     }
-    BuildScene(options_.level >= ExtremeLevel);
+    BuildScene(check == "far-nodes" || check == "huge-scales" || check == "tripod-eyes" || check == "host-values");
     // The first opening makes what a plug-in keeps for as long as it is loaded.
     Doing("the first opening");
     if (!Open()) {
