@@ -153,23 +153,27 @@ struct Tally {
     int passed = 0, failed = 0;
 };
 
-// Echoes the child's result lines and counts them; a child that ended
-// without its line failed the check, and the line says how it ended.
+// Echoes the child's result lines and counts them. A child that did not end
+// as a check ends (exit code 0 or 1) failed, whatever it printed before:
+// the line says how it ended and what it was doing.
 void Report(const ChildRun& run, const std::string& checkName, Tally& tally, std::vector<std::string>* utilities) {
+    const bool endedWell = run.started && !run.timedOut && run.exitCode <= 1;
     bool concluded = false;
     std::string doing;
     for (const auto& line : run.lines) {
-        if (line.rfind("PASS ", 0) == 0 || line.rfind("FAIL ", 0) == 0) {
-            std::printf("%s\n", line.c_str());
-            (line[0] == 'P' ? tally.passed : tally.failed)++;
+        const bool passed = line.rfind("PASS ", 0) == 0;
+        if (passed || line.rfind("FAIL ", 0) == 0) {
             concluded = true;
+            if (passed && !endedWell) continue;
+            std::printf("%s\n", line.c_str());
+            (passed ? tally.passed : tally.failed)++;
         } else if (line.rfind("utility ", 0) == 0 && utilities) {
             utilities->push_back(line.substr(8));
         } else if (line.rfind("doing ", 0) == 0) {
             doing = line.substr(6);
         }
     }
-    if (concluded && !run.timedOut) return;
+    if (concluded && endedWell) return;
     std::string how;
     if (!run.started)
         how = "could not start a child oculahost";
@@ -181,7 +185,9 @@ void Report(const ChildRun& run, const std::string& checkName, Tally& tally, std
                       static_cast<unsigned long>(run.exitCode));
         how = code;
     }
-    std::printf("FAIL %s: %s%s\n", checkName.c_str(), how.c_str(), doing.empty() ? "" : (", while " + doing).c_str());
+    const std::string when = concluded ? ", after the check, while the host let the plug-in go"
+                             : doing.empty() ? std::string() : ", while " + doing;
+    std::printf("FAIL %s: %s%s\n", checkName.c_str(), how.c_str(), when.c_str());
     ++tally.failed;
 }
 
@@ -219,6 +225,58 @@ void Doing(const std::string& what) {
     std::fflush(stdout);
 }
 
+// Faults of the processor inside a plug-in's code, seen as they are raised:
+// the system catches some of them itself (in DllMain, for one), and a plug-in
+// that faults there has failed all the same.
+struct PluginImage {
+    std::string file;
+    ULONG_PTR begin = 0, end = 0;
+};
+std::vector<PluginImage> pluginImages;
+std::string firstPluginFault, faultingPlugin;
+
+bool IsProcessorFault(DWORD code) {
+    switch (code) {
+    case EXCEPTION_ACCESS_VIOLATION:
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+    case EXCEPTION_DATATYPE_MISALIGNMENT:
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+    case EXCEPTION_IN_PAGE_ERROR:
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+    case EXCEPTION_PRIV_INSTRUCTION:
+    case EXCEPTION_STACK_OVERFLOW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+LONG CALLBACK NotePluginFault(EXCEPTION_POINTERS* e) {
+    const DWORD code = e->ExceptionRecord->ExceptionCode;
+    const auto at = reinterpret_cast<ULONG_PTR>(e->ExceptionRecord->ExceptionAddress);
+    if (!IsProcessorFault(code) || !firstPluginFault.empty()) return EXCEPTION_CONTINUE_SEARCH;
+    for (const auto& image : pluginImages) {
+        if (at < image.begin || at >= image.end) continue;
+        char text[160];
+        std::snprintf(text, sizeof text, "exception 0x%08lX in %s at +0x%llX", static_cast<unsigned long>(code),
+                      image.file.c_str(), static_cast<unsigned long long>(at - image.begin));
+        firstPluginFault = text;
+        faultingPlugin = image.file;
+        std::printf("doing %s\n", text);
+        std::fflush(stdout);
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+void WatchPluginImages(const PluginLoader& loader) {
+    for (const auto& plugin : loader.Loaded()) {
+        auto* base = reinterpret_cast<BYTE*>(plugin.module);
+        auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+        const auto begin = reinterpret_cast<ULONG_PTR>(base);
+        pluginImages.push_back({plugin.file, begin, begin + nt->OptionalHeader.SizeOfImage});
+    }
+}
+
 int assertReports = 0;
 void CountAssert(int, const char*, const char*, const char*) { ++assertReports; }
 
@@ -254,10 +312,11 @@ std::string PointText(const Point3& p) {
 // they make, a seeded random source (a run is the same every time).
 class Checker {
 public:
-    Checker(const ValidationOptions& options) : options_(options), random_(1234u + options.level) {
+    explicit Checker(const ValidationOptions& options) : options_(options), random_(1234u + options.level) {
         SetAssertHandler(CountAssert);
         host_.LoadPlugins(options.pluginFolder.empty() ? DefaultPluginFolder() : options.pluginFolder);
         for (const auto& plugin : host_.Plugins().Loaded()) gui_.Watch(plugin.module);
+        WatchPluginImages(host_.Plugins());
     }
     ~Checker() { SetAssertHandler(nullptr); }
 
@@ -280,7 +339,7 @@ private:
     // A node that stands on a camera's eye, among those made since `before`
     // or, with none given, among all.
     std::string OnAnEye(const std::set<const SimNode*>* before);
-    std::set<const SimNode*> NodesNow() const;
+    std::set<const SimNode*> NodesNow();
 
     bool Open();
     void Close() { host_.CloseUtility(); }
@@ -382,9 +441,9 @@ void Checker::BuildScene(bool extreme) {
     AddCamera("Twin02", 45.0f, {120.00001f, -80.0f, 60.0f}, {40, 35, 15});
 }
 
-std::set<const SimNode*> Checker::NodesNow() const {
+std::set<const SimNode*> Checker::NodesNow() {
     std::set<const SimNode*> nodes;
-    for (const auto& node : const_cast<Host&>(host_).GetScene().Nodes()) nodes.insert(node.get());
+    for (const auto& node : host_.GetScene().Nodes()) nodes.insert(node.get());
     return nodes;
 }
 
@@ -947,7 +1006,6 @@ int Checker::Run() {
     }
     Close();
     start_ = Measure();
-    const std::size_t memoryBefore = ResidentBytes();
 
     std::string figures;
     if (check == "open-close") figures = OpenClose();
@@ -962,6 +1020,7 @@ int Checker::Run() {
     else if (check == "host-values") figures = HostValues();
     else if (check == "tripod-eyes") figures = TripodEyes();
     else problem_ = "no such check";
+    if (problem_.empty() && !firstPluginFault.empty()) problem_ = firstPluginFault + ", caught by the system";
 
     if (problem_.empty() && rounds_ > 1 && memoryAfterFirst_) {
         const double perRoundKb =
@@ -971,7 +1030,6 @@ int Checker::Run() {
                        " rounds";
         figures += ", resident set " + Figure(perRoundKb) + " kB a round";
     }
-    (void)memoryBefore;
     if (!problem_.empty()) {
         std::printf("FAIL %s: %s\n", name.c_str(), problem_.c_str());
         return 1;
@@ -993,6 +1051,8 @@ int RunLoadCheck(const ValidationOptions& options) {
         Doing("loading the plug-ins, round " + std::to_string(round + 1));
         PluginLoader loader;
         loader.LoadFolder(folder);
+        pluginImages.clear();
+        WatchPluginImages(loader);
         if (round == 0) {
             refused = loader.Refused();
             for (const auto& plugin : loader.Loaded()) first.push_back({plugin.file, nullptr, plugin.description,
@@ -1012,7 +1072,11 @@ int RunLoadCheck(const ValidationOptions& options) {
         int utilities = 0;
         for (const auto& c : plugin.classes)
             if (c.superClass == UtilitySuperClass) ++utilities;
-        if (still) {
+        if (plugin.file == faultingPlugin) {
+            std::printf("FAIL load %s: %s, caught by the system as it loaded or unloaded the plug-in\n",
+                        plugin.file.c_str(), firstPluginFault.c_str());
+            ++failed;
+        } else if (still) {
             std::printf("FAIL load %s: still loaded after the host let it go\n", plugin.file.c_str());
             ++failed;
         } else if (options.level >= PictureLevel && perRoundKb > MemoryPerRoundLimitKb) {
@@ -1035,6 +1099,7 @@ int RunLoadCheck(const ValidationOptions& options) {
 }
 
 int RunChildCheck(const ValidationOptions& options) {
+    AddVectoredExceptionHandler(1, NotePluginFault);
     if (options.check == LoadCheck) return RunLoadCheck(options);
     Checker checker(options);
     return checker.Run();
