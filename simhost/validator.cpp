@@ -159,7 +159,7 @@ struct Tally {
 void Report(const ChildRun& run, const std::string& checkName, Tally& tally, std::vector<std::string>* utilities) {
     const bool endedWell = run.started && !run.timedOut && run.exitCode <= 1;
     bool concluded = false;
-    std::string doing;
+    std::string doing, fault;
     for (const auto& line : run.lines) {
         const bool passed = line.rfind("PASS ", 0) == 0;
         if (passed || line.rfind("FAIL ", 0) == 0) {
@@ -171,6 +171,8 @@ void Report(const ChildRun& run, const std::string& checkName, Tally& tally, std
             utilities->push_back(line.substr(8));
         } else if (line.rfind("doing ", 0) == 0) {
             doing = line.substr(6);
+        } else if (line.rfind("fault ", 0) == 0) {
+            fault = line.substr(6);
         }
     }
     if (concluded && endedWell) return;
@@ -183,7 +185,7 @@ void Report(const ChildRun& run, const std::string& checkName, Tally& tally, std
         char code[48];
         std::snprintf(code, sizeof code, run.exitCode >= 0xC0000000u ? "crashed (exception 0x%08lX)" : "ended with exit code %lu",
                       static_cast<unsigned long>(run.exitCode));
-        how = code;
+        how = run.exitCode >= 0xC0000000u && !fault.empty() ? "crashed (" + fault + ")" : code;
     }
     const std::string when = concluded ? ", after the check, while the host let the plug-in go"
                              : doing.empty() ? std::string() : ", while " + doing;
@@ -262,7 +264,7 @@ LONG CALLBACK NotePluginFault(EXCEPTION_POINTERS* e) {
                       image.file.c_str(), static_cast<unsigned long long>(at - image.begin));
         firstPluginFault = text;
         faultingPlugin = image.file;
-        std::printf("doing %s\n", text);
+        std::printf("fault %s\n", text);
         std::fflush(stdout);
     }
     return EXCEPTION_CONTINUE_SEARCH;
