@@ -43,7 +43,6 @@ std::string Figure(double value, int decimals = 1) {
     return buffer;
 }
 
-
 void Doing(const std::string& what) {
     std::printf("doing %s\n", what.c_str());
     std::fflush(stdout);
