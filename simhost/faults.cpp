@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "hostsdk/hostside.h"
 #include "simhost/call_log.h"
+#include "simhost/host.h"
 
 namespace simhost {
 
@@ -39,6 +41,22 @@ bool TakeFault(CallLog* log, const char* service) {
     armed.erase(it);
     if (log) log->Record(Call::ToHost, service, "fault -> none");
     return true;
+}
+
+// The host's way in, kept with the plan it arms; each service has only its one line.
+bool Host::InjectFault(const std::string& service) {
+    if (service != "alloc") return ArmFault(service);
+    FailNextHeapAllocations(1);
+    return true;
+}
+
+const std::vector<std::string>& Host::InjectableFaults() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all{"alloc"};
+        all.insert(all.end(), FaultableServices().begin(), FaultableServices().end());
+        return all;
+    }();
+    return names;
 }
 
 }  // namespace simhost

@@ -434,21 +434,6 @@ void Host::RunHostCommand(int command) {
     }
 }
 
-bool Host::InjectFault(const std::string& service) {
-    if (service != "alloc") return ArmFault(service);
-    FailNextHeapAllocations(1);
-    return true;
-}
-
-const std::vector<std::string>& Host::InjectableFaults() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> all{"alloc"};
-        all.insert(all.end(), FaultableServices().begin(), FaultableServices().end());
-        return all;
-    }();
-    return names;
-}
-
 void Host::CloseTool() {
     log_.Record(Call::ToHost, "CloseTool");
     // Called from inside the page's own command handling: the page is gone
