@@ -31,6 +31,13 @@ say() {
   printf '%s\n' "$1"
 }
 
+# " 12/44 Test #17: align_test .....   Passed    0.52 sec"
+passed() {
+  if [[ "$1" =~ ([0-9]+/[0-9]+)\ Test\ +#[0-9]+:\ ([^ ]+) ]]; then
+    progress "${BASH_REMATCH[1]} passed: ${BASH_REMATCH[2]}"
+  fi
+}
+
 # Which lines are progress, and which a person must see.
 filter() {
   local line
@@ -44,7 +51,7 @@ filter() {
       build:"Re-running CMake..."|build:"-- "*) progress "re-running CMake" ;;
       test:"Test project "*|test:) ;;
       test:*" Start "*) ;;
-      test:*" Test "*"#"*" Passed "*) progress "${line%% Passed *}" ;;
+      test:*" Test "*"#"*" Passed "*) passed "$line" ;;
       *) say "$line" ;;
     esac
   done
