@@ -11,7 +11,9 @@ STEP   := @bash scripts/step.sh
 # What the demo runs: the stand-in host, its SDK library and the plug-in.
 DEMO_TARGETS := oculahost hostsdk oculaport
 
-.PHONY: bootstrap build demo test bench clean
+.PHONY: all bootstrap build demo test bench clean
+
+all: build
 
 bootstrap:
 	@sh scripts/bootstrap.sh $(LOGS)/bootstrap.log
