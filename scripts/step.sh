@@ -8,7 +8,7 @@ kind="$1" log="$2" what="$3"
 shift 3
 mkdir -p "$(dirname "$log")"
 echo "$what"
-if [ -n "$VERBOSE" ] && [ "$VERBOSE" != 0 ]; then
+if [ -n "$VERBOSE" ]; then
   set -o pipefail
   "$@" 2>&1 | tee "$log"
   exit
@@ -47,8 +47,7 @@ filter() {
       configure:--\ *|configure:|configure:"Preset CMake variables:") ;;
       configure:"  "[A-Z]*=*) ;;
       build:\[[0-9]*/[0-9]*\]\ *) progress "$line" ;;
-      build:--\ *|build:"ninja: no work to do."|build:"[0/"*) ;;
-      build:"Re-running CMake..."|build:"-- "*) progress "re-running CMake" ;;
+      build:--\ *|build:"ninja: no work to do.") ;;
       test:"Test project "*|test:) ;;
       test:*" Start "*) ;;
       test:*" Test "*"#"*" Passed "*) passed "$line" ;;
