@@ -148,6 +148,7 @@ std::string CommandLineHelp() {
         "       oculahost [--plugins DIR] --version\n"
         "       oculahost [--plugins DIR] [--scene FILE] [--quiet | --json] --script FILE\n"
         "       oculahost [--plugins DIR] [--scene FILE] [--script FILE] --window\n"
+        "       oculahost [--plugins DIR] --validate [--level N]\n"
         "       oculahost -h | --help\n";
     for (const Option& option : options) {
         std::string head = std::string("  ") + (option.shortName ? option.shortName + std::string(", ") : "") +

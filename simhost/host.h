@@ -112,6 +112,12 @@ public:
     // Pages the command panel holds (any utility's), in creation order.
     int PanelPageCount() const;
 
+    // The next call of the named service gives none (FaultableServices in
+    // faults.h), or, for "alloc", the next host-heap allocation fails. False,
+    // and nothing armed, for a name not in InjectableFaults().
+    bool InjectFault(const std::string& service);
+    static const std::vector<std::string>& InjectableFaults();
+
     // Interface, as a plug-in sees it (logged) ---------------------------------------
     int SelectedNodeCount() override;
     SceneNode* SelectedNode(int i) override;

@@ -15,6 +15,7 @@
 #include "simhost/plugin_loader.h"
 #include "simhost/session.h"
 #include "simhost/session_output.h"
+#include "simhost/validator.h"
 #include "simhost/window.h"
 
 #ifndef OCULAHOST_VERSION
@@ -176,6 +177,9 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     _setmode(_fileno(stdin), _O_BINARY);
+    // The validator reads its own arguments, and its child processes theirs.
+    simhost::ValidationOptions validation;
+    if (simhost::ReadValidationArguments(argc, argv, validation)) return simhost::RunValidation(validation);
     simhost::CommandLine options;
     std::string error;
     if (!simhost::ParseCommandLine(argc, argv, options, error)) {
@@ -185,6 +189,7 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs((simhost::CommandLineHelp() + "\n").c_str(), stdout);
         std::fputs(simhost::SessionHelp(), stdout);
+        std::fputs(simhost::ValidationHelp(), stdout);
         return 0;
     }
     if (options.pluginFolder.empty()) options.pluginFolder = ExeFolder() + "\\plugins";
