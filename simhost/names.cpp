@@ -26,20 +26,21 @@ std::vector<std::size_t> MatchNames(const std::vector<std::string>& names, const
 std::size_t NameDistance(const std::string& word, const std::string& name) {
     const std::string a = FoldName(word), b = FoldName(name);
     const std::size_t n = a.size(), m = b.size();
-    // d[i][j]: the edits between the word's first i letters and the name's first j.
-    std::vector<std::vector<std::size_t>> d(n + 1, std::vector<std::size_t>(m + 1));
-    for (std::size_t i = 0; i <= n; ++i) d[i][0] = i;
-    for (std::size_t j = 0; j <= m; ++j) d[0][j] = j;
+    // d(i, j): the edits between the word's first i letters and the name's first j.
+    std::vector<std::size_t> cells((n + 1) * (m + 1));
+    auto d = [&](std::size_t i, std::size_t j) -> std::size_t& { return cells[i * (m + 1) + j]; };
+    for (std::size_t i = 0; i <= n; ++i) d(i, 0) = i;
+    for (std::size_t j = 0; j <= m; ++j) d(0, j) = j;
     for (std::size_t i = 1; i <= n; ++i) {
         for (std::size_t j = 1; j <= m; ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            d(i, j) = std::min({d(i - 1, j) + 1, d(i, j - 1) + 1, d(i - 1, j - 1) + (a[i - 1] == b[j - 1] ? 0 : 1)});
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+                d(i, j) = std::min(d(i, j), d(i - 2, j - 2) + 1);
         }
     }
     // The whole word against each beginning of the name, the rest counted as one edit.
-    std::size_t best = d[n][m];
-    for (std::size_t j = 0; j < m; ++j) best = std::min(best, d[n][j] + 1);
+    std::size_t best = d(n, m);
+    for (std::size_t j = 0; j < m; ++j) best = std::min(best, d(n, j) + 1);
     return best;
 }
 
@@ -49,9 +50,10 @@ std::vector<std::string> NearestNames(const std::vector<std::string>& names, con
     const std::size_t limit = std::min((length + 2) / 3, length ? length - 1 : 0);
     std::vector<std::pair<std::size_t, std::size_t>> near;  // distance, index
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (std::find(names.begin(), names.begin() + i, names[i]) != names.begin() + i) continue;
         const std::size_t distance = NameDistance(word, names[i]);
-        if (distance <= limit) near.emplace_back(distance, i);
+        if (distance > limit) continue;
+        const auto same = [&](const auto& n) { return names[n.second] == names[i]; };
+        if (std::none_of(near.begin(), near.end(), same)) near.emplace_back(distance, i);
     }
     std::stable_sort(near.begin(), near.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     // A name that differs only in case is what was meant; others would be noise.
