@@ -1,11 +1,13 @@
 #include "simhost/scene_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 namespace simhost {
@@ -22,7 +24,7 @@ struct Placement {
 };
 
 // One node as the file describes it, checked and ready to build.
-struct NodeSpec {
+struct NodeDecl {
     ObjectKind kind = ObjectKind::Other;
     std::string name;
     std::vector<std::pair<int, float>> params;  // index, value at time 0
@@ -34,7 +36,8 @@ struct NodeSpec {
 };
 
 struct ParsedScene {
-    std::vector<NodeSpec> nodes;
+    std::vector<NodeDecl> nodes;
+    std::unordered_map<std::string, int> byFoldedName;  // FoldNodeName of each name: its declaration
     TimeTick time = 0;
     std::vector<int> selection;
 };
@@ -59,8 +62,16 @@ bool IsNumber(const std::string& word, float& value) {
 class LineReader {
 public:
     explicit LineReader(const std::string& line) {
-        std::istringstream in(line.substr(0, line.find('#')));
-        for (std::string word; in >> word;) words_.push_back(word);
+        const std::size_t end = std::min(line.find('#'), line.size());
+        for (std::size_t i = 0; i < end;) {
+            if (line[i] == ' ' || line[i] == '\t') {
+                ++i;
+                continue;
+            }
+            const std::size_t start = i;
+            while (i < end && line[i] != ' ' && line[i] != '\t') ++i;
+            words_.emplace_back(line, start, i - start);
+        }
     }
 
     bool Empty() const { return words_.empty(); }
@@ -181,14 +192,14 @@ bool SeenBefore(std::vector<std::string>& seen, const std::string& word) {
     return false;
 }
 
-int FindSpec(const ParsedScene& parsed, const std::string& name) {
-    for (size_t i = 0; i < parsed.nodes.size(); ++i)
-        if (parsed.nodes[i].name == name) return int(i);
-    return -1;
+// A node declared on an earlier line, by the scene's rule for names.
+int FindDecl(const ParsedScene& parsed, const std::string& name) {
+    auto it = parsed.byFoldedName.find(FoldNodeName(name));
+    return it == parsed.byFoldedName.end() ? -1 : it->second;
 }
 
 // What follows the name: the kind's options and the placement.
-bool ReadNodeWords(LineReader& line, NodeSpec& decl, bool node) {
+bool ReadNodeWords(LineReader& line, NodeDecl& decl, bool node) {
     const std::vector<Option> options = OptionsOf(decl.kind);
     std::vector<std::string> seen;
     while (!line.AtEnd()) {
@@ -238,20 +249,21 @@ bool ReadNodeWords(LineReader& line, NodeSpec& decl, bool node) {
 bool ReadNode(LineReader& line, ObjectKind kind, ParsedScene& parsed) {
     const std::string keyword = line.Previous();
     if (line.AtEnd()) return line.Expected("a name after '" + keyword + "'");
-    NodeSpec decl;
+    NodeDecl decl;
     decl.kind = kind;
     decl.name = line.Take();
-    if (FindSpec(parsed, decl.name) >= 0) return line.Fail("a node named '" + decl.name + "' is already defined");
+    if (FindDecl(parsed, decl.name) >= 0) return line.Fail("a node named '" + decl.name + "' is already defined");
 
     if (kind == ObjectKind::Derived) {
         if (line.AtEnd() || line.Peek() != "of") return line.Expected("'of' after the name");
         line.Take();
-        if (line.AtEnd() || (decl.base = FindSpec(parsed, line.Peek())) < 0)
+        if (line.AtEnd() || (decl.base = FindDecl(parsed, line.Peek())) < 0)
             return line.Expected("a node defined above after 'of'");
         line.Take();
     }
     if (!ReadNodeWords(line, decl, true)) return false;
-    parsed.nodes.push_back(decl);
+    parsed.byFoldedName.emplace(FoldNodeName(decl.name), int(parsed.nodes.size()));
+    parsed.nodes.push_back(std::move(decl));
     return true;
 }
 
@@ -273,14 +285,14 @@ bool ReadStatement(LineReader& line, ParsedScene& parsed) {
     if (word == "key") {
         line.Take();
         int node = -1;
-        if (line.AtEnd() || (node = FindSpec(parsed, line.Peek())) < 0)
+        if (line.AtEnd() || (node = FindDecl(parsed, line.Peek())) < 0)
             return line.Expected("a node defined above after 'key'");
         line.Take();
         if (line.AtEnd() || line.Peek() != "at") return line.Expected("'at' after the name");
         line.Take();
         long t = 0;
         if (!line.Whole(t, INT32_MIN, INT32_MAX, "a whole number")) return false;
-        NodeSpec key;
+        NodeDecl key;
         key.kind = parsed.nodes[node].kind;
         if (!ReadNodeWords(line, key, false)) return false;
         parsed.nodes[node].keys.push_back({TimeTick(t), key.placement});
@@ -298,7 +310,7 @@ bool ReadStatement(LineReader& line, ParsedScene& parsed) {
         line.Take();
         std::vector<int> selection;
         while (!line.AtEnd()) {
-            const int node = FindSpec(parsed, line.Peek());
+            const int node = FindDecl(parsed, line.Peek());
             if (node < 0) return line.Expected("a node defined above");
             selection.push_back(node);
             line.Take();
@@ -312,7 +324,7 @@ bool ReadStatement(LineReader& line, ParsedScene& parsed) {
 void Build(const ParsedScene& parsed, Scene& scene) {
     scene.Clear();
     std::vector<SimNode*> nodes;
-    for (const NodeSpec& decl : parsed.nodes) {
+    for (const NodeDecl& decl : parsed.nodes) {
         SimObject* object = nullptr;
         switch (decl.kind) {
         case ObjectKind::Box: object = scene.MakeObject(GeometrySuperClass, BoxClassKey); break;
@@ -380,9 +392,13 @@ bool IsDecimalWhole(const std::string& word) {
 
 bool LoadSceneText(const std::string& text, const std::string& name, Scene& scene, std::string& error) {
     ParsedScene parsed;
-    std::istringstream in(text);
     int number = 0;
-    for (std::string line; std::getline(in, line);) {
+    std::string line;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        line.assign(text, start, end - start);
+        start = end + 1;
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         LineReader reader(line);
@@ -415,31 +431,60 @@ bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
     return LoadSceneText(text, path, scene, error);
 }
 
-std::string DescribeNode(const SimNode& node, TimeTick t) {
-    const TransformParts parts = DecomposeTransform(node.TransformAt(t));
-    std::string text = node.Name() + ": ";
+NodeFacts FactsOf(const SimNode& node, TimeTick t, std::vector<ParameterValue>& parameters) {
+    NodeFacts facts;
+    facts.transform = node.TransformAt(t);
     const SimObject* object = node.Object();
-    if (!object) return text + "no object, pos " + FormatPoint(parts.position);
-
-    text += SimObject::KindName(object->Kind());
+    if (!object) return facts;
+    facts.hasObject = true;
+    facts.kind = object->Kind();
     const SimObject* shown = object;
     if (object->Kind() == ObjectKind::Derived && object->Base()) {
         shown = object->Innermost();
-        text += std::string(" of ") + SimObject::KindName(shown->Kind());
+        facts.derivedOf = true;
     }
-    text += ", pos " + FormatPoint(parts.position) + ", rot " + FormatPoint(parts.rotationDegrees) + ", scale " +
-            FormatPoint(parts.scale);
-    for (const auto& [index, keys] : shown->Params().All()) {
-        const std::string word = ParameterName(shown->Kind(), index);
-        if (shown->Params().IsInt(index)) {
-            text += ", " + word + " " + std::to_string(shown->Params().Int(index, t));
+    facts.shownKind = shown->Kind();
+    for (const auto& [index, keys] : shown->Params().All())
+        parameters.push_back({index, keys.Get(t), shown->Params().IsInt(index)});
+    if (shown->Kind() == ObjectKind::Mesh) facts.meshPoints = shown->MeshPoints().size();
+    return facts;
+}
+
+std::string ParametersText(const NodeFacts& facts, const ParameterValue* parameters, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ParameterValue& p = parameters[i];
+        text += text.empty() ? "" : ", ";
+        text += ParameterName(facts.shownKind, p.index) + " ";
+        if (p.whole) {
+            text += std::to_string(std::lround(p.value));
         } else {
-            const float factor = shown->Kind() == ObjectKind::Camera && index == 0 ? kDegrees : 1.0f;
-            text += ", " + word + " " + FormatFloat(keys.Get(t) * factor);
+            const float factor = facts.shownKind == ObjectKind::Camera && p.index == 0 ? kDegrees : 1.0f;
+            text += FormatFloat(p.value * factor);
         }
     }
-    if (shown->Kind() == ObjectKind::Mesh) text += ", " + std::to_string(shown->PointsAt(t).size()) + " points";
+    if (facts.shownKind == ObjectKind::Mesh) text += (text.empty() ? "" : ", ") + std::to_string(facts.meshPoints) + " points";
     return text;
+}
+
+std::string DescribeNode(const std::string& name, const NodeFacts& facts, const ParameterValue* parameters,
+                         std::size_t count) {
+    const TransformParts parts = DecomposeTransform(facts.transform);
+    std::string text = name + ": ";
+    if (!facts.hasObject) return text + "no object, pos " + FormatPoint(parts.position);
+
+    text += SimObject::KindName(facts.kind);
+    if (facts.derivedOf) text += std::string(" of ") + SimObject::KindName(facts.shownKind);
+    text += ", pos " + FormatPoint(parts.position) + ", rot " + FormatPoint(parts.rotationDegrees) + ", scale " +
+            FormatPoint(parts.scale);
+    const std::string rest = ParametersText(facts, parameters, count);
+    return rest.empty() ? text : text + ", " + rest;
+}
+
+std::string DescribeNode(const SimNode& node, TimeTick t) {
+    std::vector<ParameterValue> parameters;
+    const NodeFacts facts = FactsOf(node, t, parameters);
+    return DescribeNode(node.Name(), facts, parameters.data(), parameters.size());
 }
 
 }  // namespace simhost
