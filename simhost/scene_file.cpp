@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -51,10 +52,12 @@ Matrix3 PlacementTransform(const Placement& p) {
 
 bool IsNumber(const std::string& word, float& value) {
     if (!IsDecimalNumber(word)) return false;
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtof(word.c_str(), &end);
-    return end != word.c_str() && *end == '\0' && errno == 0 && std::isfinite(value);
+    // from_chars reads what strtof reads, correctly rounded, many times faster
+    // than the C runtime; it takes no '+' of its own.
+    const char* begin = word.data() + (word[0] == '+' ? 1 : 0);
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(begin, end, value);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
 }
 
 // The words of one line, read in order; each failing read leaves what it
@@ -135,13 +138,19 @@ struct Option {
     float toHost;  // from the file's unit (degrees for fov) to the host's
 };
 
-std::vector<Option> OptionsOf(ObjectKind kind) {
+// Made once: a hundred thousand lines must not each build the list again.
+const std::vector<Option>& OptionsOf(ObjectKind kind) {
+    static const std::vector<Option> box = {{"length", 0, false, 1}, {"width", 1, false, 1}, {"height", 2, false, 1}};
+    static const std::vector<Option> sphere = {{"radius", 0, false, 1}, {"segments", 1, true, 1}};
+    static const std::vector<Option> grid = {{"length", 0, false, 1}, {"width", 1, false, 1}};
+    static const std::vector<Option> camera = {{"fov", 0, false, 1 / kDegrees}};
+    static const std::vector<Option> none;
     switch (kind) {
-    case ObjectKind::Box: return {{"length", 0, false, 1}, {"width", 1, false, 1}, {"height", 2, false, 1}};
-    case ObjectKind::Sphere: return {{"radius", 0, false, 1}, {"segments", 1, true, 1}};
-    case ObjectKind::Grid: return {{"length", 0, false, 1}, {"width", 1, false, 1}};
-    case ObjectKind::Camera: return {{"fov", 0, false, 1 / kDegrees}};
-    default: return {};
+    case ObjectKind::Box: return box;
+    case ObjectKind::Sphere: return sphere;
+    case ObjectKind::Grid: return grid;
+    case ObjectKind::Camera: return camera;
+    default: return none;
     }
 }
 
@@ -200,8 +209,9 @@ int FindDecl(const ParsedScene& parsed, const std::string& name) {
 
 // What follows the name: the kind's options and the placement.
 bool ReadNodeWords(LineReader& line, NodeDecl& decl, bool node) {
-    const std::vector<Option> options = OptionsOf(decl.kind);
+    const std::vector<Option>& options = OptionsOf(decl.kind);
     std::vector<std::string> seen;
+    seen.reserve(8);
     while (!line.AtEnd()) {
         const std::string word = line.Peek();
         const bool mine = IsPlacementWord(word) || (node && word == "points" && decl.kind == ObjectKind::Mesh);
