@@ -142,16 +142,17 @@ HostSnapshot TakeSnapshot(Host& host) {
     Scene& scene = host.GetScene();
     s.time = scene.Time();
     s.nodes.reserve(scene.Nodes().size());
+    s.parameters.reserve(scene.Nodes().size() * 3);
+    s.keys.reserve(scene.Nodes().size());
     for (const auto& node : scene.Nodes()) {
         NodeSnapshot n;
         n.node = node.get();
         n.serial = node->Serial();
         n.name = node->Name();
         n.firstParameter = std::uint32_t(s.parameters.size());
-        n.facts = FactsOf(*node, s.time, s.parameters);
-        n.parameterCount = std::uint32_t(s.parameters.size()) - n.firstParameter;
         n.firstKey = std::uint32_t(s.keys.size());
-        for (const auto& key : node->Transform().Keys()) s.keys.push_back(key.first);
+        n.facts = FactsOf(*node, s.time, s.parameters, &s.keys);
+        n.parameterCount = std::uint32_t(s.parameters.size()) - n.firstParameter;
         n.keyCount = std::uint32_t(s.keys.size()) - n.firstKey;
         s.nodes.push_back(std::move(n));
     }

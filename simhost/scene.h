@@ -90,6 +90,7 @@ public:
     void Put(int index, TimeTick t, float value);
     void PutInt(int index, TimeTick t, int value);
     const std::map<int, Keyed<float>>& All() const { return values_; }
+    const std::map<int, bool>& Wholes() const { return isInt_; }  // by the same indices as All
     bool IsInt(int index) const;
 
 private:

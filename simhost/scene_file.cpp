@@ -441,9 +441,20 @@ bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
     return LoadSceneText(text, path, scene, error);
 }
 
-NodeFacts FactsOf(const SimNode& node, TimeTick t, std::vector<ParameterValue>& parameters) {
+NodeFacts FactsOf(const SimNode& node, TimeTick t, std::vector<ParameterValue>& parameters,
+                  std::vector<TimeTick>* keys) {
     NodeFacts facts;
-    facts.transform = node.TransformAt(t);
+    // One walk over the keys gives their times and the transform at t (as
+    // Keyed::Get: the key at t, else the latest before, else the first).
+    const auto& transformKeys = node.Transform().Keys();
+    const Matrix3* at = nullptr;
+    for (const auto& [time, tm] : transformKeys) {
+        if (keys) keys->push_back(time);
+        if (!at || time <= t) at = &tm;
+        if (time > t && !keys) break;
+    }
+    if (at) facts.transform = *at;
+    else facts.transform.IdentityMatrix();
     const SimObject* object = node.Object();
     if (!object) return facts;
     facts.hasObject = true;
@@ -454,8 +465,12 @@ NodeFacts FactsOf(const SimNode& node, TimeTick t, std::vector<ParameterValue>& 
         facts.derivedOf = true;
     }
     facts.shownKind = shown->Kind();
-    for (const auto& [index, keys] : shown->Params().All())
-        parameters.push_back({index, keys.Get(t), shown->Params().IsInt(index)});
+    const auto& wholes = shown->Params().Wholes();
+    auto whole = wholes.begin();
+    for (const auto& [index, values] : shown->Params().All()) {
+        while (whole != wholes.end() && whole->first < index) ++whole;
+        parameters.push_back({index, values.Get(t), whole != wholes.end() && whole->first == index && whole->second});
+    }
     if (shown->Kind() == ObjectKind::Mesh) facts.meshPoints = shown->MeshPoints().size();
     return facts;
 }

@@ -80,7 +80,9 @@ struct NodeFacts {
 
 // The facts of a node at time t; its shown object's parameters are appended
 // to `parameters`, by index.
-NodeFacts FactsOf(const SimNode& node, TimeTick t, std::vector<ParameterValue>& parameters);
+// With `keys`, the times of its transform keys are appended there.
+NodeFacts FactsOf(const SimNode& node, TimeTick t, std::vector<ParameterValue>& parameters,
+                  std::vector<TimeTick>* keys = nullptr);
 
 // One line about a node, for reports: name, kind, position, rotation in
 // degrees, scale and parameters, e.g.
