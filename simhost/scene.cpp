@@ -273,29 +273,27 @@ bool SameNodeName(const std::string& a, const std::string& b) {
     return true;
 }
 
-void NodeNameIndex::Add(SimNode* node) {
-    auto& nodes = byFoldedName_[FoldNodeName(node->Name())];
-    // Kept in the order nodes were made, for the earliest-made rule.
-    auto at = std::find_if(nodes.begin(), nodes.end(), [&](SimNode* n) { return n->Serial() > node->Serial(); });
-    nodes.insert(at, node);
-}
+void NodeNameIndex::Add(SimNode* node) { byFoldedName_.emplace(FoldNodeName(node->Name()), node); }
 
 void NodeNameIndex::Remove(SimNode* node) { Renamed(node, node->Name()); }
 
 void NodeNameIndex::Renamed(SimNode* node, const std::string& oldName) {
-    auto it = byFoldedName_.find(FoldNodeName(oldName));
-    if (it == byFoldedName_.end()) return;
-    auto& nodes = it->second;
-    nodes.erase(std::remove(nodes.begin(), nodes.end(), node), nodes.end());
-    if (nodes.empty()) byFoldedName_.erase(it);
+    auto [it, end] = byFoldedName_.equal_range(FoldNodeName(oldName));
+    for (; it != end; ++it)
+        if (it->second == node) {
+            byFoldedName_.erase(it);
+            return;
+        }
 }
 
 SimNode* NodeNameIndex::Find(const std::string& name) const {
-    auto it = byFoldedName_.find(FoldNodeName(name));
-    if (it == byFoldedName_.end()) return nullptr;
-    for (SimNode* node : it->second)
-        if (node->Name() == name) return node;
-    return it->second.front();
+    auto [it, end] = byFoldedName_.equal_range(FoldNodeName(name));
+    SimNode* earliest = nullptr;
+    for (; it != end; ++it) {
+        if (it->second->Name() == name) return it->second;
+        if (!earliest || it->second->Serial() < earliest->Serial()) earliest = it->second;
+    }
+    return earliest;
 }
 
 // Nodes ---------------------------------------------------------------------------
@@ -431,6 +429,12 @@ SimNode* Scene::MakeNode(SimObject* object, const std::string& name) {
 }
 
 SimNode* Scene::Find(const std::string& name) const { return names_->Find(name); }
+
+void Scene::Reserve(std::size_t nodes) {
+    nodes_.reserve(nodes_.size() + nodes);
+    objects_.reserve(objects_.size() + nodes);
+    names_->Reserve(nodes_.size() + nodes);
+}
 
 void Scene::Select(const std::vector<SimNode*>& nodes) {
     selection_.clear();

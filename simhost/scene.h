@@ -28,12 +28,13 @@ public:
     void Add(SimNode* node);
     void Remove(SimNode* node);
     void Renamed(SimNode* node, const std::string& oldName);
-    SimNode* Find(const std::string& name) const;  // by the rule of FoldNodeName
+    SimNode* Find(const std::string& name) const;
     void Clear() { byFoldedName_.clear(); }
+    void Reserve(std::size_t nodes) { byFoldedName_.reserve(nodes); }
 
 private:
-    // Names that differ only in case share a key; such lists are short.
-    std::unordered_map<std::string, std::vector<SimNode*>> byFoldedName_;
+    // Names that differ only in case share a key; such runs are short.
+    std::unordered_multimap<std::string, SimNode*> byFoldedName_;
 };
 
 // Text for the call log and the reports: "1.5", "(1, 2, 3)".
@@ -206,6 +207,7 @@ public:
     SimNode* MakeNode(SimObject* object, const std::string& name = {});  // a new unique name when empty
 
     SimNode* Find(const std::string& name) const;  // by the rule of FoldNodeName
+    void Reserve(std::size_t nodes);  // room for that many nodes, as a scene file knows
     void Delete(SimNode* node);  // leaves the selection too
     const std::vector<std::unique_ptr<SimNode>>& Nodes() const { return nodes_; }
 

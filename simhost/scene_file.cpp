@@ -65,6 +65,7 @@ bool IsNumber(const std::string& word, float& value) {
 class LineReader {
 public:
     explicit LineReader(const std::string& line) {
+        words_.reserve(24);  // a statement's words, without growing on the way
         const std::size_t end = std::min(line.find('#'), line.size());
         for (std::size_t i = 0; i < end;) {
             if (line[i] == ' ' || line[i] == '\t') {
@@ -260,6 +261,7 @@ bool ReadNode(LineReader& line, ObjectKind kind, ParsedScene& parsed) {
     const std::string keyword = line.Previous();
     if (line.AtEnd()) return line.Expected("a name after '" + keyword + "'");
     NodeDecl decl;
+    decl.params.reserve(3);
     decl.kind = kind;
     decl.name = line.Take();
     if (FindDecl(parsed, decl.name) >= 0) return line.Fail("a node named '" + decl.name + "' is already defined");
@@ -333,6 +335,7 @@ bool ReadStatement(LineReader& line, ParsedScene& parsed) {
 
 void Build(const ParsedScene& parsed, Scene& scene) {
     scene.Clear();
+    scene.Reserve(parsed.nodes.size());
     std::vector<SimNode*> nodes;
     for (const NodeDecl& decl : parsed.nodes) {
         SimObject* object = nullptr;
@@ -402,6 +405,10 @@ bool IsDecimalWhole(const std::string& word) {
 
 bool LoadSceneText(const std::string& text, const std::string& name, Scene& scene, std::string& error) {
     ParsedScene parsed;
+    // About a statement a line: the names' table made once at its size.
+    const std::size_t lines = std::size_t(std::count(text.begin(), text.end(), '\n')) + 1;
+    parsed.byFoldedName.reserve(lines);
+    parsed.nodes.reserve(lines);
     int number = 0;
     std::string line;
     for (std::size_t start = 0; start < text.size();) {
