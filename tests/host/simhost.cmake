@@ -1,5 +1,5 @@
 # The stand-in host's scene, objects, viewports, call log and scene files.
-oculaport_test(scene_test scene_test.cpp viewport_test.cpp scene_file_test.cpp)
+oculaport_test(scene_test scene_test.cpp viewport_test.cpp scene_file_test.cpp report_test.cpp)
 target_link_libraries(scene_test PRIVATE simhost_core)
 target_compile_definitions(scene_test PRIVATE FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
 
