@@ -87,6 +87,23 @@ std::vector<PanelControlSnapshot> PanelState(Host& host) {
     return controls;
 }
 
+// The long lists of snapshots gone, for the next ones: at 100,000 nodes a
+// snapshot's lists fill some 20 MB, which the system would otherwise find,
+// clear and hand over page by page for every snapshot.
+struct SpareLists {
+    std::vector<NodeSnapshot> nodes;
+    std::vector<ParameterValue> parameters;
+    std::vector<TimeTick> keys;
+    std::vector<std::string> selection;
+};
+constexpr std::size_t kSpareSets = 2;        // a report's before and after
+constexpr std::size_t kWorthKeeping = 1024;  // nodes; smaller lists cost nothing to make
+
+std::vector<SpareLists>& Spares() {
+    static auto* spares = new std::vector<SpareLists>;  // never destroyed: no order at exit to mind
+    return *spares;
+}
+
 // How a message box was answered, from what it returned.
 std::string AnswerText(int result) {
     switch (result) {
@@ -137,15 +154,32 @@ std::string DescribeNode(const HostSnapshot& snapshot, const NodeSnapshot& node)
     return DescribeNode(node.name, node.facts, snapshot.parameters.data() + node.firstParameter, node.parameterCount);
 }
 
+HostSnapshot::~HostSnapshot() {
+    if (nodes.capacity() < kWorthKeeping || Spares().size() >= kSpareSets) return;
+    nodes.clear();
+    parameters.clear();
+    keys.clear();
+    selection.clear();
+    Spares().push_back({std::move(nodes), std::move(parameters), std::move(keys), std::move(selection)});
+}
+
 HostSnapshot TakeSnapshot(Host& host) {
     HostSnapshot s;
     Scene& scene = host.GetScene();
+    if (!Spares().empty() && scene.Nodes().size() >= kWorthKeeping) {
+        SpareLists& spare = Spares().back();
+        s.nodes = std::move(spare.nodes);
+        s.parameters = std::move(spare.parameters);
+        s.keys = std::move(spare.keys);
+        s.selection = std::move(spare.selection);
+        Spares().pop_back();
+    }
     s.time = scene.Time();
     s.nodes.reserve(scene.Nodes().size());
     s.parameters.reserve(scene.Nodes().size() * 3);
     s.keys.reserve(scene.Nodes().size());
     for (const auto& node : scene.Nodes()) {
-        NodeSnapshot n;
+        NodeSnapshot& n = s.nodes.emplace_back();
         n.node = node.get();
         n.serial = node->Serial();
         n.name = node->Name();
@@ -154,7 +188,6 @@ HostSnapshot TakeSnapshot(Host& host) {
         n.facts = FactsOf(*node, s.time, s.parameters, &s.keys);
         n.parameterCount = std::uint32_t(s.parameters.size()) - n.firstParameter;
         n.keyCount = std::uint32_t(s.keys.size()) - n.firstKey;
-        s.nodes.push_back(std::move(n));
     }
     s.selection.reserve(scene.Selection().size());
     for (SimNode* node : scene.Selection()) s.selection.push_back(node->Name());

@@ -32,6 +32,13 @@ struct PanelControlSnapshot {
 };
 
 struct HostSnapshot {
+    HostSnapshot() = default;
+    HostSnapshot(const HostSnapshot&) = default;
+    HostSnapshot(HostSnapshot&&) = default;
+    HostSnapshot& operator=(const HostSnapshot&) = default;
+    HostSnapshot& operator=(HostSnapshot&&) = default;
+    ~HostSnapshot();  // hands its long lists on to the next snapshot
+
     std::vector<NodeSnapshot> nodes;  // in the scene's order, which is that of their serials
     std::vector<ParameterValue> parameters;
     std::vector<TimeTick> keys;
