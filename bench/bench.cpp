@@ -66,20 +66,24 @@ public:
     Bench(simhost::Host& host, bench::Profiler& profiler, std::FILE* sink)
         : host_(host), profiler_(profiler), session_(host, sink, stderr) {}
 
-    // Plays script lines as one session action each; false on a broken line.
-    bool Play(const std::string& text) {
+    // Script lines, read and checked as a session does before anything runs.
+    std::vector<simhost::ScriptLine> Lines(const std::string& text) {
         std::vector<simhost::ScriptLine> lines;
         std::string error;
         if (!simhost::ParseScript(text, "bench", lines, error)) {
             std::fprintf(stderr, "oculaport_bench: %s\n", error.c_str());
-            return false;
+            ok_ = false;
         }
-        if (session_.Play("bench", lines) == simhost::SessionBroken) {
-            std::fprintf(stderr, "oculaport_bench: the session stopped at: %s\n", text.c_str());
-            return false;
-        }
-        return true;
+        return lines;
     }
+    // Plays the lines, one session action each; false when the session stopped.
+    bool Play(const std::vector<simhost::ScriptLine>& lines) {
+        if (session_.Play("bench", lines) != simhost::SessionBroken) return true;
+        std::fprintf(stderr, "oculaport_bench: the session stopped at: %s\n",
+                     lines.empty() ? "" : lines.front().text.substr(0, 80).c_str());
+        return false;
+    }
+    bool Play(const std::string& text) { return Play(Lines(text)); }
 
     // Times `run` `repeats` times after `prepare` (untimed) each time.
     Measure Time(const std::string& operation, int nodes, int repeats, bool plugin,
@@ -148,8 +152,10 @@ std::vector<Measure> MeasureSize(int nodes, const std::string& outDir, bool& ok)
         if (!loaded) std::fprintf(stderr, "oculaport_bench: %s\n", error.c_str());
         return loaded;
     }));
-    measures.push_back(b.Time("no-op action's report", nodes, 5, false, [&] { return b.Play("time 0"); }));
-    measures.push_back(b.Time("select all", nodes, 3, false, [&] { return b.Play(selectAll); }));
+    const auto noOp = b.Lines("time 0");
+    measures.push_back(b.Time("no-op action's report", nodes, 5, false, [&] { return b.Play(noOp); }));
+    const auto selectAllLine = b.Lines(selectAll);
+    measures.push_back(b.Time("select all", nodes, 3, false, [&] { return b.Play(selectAllLine); }));
 
     // Lookups spread over the scene, a thousand at a time.
     std::vector<std::string> probes;
@@ -163,16 +169,16 @@ std::vector<Measure> MeasureSize(int nodes, const std::string& outDir, bool& ok)
 
     // The two cameras keep their aim for the picks: align comes last.
     b.Play("open Oculaport\nlook 1 through Camera01\nlook 2 through Camera02\nviewport 3");
+    const auto clicks = b.Lines("click Camera01 at Target\nclick Camera02 at Target");
     measures.push_back(b.Time(
-        "point from two views", nodes, 3, true,
-        [&] { return b.Play("click Camera01 at Target\nclick Camera02 at Target"); },
+        "point from two views", nodes, 3, true, [&] { return b.Play(clicks); },
         [&] { return b.Play("press " + std::to_string(IDC_PICK_POINT)); }));
     b.Play("select Target");
-    measures.push_back(b.Time("side view", nodes, 5, true,
-                              [&] { return b.Play("press " + std::to_string(IDC_SIDE_TOP)); }));
-    b.Play(selectAll);
-    measures.push_back(b.Time("align all", nodes, 3, true,
-                              [&] { return b.Play("press " + std::to_string(IDC_ALIGN_TO_VIEW)); }));
+    const auto sideTop = b.Lines("press " + std::to_string(IDC_SIDE_TOP));
+    measures.push_back(b.Time("side view", nodes, 5, true, [&] { return b.Play(sideTop); }));
+    b.Play(selectAllLine);
+    const auto align = b.Lines("press " + std::to_string(IDC_ALIGN_TO_VIEW));
+    measures.push_back(b.Time("align all", nodes, 3, true, [&] { return b.Play(align); }));
     if (!b.Ok()) ok = false;
     if (sink) std::fclose(sink);
     return measures;

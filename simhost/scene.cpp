@@ -146,14 +146,21 @@ float SimParams::Float(int index, TimeTick t) const {
 
 int SimParams::Int(int index, TimeTick t) const { return static_cast<int>(std::lround(Float(index, t))); }
 
-void SimParams::Put(int index, TimeTick t, float value) {
-    values_[index].Set(t, value);
-    isInt_[index] = false;
-}
+void SimParams::Put(int index, TimeTick t, float value) { Store(index, t, value, false); }
 
-void SimParams::PutInt(int index, TimeTick t, int value) {
-    values_[index].Set(t, static_cast<float>(value));
-    isInt_[index] = true;
+void SimParams::PutInt(int index, TimeTick t, int value) { Store(index, t, static_cast<float>(value), true); }
+
+void SimParams::Store(int index, TimeTick t, float value, bool whole) {
+    Keyed<float>& keys = values_[index];
+    keys.Set(t, value);
+    isInt_[index] = whole;
+    auto slot = std::lower_bound(slots_.begin(), slots_.end(), index,
+                                 [](const Slot& s, int i) { return s.index < i; });
+    if (slot == slots_.end() || slot->index != index) slot = slots_.insert(slot, Slot{index});
+    slot->whole = whole;
+    slot->single = keys.Single();
+    slot->value = keys.Only();
+    slot->keys = &keys;
 }
 
 bool SimParams::IsInt(int index) const {

@@ -63,24 +63,40 @@ Matrix3 LookAtTransform(const Point3& eye, const Point3& target);
 template <typename T>
 class Keyed {
 public:
-    void Set(TimeTick t, const T& value) { keys_[t] = value; }
+    void Set(TimeTick t, const T& value) {
+        keys_[t] = value;
+        if (keys_.size() == 1) {
+            onlyTime_ = t;
+            only_ = value;
+        }
+    }
     bool Empty() const { return keys_.empty(); }
     T Get(TimeTick t, const T& fallback = T{}) const {
+        if (keys_.size() == 1) return only_;
         if (keys_.empty()) return fallback;
         auto it = keys_.upper_bound(t);
         if (it == keys_.begin()) return it->second;
         return std::prev(it)->second;
     }
     const std::map<TimeTick, T>& Keys() const { return keys_; }
+    // Most values have one key: it is kept beside the map too, to be read
+    // without a walk through the map's nodes (a report reads every node's).
+    bool Single() const { return keys_.size() == 1; }
+    TimeTick OnlyTime() const { return onlyTime_; }
+    const T& Only() const { return only_; }
 
 private:
     std::map<TimeTick, T> keys_;
+    TimeTick onlyTime_ = 0;
+    T only_{};
 };
 
 // An object's parameters, each kept per time.
 class SimParams : public ParamArray {
 public:
     explicit SimParams(CallLog* log = nullptr) : log_(log) {}
+    SimParams(const SimParams&) = delete;  // its slots point into its own maps
+    SimParams& operator=(const SimParams&) = delete;
     void SetFloat(int index, TimeTick t, float value) override;
     void SetInt(int index, TimeTick t, int value) override;
 
@@ -91,13 +107,25 @@ public:
     void Put(int index, TimeTick t, float value);
     void PutInt(int index, TimeTick t, int value);
     const std::map<int, Keyed<float>>& All() const { return values_; }
-    const std::map<int, bool>& Wholes() const { return isInt_; }  // by the same indices as All
     bool IsInt(int index) const;
+    // What All and IsInt tell, in one short list by index, with a parameter
+    // of one key read from its slot.
+    struct Slot {
+        int index = 0;
+        bool whole = false;
+        bool single = false;
+        float value = 0;  // the only key's, when single
+        const Keyed<float>* keys = nullptr;
+    };
+    const std::vector<Slot>& Slots() const { return slots_; }
 
 private:
+    void Store(int index, TimeTick t, float value, bool whole);
+
     CallLog* log_;
     std::map<int, Keyed<float>> values_;
     std::map<int, bool> isInt_;
+    std::vector<Slot> slots_;
 };
 
 // The host's own classes beyond those the SDK surface names.

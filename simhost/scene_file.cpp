@@ -453,15 +453,20 @@ NodeFacts FactsOf(const SimNode& node, TimeTick t, std::vector<ParameterValue>& 
     NodeFacts facts;
     // One walk over the keys gives their times and the transform at t (as
     // Keyed::Get: the key at t, else the latest before, else the first).
-    const auto& transformKeys = node.Transform().Keys();
-    const Matrix3* at = nullptr;
-    for (const auto& [time, tm] : transformKeys) {
-        if (keys) keys->push_back(time);
-        if (!at || time <= t) at = &tm;
-        if (time > t && !keys) break;
+    const Keyed<Matrix3>& transform = node.Transform();
+    if (transform.Single()) {
+        facts.transform = transform.Only();
+        if (keys) keys->push_back(transform.OnlyTime());
+    } else {
+        const Matrix3* at = nullptr;
+        for (const auto& [time, tm] : transform.Keys()) {
+            if (keys) keys->push_back(time);
+            if (!at || time <= t) at = &tm;
+            if (time > t && !keys) break;
+        }
+        if (at) facts.transform = *at;
+        else facts.transform.IdentityMatrix();
     }
-    if (at) facts.transform = *at;
-    else facts.transform.IdentityMatrix();
     const SimObject* object = node.Object();
     if (!object) return facts;
     facts.hasObject = true;
@@ -472,12 +477,8 @@ NodeFacts FactsOf(const SimNode& node, TimeTick t, std::vector<ParameterValue>& 
         facts.derivedOf = true;
     }
     facts.shownKind = shown->Kind();
-    const auto& wholes = shown->Params().Wholes();
-    auto whole = wholes.begin();
-    for (const auto& [index, values] : shown->Params().All()) {
-        while (whole != wholes.end() && whole->first < index) ++whole;
-        parameters.push_back({index, values.Get(t), whole != wholes.end() && whole->first == index && whole->second});
-    }
+    for (const SimParams::Slot& slot : shown->Params().Slots())
+        parameters.push_back({slot.index, slot.single ? slot.value : slot.keys->Get(t), slot.whole});
     if (shown->Kind() == ObjectKind::Mesh) facts.meshPoints = shown->MeshPoints().size();
     return facts;
 }
