@@ -6,38 +6,33 @@ namespace simhost {
 
 namespace {
 
-// Handing out nothing, or taking back what was never handed out, is no
-// interface or viewport got or returned.
-bool CameToNothing(const std::string& arguments) {
-    auto endsWith = [&](const std::string& tail) {
-        return arguments.size() >= tail.size() && arguments.compare(arguments.size() - tail.size(), tail.size(), tail) == 0;
-    };
-    return arguments == "none" || endsWith(" -> none") || endsWith(" (not acquired)");
+bool IsControlInterfaceCall(const std::string& name) {
+    return name == "SetupFloatSpinner" || name == "GetISpinner" || name == "GetICustButton" ||
+           name == "ReleaseISpinner" || name == "ReleaseICustButton";
 }
 
-void CountCall(CallCounters& counters, const std::string& name, const std::string& arguments) {
-    if (name == "AcquireActiveViewport")
-        ++counters.viewportsAcquired;
-    else if (name == "ReturnViewport") {
-        if (!CameToNothing(arguments)) ++counters.viewportsReturned;
-    } else if (name == "SetupFloatSpinner" || name == "GetISpinner" || name == "GetICustButton") {
-        if (!CameToNothing(arguments)) ++counters.controlInterfacesGot;
-    } else if (name == "ReleaseISpinner" || name == "ReleaseICustButton") {
-        if (!CameToNothing(arguments)) ++counters.controlInterfacesReleased;
-    } else if (name == "RedrawViewports")
+void CountCall(CallCounters& counters, const Call& call) {
+    if (call.effect == CallEffect::HandedOut) {
+        if (call.name == "AcquireActiveViewport") ++counters.viewportsAcquired;
+        if (IsControlInterfaceCall(call.name)) ++counters.controlInterfacesGot;
+    } else if (call.effect == CallEffect::TakenBack) {
+        if (call.name == "ReturnViewport") ++counters.viewportsReturned;
+        if (IsControlInterfaceCall(call.name)) ++counters.controlInterfacesReleased;
+    }
+    if (call.name == "RedrawViewports")
         ++counters.redrawViewports;
-    else if (name == "RedrawEverything")
+    else if (call.name == "RedrawEverything")
         ++counters.redrawEverything;
-    else if (name == "RunHostCommand")
+    else if (call.name == "RunHostCommand")
         ++counters.hostCommands;
 }
 
 }  // namespace
 
-void CallLog::Record(Call::Direction direction, std::string name, std::string arguments) {
+void CallLog::Record(Call::Direction direction, std::string name, std::string arguments, CallEffect effect) {
+    calls_.push_back({direction, std::move(name), std::move(arguments), effect});
     // The counters balance what the plug-in asks of the host.
-    if (direction == Call::ToHost) CountCall(counters_, name, arguments);
-    calls_.push_back({direction, std::move(name), std::move(arguments)});
+    if (direction == Call::ToHost) CountCall(counters_, calls_.back());
 }
 
 void CallLog::Clear() {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "hostsdk/hostside.h"
+
 namespace simhost {
 
 // Every call across the host boundary, in order: the services a plug-in calls
@@ -13,10 +15,11 @@ struct Call {
     Direction direction = ToHost;
     std::string name;       // "AcquireActiveViewport", "SetButtonChecked", "OnExit", ...
     std::string arguments;  // as text, "" when there are none
+    CallEffect effect = CallEffect::None;  // what the plug-in was handed or gave back
 };
 
-// Calls that handed out nothing ("none", "... -> none") or gave back a
-// viewport never acquired ("... (not acquired)") are not counted.
+// Counted from the calls' names and effects: a call that handed out nothing
+// or took back what was never handed out counts for neither side.
 struct CallCounters {
     int viewportsAcquired = 0;
     int viewportsReturned = 0;
@@ -29,7 +32,8 @@ struct CallCounters {
 
 class CallLog {
 public:
-    void Record(Call::Direction direction, std::string name, std::string arguments = {});
+    void Record(Call::Direction direction, std::string name, std::string arguments = {},
+                CallEffect effect = CallEffect::None);
     void Clear();
 
     const std::vector<Call>& Calls() const { return calls_; }

@@ -16,6 +16,7 @@
 
 #include <cmath>
 
+#include "simhost/angles.h"
 #include "simhost/scene.h"
 
 namespace simhost {
@@ -27,8 +28,6 @@ constexpr float kPyramidTurn = 25.0f;
 const Point3 kPyramidPosition{0, -10, 0};
 const Point3 kPyramidApex{0, 0, 20};
 const Point3 kCameraTarget{0, -10, 15};
-
-float Radians(float degrees) { return degrees * 3.14159265358979f / 180.0f; }
 
 TransformParts Placed(Point3 position, Point3 rotationDegrees = {}, Point3 scale = {1, 1, 1}) {
     TransformParts parts;

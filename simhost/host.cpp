@@ -1,11 +1,15 @@
 #include "simhost/host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "hostsdk/controls.h"
 #include "hostsdk/hostside.h"
+#include "simhost/layout.h"
+#include "simhost/faults.h"
 #include "simhost/scene_file.h"
+#include "simhost/window_text.h"
 
 namespace simhost {
 
@@ -15,13 +19,7 @@ constexpr const char* MainWindowClass = "OculahostMain";
 constexpr const char* PanelWindowClass = "OculahostCommandPanel";
 constexpr const char* ViewWindowClass = "OculahostViewport";
 
-// The main window's layout: four viewports in a square, the command panel
-// to their right.
-constexpr int ViewWidth = 400;
-constexpr int ViewHeight = 300;
-constexpr int PanelWidth = 220;
-
-std::string Hex(const void* p) {
+std::string PointerText(const void* p) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%p", p);
     return buffer;
@@ -42,11 +40,6 @@ void RegisterClassOnce(const char* name, WNDPROC proc) {
     RegisterClassA(&wc);
 }
 
-bool IsOfClass(HWND window, const char* className) {
-    char name[64] = {0};
-    return window && GetClassNameA(window, name, sizeof name) && lstrcmpiA(name, className) == 0;
-}
-
 // The shortest text that reads back as the same float.
 std::string FloatText(float value) {
     char buffer[32];
@@ -55,6 +48,20 @@ std::string FloatText(float value) {
         if (std::strtof(buffer, nullptr) == value) break;
     }
     return buffer;
+}
+
+V3d Widened(const Point3& p) { return {p.x, p.y, p.z}; }
+
+Sight SightOf(const SimViewport& view, ScreenPoint pixel, TimeTick t) {
+    const Matrix3 m = view.WorldToView(t);
+    Sight sight;
+    for (int i = 0; i < 4; ++i) sight.worldToView.row[i] = Widened(m.Row(i));
+    sight.fov = view.Fov(t);
+    sight.width = view.Window().Width();
+    sight.height = view.Window().Height();
+    sight.x = pixel.x;
+    sight.y = pixel.y;
+    return sight;
 }
 
 }  // namespace
@@ -75,32 +82,27 @@ Host::~Host() {
     CloseUtility();
     if (pickMode_) EndPickMode();
     // The pages' dialog procedures live in the plug-ins: windows go before them.
-    if (mainWindow_) DestroyWindow(mainWindow_);
-    mainWindow_ = commandPanel_ = nullptr;
+    mainWindow_.reset();
+    commandPanel_ = nullptr;
     SetLibraryCallObserver(nullptr, nullptr);
     SetCOREInterface(nullptr);
 }
 
-void Host::OnLibraryCall(void* context, const char* call, const char* arguments) {
+void Host::OnLibraryCall(void* context, const char* call, const char* arguments, CallEffect effect) {
     auto* host = static_cast<Host*>(context);
-    if (host->quiet_ == 0) host->log_.Record(Call::ToHost, call ? call : "", arguments ? arguments : "");
+    if (host->quiet_ == 0) host->log_.Record(Call::ToHost, call ? call : "", arguments ? arguments : "", effect);
 }
 
-LRESULT CALLBACK Host::MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* host = reinterpret_cast<Host*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+LRESULT Host::MainFrame::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:
-        // The host's life is its owner's; closing the window only hides it
-        // and, in the window mode, tells the message loop to end.
+        // In the window mode closing also tells the message loop to end.
         ShowWindow(window, SW_HIDE);
-        if (host && host->quitOnClose_) PostQuitMessage(0);
+        if (host_.quitOnClose_) PostQuitMessage(0);
         return 0;
     case WM_DESTROY:
-        if (host && host->mainWindow_ == window) host->mainWindow_ = nullptr;
+        // Destroyed by someone else: nothing is left to destroy.
+        if (host_.mainWindow_.get() == window) host_.mainWindow_.release();
         return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);
@@ -108,24 +110,24 @@ LRESULT CALLBACK Host::MainWindowProc(HWND window, UINT message, WPARAM wParam, 
 }
 
 void Host::CreateWindows() {
-    RegisterClassOnce(MainWindowClass, &Host::MainWindowProc);
+    RegisterClassOnce(MainWindowClass, &MainFrame::WindowProc);
     RegisterClassOnce(PanelWindowClass, DefWindowProcA);
     RegisterClassOnce(ViewWindowClass, DefWindowProcA);
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    RECT frame{0, 0, 2 * ViewWidth + PanelWidth, 2 * ViewHeight};
+    RECT frame{0, 0, MainClientWidth, MainClientHeight};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    mainWindow_ = CreateWindowExA(0, MainWindowClass, "oculahost", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40,
-                                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance,
-                                  this);
+    mainWindow_.reset(CreateWindowExA(0, MainWindowClass, "oculahost", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40,
+                                      frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance,
+                                      &frame_));
     for (int i = 0; i < 4; ++i) {
         viewWindows_[i] = CreateWindowExA(0, ViewWindowClass, viewports_[i]->Label().c_str(),
                                           WS_CHILD | WS_VISIBLE | WS_BORDER, (i % 2) * ViewWidth,
-                                          (i / 2) * ViewHeight, ViewWidth, ViewHeight, mainWindow_, nullptr,
+                                          (i / 2) * ViewHeight, ViewWidth, ViewHeight, mainWindow_.get(), nullptr,
                                           instance, nullptr);
     }
     commandPanel_ = CreateWindowExA(0, PanelWindowClass, "Utilities", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                                    2 * ViewWidth, 0, PanelWidth, 2 * ViewHeight, mainWindow_, nullptr, instance,
-                                    nullptr);
+                                    2 * ViewWidth, 0, PanelWidth, MainClientHeight, mainWindow_.get(), nullptr,
+                                    instance, nullptr);
 }
 
 // Plug-ins ----------------------------------------------------------------------
@@ -191,6 +193,8 @@ void Host::ReplaceScene(Scene&& scene) {
         if (viewport->Camera() || viewport->GridNode()) viewport->ShowStandard(ViewKind::Perspective);
     }
     activeGrid_ = nullptr;
+    firstPick_.reset();
+    lastPick_.reset();
     const bool hadSelection = !scene_.Selection().empty();
     scene_ = std::move(scene);
     if (hadSelection || !scene_.Selection().empty()) NotifySelection();
@@ -219,19 +223,20 @@ int Host::IndexOfViewport(const Viewport* vpt) const {
 
 std::string Host::ViewportName(const Viewport* vpt) const {
     const int i = IndexOfViewport(vpt);
-    if (i < 0) return vpt ? "unknown viewport " + Hex(vpt) : "none";
+    if (i < 0) return vpt ? "unknown viewport " + PointerText(vpt) : "none";
     return std::to_string(i) + " " + viewports_[i]->Label();
 }
 
 std::string Host::NodeText(SceneNode* node) const {
     if (!node) return "none";
     auto* sim = dynamic_cast<SimNode*>(node);
-    return sim ? "\"" + sim->Name() + "\"" : "foreign node " + Hex(node);
+    return sim ? "\"" + sim->Name() + "\"" : "foreign node " + PointerText(node);
 }
 
 void Host::EndPickMode() {
     PickModeCallback* mode = pickMode_;
     pickMode_ = nullptr;
+    firstPick_.reset();
     if (!mode) return;
     log_.Record(Call::ToPlugin, "OnExit");
     mode->OnExit();
@@ -248,9 +253,34 @@ bool Host::ClickViewport(int index, ScreenPoint pixel) {
     // The callback may have left or re-entered the mode from inside TestHit.
     if (pickMode_ != mode) return true;
     log_.Record(Call::ToPlugin, "AcceptPick", ViewportName(vpt));
+    const std::size_t nodesBefore = scene_.Nodes().size();
     const BOOL done = mode->AcceptPick(this, vpt);
+    if (pickMode_ == mode) RecordPick(index, pixel, nodesBefore);
     if (done && pickMode_ == mode) EndPickMode();
     return true;
+}
+
+void Host::RecordPick(int index, ScreenPoint pixel, std::size_t nodesBefore) {
+    const SimViewport& view = *viewports_[index];
+    if (!view.Perspective()) return;
+    const TimeTick t = scene_.Time();
+    const PickClick click{index, SightOf(view, pixel, t)};
+    if (!firstPick_) {
+        firstPick_ = click;
+        return;
+    }
+    if (scene_.Nodes().size() <= nodesBefore) return;
+    const SimNode& marker = *scene_.Nodes().back();
+    const Matrix3 tm = marker.TransformAt(t);
+    const Point3 position = tm.Row(3);
+    // The marker's size: how far its points reach from its position.
+    float reach = 0;
+    if (marker.Object())
+        for (const Point3& p : marker.Object()->Innermost()->PointsAt(t))
+            reach = std::max(reach, Length(p * tm - position));
+    lastPick_ = MadePick{{*firstPick_, click},
+                         &marker,
+                         MeasurePick(firstPick_->sight, click.sight, Widened(position), reach)};
 }
 
 void Host::RightClickViewport(int index) {
@@ -266,9 +296,7 @@ void Host::RightClickViewport(int index) {
 bool Host::PressControl(int controlId) {
     HWND control = page_ ? GetDlgItem(page_, controlId) : nullptr;
     if (!control || !IsWindowEnabled(control)) return false;
-    char className[64] = {0};
-    GetClassNameA(control, className, sizeof className);
-    if (lstrcmpiA(className, "Button") == 0) {
+    if (IsWindowOfClass(control, "Button")) {
         SendMessageA(control, BM_CLICK, 0, 0);
         return true;
     }
@@ -284,11 +312,11 @@ bool Host::PressControl(int controlId) {
 
 bool Host::SetSpinnerText(int spinnerId, const std::string& text) {
     HWND spinner = page_ ? GetDlgItem(page_, spinnerId) : nullptr;
-    if (!IsOfClass(spinner, SpinnerControlClass) || !IsWindowEnabled(spinner)) return false;
+    if (!IsWindowOfClass(spinner, SpinnerControlClass) || !IsWindowEnabled(spinner)) return false;
     auto edit = reinterpret_cast<HWND>(SendMessageA(spinner, SpinnerEditMessage, 0, 0));
     // A spinner's edit field stands just before it in its template.
     if (!edit) edit = GetWindow(spinner, GW_HWNDPREV);
-    if (!IsOfClass(edit, CustEditClass) || !IsWindowEnabled(edit)) return false;
+    if (!IsWindowOfClass(edit, CustEditClass) || !IsWindowEnabled(edit)) return false;
     SetWindowTextA(edit, text.c_str());
     SendMessageA(edit, WM_CHAR, VK_RETURN, 0);
     return true;
@@ -304,6 +332,7 @@ int Host::SelectedNodeCount() {
 }
 
 SceneNode* Host::SelectedNode(int i) {
+    if (TakeFault(&log_, "SelectedNode")) return nullptr;
     log_.Record(Call::ToHost, "SelectedNode", std::to_string(i));
     const auto& selection = scene_.Selection();
     return i >= 0 && i < static_cast<int>(selection.size()) ? selection[i] : nullptr;
@@ -315,13 +344,15 @@ TimeTick Host::CurrentTime() {
 }
 
 HWND Host::MainWindow() {
+    if (TakeFault(&log_, "MainWindow")) return nullptr;
     log_.Record(Call::ToHost, "MainWindow");
-    return mainWindow_;
+    return mainWindow_.get();
 }
 
 Viewport* Host::AcquireActiveViewport() {
+    if (TakeFault(&log_, "AcquireActiveViewport")) return nullptr;
     Viewport* vpt = viewports_[active_].get();
-    log_.Record(Call::ToHost, "AcquireActiveViewport", ViewportName(vpt));
+    log_.Record(Call::ToHost, "AcquireActiveViewport", ViewportName(vpt), CallEffect::HandedOut);
     ++viewportsOut_;
     return vpt;
 }
@@ -329,7 +360,8 @@ Viewport* Host::AcquireActiveViewport() {
 void Host::ReturnViewport(Viewport* vpt) {
     // A viewport given back that was never handed out is noted and changes nothing.
     const bool ours = IndexOfViewport(vpt) >= 0 && viewportsOut_ > 0;
-    log_.Record(Call::ToHost, "ReturnViewport", ViewportName(vpt) + (ours ? "" : " (not acquired)"));
+    log_.Record(Call::ToHost, "ReturnViewport", ViewportName(vpt) + (ours ? "" : " (not acquired)"),
+                ours ? CallEffect::TakenBack : CallEffect::None);
     if (ours) --viewportsOut_;
 }
 
@@ -351,6 +383,7 @@ void Host::InvalidateViewports() {
 
 HWND Host::AddPanelPage(HINSTANCE module, int templateId, DLGPROC proc, const char* title, LPARAM param,
                         unsigned flags, int category) {
+    if (TakeFault(&log_, "AddPanelPage")) return nullptr;
     // The title goes first: the page's initialisation may reuse the caller's buffer.
     const std::string titleCopy = title ? title : "";
     log_.Record(Call::ToHost, "AddPanelPage",
@@ -373,7 +406,7 @@ HWND Host::AddPanelPage(HINSTANCE module, int templateId, DLGPROC proc, const ch
 }
 
 void Host::RemovePanelPage(HWND page) {
-    log_.Record(Call::ToHost, "RemovePanelPage", page ? (page == page_ ? "page" : "window " + Hex(page)) : "none");
+    log_.Record(Call::ToHost, "RemovePanelPage", page ? (page == page_ ? "page" : "window " + PointerText(page)) : "none");
     if (!page || !IsWindow(page) || GetParent(page) != commandPanel_) return;
     if (page == page_) page_ = nullptr;
     DestroyWindow(page);
@@ -394,6 +427,7 @@ void Host::LeavePickMode() {
 }
 
 SceneObject* Host::MakeObject(SuperClassCode code, ClassKey key) {
+    if (TakeFault(&log_, "MakeObject")) return nullptr;
     char arguments[64];
     std::snprintf(arguments, sizeof arguments, "0x%X, (0x%X, 0x%X)", code, key.a, key.b);
     log_.Record(Call::ToHost, "MakeObject", arguments);
@@ -401,6 +435,7 @@ SceneObject* Host::MakeObject(SuperClassCode code, ClassKey key) {
 }
 
 SceneNode* Host::MakeObjectNode(SceneObject* object) {
+    if (TakeFault(&log_, "MakeObjectNode")) return nullptr;
     auto* sim = dynamic_cast<SimObject*>(object);
     log_.Record(Call::ToHost, "MakeObjectNode", object ? (sim ? "object" : "foreign object") : "none");
     if (!sim) return nullptr;
@@ -408,6 +443,7 @@ SceneNode* Host::MakeObjectNode(SceneObject* object) {
 }
 
 SceneNode* Host::FindNodeByName(const char* name) {
+    if (TakeFault(&log_, "FindNodeByName")) return nullptr;
     log_.Record(Call::ToHost, "FindNodeByName", Quoted(name));
     return name ? scene_.Find(name) : nullptr;
 }

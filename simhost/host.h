@@ -3,12 +3,16 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "hostsdk/base_window.h"
+#include "hostsdk/owners.h"
 #include "hostsdk/services.h"
 #include "simhost/call_log.h"
 #include "simhost/modal.h"
+#include "simhost/pick_quality.h"
 #include "simhost/plugin_loader.h"
 #include "simhost/scene.h"
 #include "simhost/viewport.h"
@@ -18,6 +22,14 @@ namespace simhost {
 // The stand-in host: a scene, four viewports, a main window with a command
 // panel, the plug-ins it loaded, and the core interface it gives them. One
 // Host at a time per process (it registers itself with hostsdk.dll).
+//
+// How the host reports trouble, everywhere in simhost: nothing throws. What a
+// person or a test asks of it returns false when it could not be done, and
+// then nothing changed; where a person needs the reason (a scene file, a
+// script) an `error` text says where and what was expected. What a plug-in
+// calls never fails aloud: a bad argument (none, a foreign handle, a viewport
+// never acquired) is logged as it came, with CallEffect::None, and changes
+// nothing, as a real host shrugs it off.
 class Host : public Interface, public UtilityHost {
 public:
     Host();  // empty scene, the four default viewports, hidden windows
@@ -52,6 +64,22 @@ public:
     bool ClickViewport(int index, ScreenPoint pixel);
     void RightClickViewport(int index);
     PickModeCallback* ActivePickMode() const { return pickMode_; }
+    // The clicks a pick mode took, as the host saw them: the first click in a
+    // perspective view since the mode began (none once it ends), and the last
+    // pair whose second click made a node, with that node and the measure of
+    // the pair. A new scene forgets both.
+    struct PickClick {
+        int viewport = -1;
+        Sight sight;
+    };
+    struct MadePick {
+        PickClick clicks[2];
+        const SimNode* marker = nullptr;
+        PickQuality quality;
+    };
+    const PickClick* FirstPickOfRunningMode() const { return firstPick_ ? &*firstPick_ : nullptr; }
+    const MadePick* LastPick() const { return lastPick_ ? &*lastPick_ : nullptr; }
+    const PickQuality* LastPickQuality() const { return lastPick_ ? &lastPick_->quality : nullptr; }
     // Presses a control of the page as a mouse click would, so that the page
     // gets its WM_COMMAND from the control itself. False when the page has no
     // such control or it is disabled.
@@ -73,7 +101,7 @@ public:
     HWND ViewportWindow(int index) const { return viewWindows_[index]; }
     int IndexOfViewport(const Viewport* vpt) const;  // -1 when not one of ours
     int ViewportsOut() const { return viewportsOut_; }  // acquired, not yet returned
-    HWND MainWindowHandle() const { return mainWindow_; }
+    HWND MainWindowHandle() const { return mainWindow_.get(); }
     // Window mode: closing the main window ends the thread's message loop
     // (WM_QUIT) instead of only hiding the window.
     void SetQuitOnClose(bool quit) { quitOnClose_ = quit; }
@@ -83,6 +111,12 @@ public:
     HWND CommandPanel() const { return commandPanel_; }
     // Pages the command panel holds (any utility's), in creation order.
     int PanelPageCount() const;
+
+    // The next call of the named service gives none (FaultableServices in
+    // faults.h), or, for "alloc", the next host-heap allocation fails. False,
+    // and nothing armed, for a name not in InjectableFaults().
+    bool InjectFault(const std::string& service);
+    static const std::vector<std::string>& InjectableFaults();
 
     // Interface, as a plug-in sees it (logged) ---------------------------------------
     int SelectedNodeCount() override;
@@ -116,10 +150,21 @@ public:
     };
 
 private:
-    static void OnLibraryCall(void* context, const char* call, const char* arguments);
-    static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The main window's messages: closing it hides it, since the host's life
+    // is its owner's.
+    class MainFrame : public BaseWindow<MainFrame> {
+    public:
+        explicit MainFrame(Host& host) : host_(host) {}
+        LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    private:
+        Host& host_;
+    };
+
+    static void OnLibraryCall(void* context, const char* call, const char* arguments, CallEffect effect);
     void CreateWindows();
     void EndPickMode();
+    void RecordPick(int index, ScreenPoint pixel, std::size_t nodesBefore);
     void NotifySelection();
     void ReplaceScene(Scene&& scene);
     std::string ViewportName(const Viewport* vpt) const;
@@ -134,11 +179,14 @@ private:
     int quiet_ = 0;
     std::vector<std::unique_ptr<SimViewport>> viewports_;
     int active_ = 3;
-    HWND mainWindow_ = nullptr;
+    MainFrame frame_{*this};
+    unique_hwnd mainWindow_;
     HWND commandPanel_ = nullptr;
     UtilityObj* utility_ = nullptr;
     HWND page_ = nullptr;
     PickModeCallback* pickMode_ = nullptr;
+    std::optional<PickClick> firstPick_;
+    std::optional<MadePick> lastPick_;
     SimNode* activeGrid_ = nullptr;
     bool quitOnClose_ = false;
 };

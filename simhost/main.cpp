@@ -4,16 +4,28 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "simhost/command_line.h"
 #include "simhost/host.h"
 #include "simhost/plugin_loader.h"
 #include "simhost/session.h"
+#include "simhost/session_output.h"
+#include "simhost/validator.h"
 #include "simhost/window.h"
 
+#ifndef OCULAHOST_VERSION
+#define OCULAHOST_VERSION "unknown"
+#endif
+
 namespace {
+
+// What reports and FILE:LINE messages call a script read from standard input.
+const char* const standardInputName = "<stdin>";
 
 std::string ExeFolder() {
     char path[MAX_PATH];
@@ -21,11 +33,6 @@ std::string ExeFolder() {
     std::string s(path, n);
     const auto slash = s.find_last_of("\\/");
     return slash == std::string::npos ? "." : s.substr(0, slash);
-}
-
-bool IsFolder(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Under Wine's null graphics driver windows are made but never shown, and the
@@ -39,84 +46,119 @@ bool CanShowWindows() {
     return lstrcmpiA(driver, "null") != 0;
 }
 
-void Usage(FILE* out) {
-    std::fputs(
-        "usage: oculahost [--plugins DIR] --list\n"
-        "       oculahost [--plugins DIR] [--scene FILE] --script FILE\n"
-        "       oculahost [--plugins DIR] [--scene FILE] [--script FILE] --window\n"
-        "  --list          list every plug-in found and the classes it registers\n"
-        "  --script FILE   play a session script and print a report of what happened\n"
-        "  --scene FILE    the scene to start the session on (default: the built-in scene)\n"
-        "  --plugins DIR   where to look for *.dlu plug-ins (default: plugins\\ beside oculahost.exe)\n"
-        "  --window        show the host's window, for a person to try the plug-in by hand: the four\n"
-        "                  viewports and the command panel with the open utility (\"Oculaport\" unless\n"
-        "                  the script opened another). A script given too is played first. A left\n"
-        "                  click makes a viewport active and picks, in a pick mode, or else selects\n"
-        "                  the node shown nearest; a right click ends a pick mode; keys 1 to 4 make\n"
-        "                  a viewport active. Message boxes wait for the person; links are printed,\n"
-        "                  not opened. Needs a display: under Wine, OCULAPORT_WINE_GRAPHICS=x11\n"
-        "                  (xvfb-run gives one where there is none).\n"
-        "  --help          show this text\n"
-        "Exit code: 0 when all went well, 1 when an expectation of the script failed,\n"
-        "2 for a bad argument, script or scene file.\n\n",
-        out);
-    std::fputs(simhost::SessionHelp(), out);
+std::string Hex(std::uint32_t v) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%X", v);
+    return buffer;
 }
 
-struct Options {
-    std::string pluginFolder, scenePath, scriptPath;
-    bool window = false;
-};
+// "file version 3.1.0.0, product version 3.1.0.0" from a module's version
+// block, or "" when it has none.
+std::string VersionBlockText(HMODULE module) {
+    char path[MAX_PATH];
+    if (!GetModuleFileNameA(module, path, MAX_PATH)) return "";
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+    if (!size) return "";
+    std::string block(size, '\0');
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!GetFileVersionInfoA(path, 0, size, &block[0]) ||
+        !VerQueryValueA(&block[0], "\\", reinterpret_cast<void**>(&info), &length) || length < sizeof *info)
+        return "";
+    const auto four = [](DWORD high, DWORD low) {
+        return std::to_string(HIWORD(high)) + "." + std::to_string(LOWORD(high)) + "." + std::to_string(HIWORD(low)) +
+               "." + std::to_string(LOWORD(low));
+    };
+    return "file version " + four(info->dwFileVersionMS, info->dwFileVersionLS) + ", product version " +
+           four(info->dwProductVersionMS, info->dwProductVersionLS);
+}
+
+int PrintVersions(const std::string& pluginFolder) {
+    std::printf("oculahost %s, taking plug-ins of version %s\n", OCULAHOST_VERSION, Hex(HostLibraryVersion).c_str());
+    simhost::PluginLoader loader;
+    loader.LoadFolder(pluginFolder);
+    for (const auto& plugin : loader.Loaded()) {
+        const auto libVersion = reinterpret_cast<LibVersionFn>(GetProcAddress(plugin.module, "LibVersion"));
+        const std::string block = VersionBlockText(plugin.module);
+        std::printf("plug-in %s: LibVersion %s%s\n", plugin.file.c_str(), Hex(libVersion()).c_str(),
+                    block.empty() ? ", no version block" : (", " + block).c_str());
+    }
+    for (const auto& refused : loader.Refused())
+        std::printf("refused %s: %s\n", refused.file.c_str(), refused.reason.c_str());
+    if (loader.Loaded().empty() && loader.Refused().empty()) std::printf("no plug-ins found\n");
+    return 0;
+}
+
+// A plug-in refused, or none at all, is a fault worth a script's notice.
+int List(const std::string& pluginFolder) {
+    simhost::PluginLoader loader;
+    loader.LoadFolder(pluginFolder);
+    std::fputs(loader.Listing().c_str(), stdout);
+    return loader.Loaded().empty() || !loader.Refused().empty() ? 1 : 0;
+}
+
+bool ReadStandardInput(std::string& text) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) text.append(buffer, n);
+    return !std::ferror(stdin);
+}
+
+bool ReadSessionScript(const std::string& path, std::vector<simhost::ScriptLine>& lines, std::string& error) {
+    if (path != "-") return simhost::ReadScript(path, lines, error);
+    std::string text;
+    if (!ReadStandardInput(text)) {
+        error = std::string(standardInputName) + ": cannot read the script";
+        return false;
+    }
+    return simhost::ParseScript(text, standardInputName, lines, error);
+}
 
 // Loads the plug-ins and the scene, saying what it found. False (the error
 // written) when the scene file cannot be read.
-bool Prepare(simhost::Host& host, const Options& options) {
+bool Prepare(simhost::Host& host, const simhost::CommandLine& options, const std::string& scriptName,
+             simhost::SessionOutput& output) {
     host.LoadPlugins(options.pluginFolder);
-    if (!options.scriptPath.empty())
-        std::printf("oculahost session %s\n", options.scriptPath.c_str());
-    else
-        std::printf("oculahost window\n");
-    for (const auto& plugin : host.Plugins().Loaded())
-        std::printf("plug-in %s: %s\n", plugin.file.c_str(), plugin.description.c_str());
-    for (const auto& refused : host.Plugins().Refused())
-        std::printf("refused %s: %s\n", refused.file.c_str(), refused.reason.c_str());
+    output.Started(scriptName, host.Plugins());
     if (options.scenePath.empty()) {
         host.UseDefaultScene();
-        std::printf("scene: the built-in default, %d node(s)\n", int(host.GetScene().Nodes().size()));
-    } else {
-        std::string error;
-        if (!host.LoadScene(options.scenePath, error)) {
-            std::fprintf(stderr, "oculahost: %s\n", error.c_str());
-            return false;
-        }
-        std::printf("scene: %s, %d node(s)\n", options.scenePath.c_str(), int(host.GetScene().Nodes().size()));
+        output.SceneReady("the built-in default", int(host.GetScene().Nodes().size()));
+        return true;
     }
-    std::fflush(stdout);
+    std::string error;
+    if (!host.LoadScene(options.scenePath, error)) {
+        output.CouldNotStart(error);
+        return false;
+    }
+    output.SceneReady(options.scenePath, int(host.GetScene().Nodes().size()));
     return true;
 }
 
-int Play(const Options& options) {
+int Play(const simhost::CommandLine& options) {
+    const std::unique_ptr<simhost::SessionOutput> output =
+        simhost::MakeSessionOutput(options.report, stdout, stderr);
+    const std::string scriptName = options.scriptPath == "-" ? standardInputName : options.scriptPath;
     std::vector<simhost::ScriptLine> lines;
     std::string error;
-    if (!options.scriptPath.empty() && !simhost::ReadScript(options.scriptPath, lines, error)) {
-        std::fprintf(stderr, "oculahost: %s\n", error.c_str());
+    if (!options.scriptPath.empty() && !ReadSessionScript(options.scriptPath, lines, error)) {
+        output->CouldNotStart(error);
         return simhost::SessionBroken;
     }
     simhost::Host host;
     // A person answers the boxes that the window shows.
     if (options.window) host.Modal().SetAnswering(false);
-    if (!Prepare(host, options)) return simhost::SessionBroken;
+    if (!Prepare(host, options, scriptName, *output)) return simhost::SessionBroken;
     if (!options.window) {
-        simhost::Session session(host, stdout, stderr);
-        return session.Play(options.scriptPath, lines);
+        simhost::Session session(host, *output);
+        return session.Play(scriptName, lines);
     }
 
     simhost::HostWindow window(host);
     window.Show();
     int result = simhost::SessionPassed;
     if (!options.scriptPath.empty()) {
-        simhost::Session session(host, stdout, stderr);
-        result = session.Play(options.scriptPath, lines);
+        simhost::Session session(host, *output);
+        result = session.Play(scriptName, lines);
         if (result == simhost::SessionBroken) return result;
     }
     if (!host.OpenedUtility() && !host.OpenUtility("Oculaport"))
@@ -131,62 +173,31 @@ int Play(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Plain line ends, whatever reads the report.
+    // Plain line ends, whatever reads the report or writes the script.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    Options options;
-    options.pluginFolder = ExeFolder() + "\\plugins";
-    bool list = false, pluginsNamed = false, scriptNamed = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const bool takesValue = argument == "--plugins" || argument == "--script" || argument == "--scene";
-        if (takesValue && i + 1 >= argc) {
-            std::fprintf(stderr, "oculahost: %s needs a %s\n", argv[i], argument == "--plugins" ? "DIR" : "FILE");
-            return 2;
-        }
-        if (argument == "--help") {
-            Usage(stdout);
-            return 0;
-        } else if (argument == "--list") {
-            list = true;
-        } else if (argument == "--window") {
-            options.window = true;
-        } else if (argument == "--plugins") {
-            options.pluginFolder = argv[++i];
-            pluginsNamed = true;
-        } else if (argument == "--script") {
-            options.scriptPath = argv[++i];
-            scriptNamed = true;
-        } else if (argument == "--scene") {
-            options.scenePath = argv[++i];
-        } else {
-            std::fprintf(stderr, "oculahost: unknown argument '%s'\n", argv[i]);
-            Usage(stderr);
-            return 2;
-        }
+    _setmode(_fileno(stdin), _O_BINARY);
+    // The validator reads its own arguments, and its child processes theirs.
+    simhost::ValidationOptions validation;
+    if (simhost::ReadValidationArguments(argc, argv, validation)) return simhost::RunValidation(validation);
+    simhost::CommandLine options;
+    std::string error;
+    if (!simhost::ParseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "oculahost: %s\n%s\n", error.c_str(), simhost::UsageHint());
+        return simhost::SessionBroken;
     }
-    if (list && (scriptNamed || options.window)) {
-        std::fputs("oculahost: choose one of --list, --script and --window (only --script goes with --window)\n",
-                   stderr);
-        return 2;
-    }
-    if (pluginsNamed && !IsFolder(options.pluginFolder)) {
-        std::fprintf(stderr, "oculahost: no plug-ins folder %s\n", options.pluginFolder.c_str());
-        return 2;
-    }
-    if (list) {
-        simhost::PluginLoader loader;
-        loader.LoadFolder(options.pluginFolder);
-        std::fputs(loader.Listing().c_str(), stdout);
+    if (options.help) {
+        std::fputs((simhost::CommandLineHelp() + "\n").c_str(), stdout);
+        std::fputs(simhost::SessionHelp(), stdout);
+        std::fputs(simhost::ValidationHelp(), stdout);
         return 0;
     }
-    if (!scriptNamed && !options.window) {
-        Usage(stderr);
-        return 2;
-    }
+    if (options.pluginFolder.empty()) options.pluginFolder = ExeFolder() + "\\plugins";
+    if (options.version) return PrintVersions(options.pluginFolder);
+    if (options.list) return List(options.pluginFolder);
     if (options.window && !CanShowWindows()) {
         std::fputs("oculahost: --window needs a display; run it with OCULAPORT_WINE_GRAPHICS=x11 (see README)\n", stderr);
-        return 2;
+        return simhost::SessionBroken;
     }
     return Play(options);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "simhost/call_log.h"
+#include "simhost/imports.h"
 #include "simhost/window_text.h"
 
 namespace simhost {
@@ -112,7 +113,7 @@ struct ModalHooks {
 
     static void OnActivate(HWND window) {
         if (!recorder || Answered(window)) return;
-        if (ClassOf(window) != "#32770" || (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD)) return;
+        if (WindowClassName(window) != "#32770" || (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD)) return;
 
         if (!pending.empty() && !pending.back().window) {
             Answer(pending.back(), window);
@@ -211,11 +212,11 @@ ModalRecorder::ModalRecorder(CallLog* log) : log_(log) {
     ModalHooks::pending.clear();
     ModalHooks::answered.clear();
     ModalHooks::closing.clear();
-    hook_ = SetWindowsHookExA(WH_CBT, ModalHooks::Cbt, nullptr, GetCurrentThreadId());
+    hook_.reset(SetWindowsHookExA(WH_CBT, ModalHooks::Cbt, nullptr, GetCurrentThreadId()));
 }
 
 ModalRecorder::~ModalRecorder() {
-    if (hook_) UnhookWindowsHookEx(hook_);
+    hook_.reset();
     if (ModalHooks::recorder == this) ModalHooks::recorder = nullptr;
 }
 
@@ -226,54 +227,12 @@ void ModalRecorder::Clear() {
 }
 
 int ModalRecorder::Watch(HMODULE module) {
-    if (!module) return 0;
-    auto* base = reinterpret_cast<BYTE*>(module);
-    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return 0;
-    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    if (nt->Signature != IMAGE_NT_SIGNATURE) return 0;
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (!imports.VirtualAddress) return 0;
-
-    struct Redirect {
-        const char* library;
-        const char* function;
-        void* replacement;
-    };
-    const Redirect redirects[] = {
+    const ImportRedirect redirects[] = {
         {"user32.dll", "MessageBoxA", reinterpret_cast<void*>(&ModalHooks::MessageBoxRecorded)},
         {"user32.dll", "DialogBoxParamA", reinterpret_cast<void*>(&ModalHooks::DialogBoxRecorded)},
         {"shell32.dll", "ShellExecuteA", reinterpret_cast<void*>(&ModalHooks::ShellExecuteRecorded)},
     };
-
-    int redirected = 0;
-    for (auto* entry = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); entry->Name; ++entry) {
-        const char* library = reinterpret_cast<const char*>(base + entry->Name);
-        auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
-        auto* name = entry->OriginalFirstThunk ? reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk)
-                                               : nullptr;
-        HMODULE loaded = GetModuleHandleA(library);
-        for (; slot->u1.Function; ++slot, name = name ? name + 1 : nullptr) {
-            for (const auto& r : redirects) {
-                if (lstrcmpiA(library, r.library) != 0) continue;
-                bool match = false;
-                if (name && !IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal)) {
-                    auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
-                    match = lstrcmpA(reinterpret_cast<const char*>(byName->Name), r.function) == 0;
-                } else if (loaded) {
-                    match = slot->u1.Function == reinterpret_cast<ULONG_PTR>(GetProcAddress(loaded, r.function));
-                }
-                if (!match) continue;
-                DWORD old;
-                if (VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, PAGE_READWRITE, &old)) {
-                    slot->u1.Function = reinterpret_cast<ULONG_PTR>(r.replacement);
-                    VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, old, &old);
-                    ++redirected;
-                }
-            }
-        }
-    }
-    return redirected;
+    return RedirectImports(module, redirects);
 }
 
 }  // namespace simhost

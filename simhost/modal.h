@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "hostsdk/owners.h"
+
 namespace simhost {
 
 class CallLog;
@@ -51,7 +53,6 @@ public:
     // Answering (the default) suits headless runs and tests; with it off the
     // boxes are still recorded but wait for a person, as in the window mode.
     void SetAnswering(bool answering) { answering_ = answering; }
-    bool Answering() const { return answering_; }
 
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
     const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
@@ -64,7 +65,7 @@ private:
     std::vector<MessageBoxRecord> boxes_;
     std::vector<DialogRecord> dialogs_;
     std::vector<LinkRecord> links_;
-    HHOOK hook_ = nullptr;
+    unique_hhook hook_;
     bool answering_ = true;
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 std::string Text(const char* s) { return s ? s : ""; }
 
-std::string Hex(std::uint32_t v) {
+std::string HexNumber(std::uint32_t v) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "0x%X", v);
     return buffer;
@@ -32,7 +32,7 @@ std::string LoadFailureText(DWORD code, const std::string& file) {
 
 }  // namespace
 
-std::string FormatClassKey(ClassKey key) { return "(" + Hex(key.a) + ", " + Hex(key.b) + ")"; }
+std::string FormatClassKey(ClassKey key) { return "(" + HexNumber(key.a) + ", " + HexNumber(key.b) + ")"; }
 
 std::string SuperClassName(SuperClassCode code) {
     switch (code) {
@@ -45,18 +45,17 @@ std::string SuperClassName(SuperClassCode code) {
 }
 
 PluginLoader::~PluginLoader() {
-    for (auto it = loaded_.rbegin(); it != loaded_.rend(); ++it) FreeLibrary(it->module);
+    // Last loaded, first unloaded: a later plug-in may use an earlier one.
+    while (!modules_.empty()) modules_.pop_back();
 }
 
 void PluginLoader::LoadFolder(const std::string& folder) {
     std::vector<std::string> files;
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*.dlu").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
+    if (unique_hfind search = FindFirstFileScoped((folder + "\\*.dlu").c_str(), found)) {
         do {
             if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(found.cFileName);
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
+        } while (FindNextFileA(search.get(), &found));
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) LoadOne(folder, file);
@@ -66,7 +65,7 @@ void PluginLoader::LoadOne(const std::string& folder, const std::string& file) {
     const std::string path = folder + "\\" + file;
     // No error boxes for a file that is not a DLL: the refusal is reported here.
     const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    unique_hmodule module(LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     const DWORD error = GetLastError();
     SetErrorMode(oldMode);
     if (!module) {
@@ -74,10 +73,10 @@ void PluginLoader::LoadOne(const std::string& folder, const std::string& file) {
         return;
     }
 
-    auto description = reinterpret_cast<LibDescriptionFn>(GetProcAddress(module, "LibDescription"));
-    auto numberClasses = reinterpret_cast<LibNumberClassesFn>(GetProcAddress(module, "LibNumberClasses"));
-    auto classDesc = reinterpret_cast<LibClassDescFn>(GetProcAddress(module, "LibClassDesc"));
-    auto version = reinterpret_cast<LibVersionFn>(GetProcAddress(module, "LibVersion"));
+    auto description = reinterpret_cast<LibDescriptionFn>(GetProcAddress(module.get(), "LibDescription"));
+    auto numberClasses = reinterpret_cast<LibNumberClassesFn>(GetProcAddress(module.get(), "LibNumberClasses"));
+    auto classDesc = reinterpret_cast<LibClassDescFn>(GetProcAddress(module.get(), "LibClassDesc"));
+    auto version = reinterpret_cast<LibVersionFn>(GetProcAddress(module.get(), "LibVersion"));
 
     std::string missing;
     if (!description) missing += " LibDescription";
@@ -86,19 +85,18 @@ void PluginLoader::LoadOne(const std::string& folder, const std::string& file) {
     if (!version) missing += " LibVersion";
     if (!missing.empty()) {
         refused_.push_back({file, "lacks the export(s)" + missing});
-        FreeLibrary(module);
         return;
     }
     const std::uint32_t reported = version();
     if (reported != HostLibraryVersion) {
-        refused_.push_back({file, "reports LibVersion " + Hex(reported) + ", this host needs " + Hex(HostLibraryVersion)});
-        FreeLibrary(module);
+        refused_.push_back(
+            {file, "reports LibVersion " + HexNumber(reported) + ", this host needs " + HexNumber(HostLibraryVersion)});
         return;
     }
 
     LoadedPlugin plugin;
     plugin.file = file;
-    plugin.module = module;
+    plugin.module = module.get();
     plugin.description = Text(description());
     const int count = numberClasses();
     for (int i = 0; i < count; ++i) {
@@ -115,6 +113,7 @@ void PluginLoader::LoadOne(const std::string& folder, const std::string& file) {
         plugin.classes.push_back(rc);
     }
     loaded_.push_back(std::move(plugin));
+    modules_.push_back(std::move(module));
 }
 
 const RegisteredClass* PluginLoader::FindClass(const std::string& displayName) const {
@@ -130,7 +129,7 @@ std::string PluginLoader::Listing() const {
         out += "plug-in " + plugin.file + ": " + plugin.description + "\n";
         for (const auto& rc : plugin.classes) {
             out += "  class \"" + rc.displayName + "\" in category \"" + rc.category + "\", super class " +
-                   Hex(rc.superClass) + " (" + SuperClassName(rc.superClass) + "), key " + FormatClassKey(rc.key) +
+                   HexNumber(rc.superClass) + " (" + SuperClassName(rc.superClass) + "), key " + FormatClassKey(rc.key) +
                    (rc.listed ? ", listed" : ", not listed") + "\n";
         }
     }

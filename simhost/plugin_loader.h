@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hostsdk/owners.h"
 #include "hostsdk/plugin.h"
 
 namespace simhost {
@@ -22,7 +23,7 @@ struct RegisteredClass {
 
 struct LoadedPlugin {
     std::string file;  // file name within the plugins folder
-    HMODULE module = nullptr;
+    HMODULE module = nullptr;  // the loader's own, while the loader lives
     std::string description;
     std::vector<RegisteredClass> classes;
 };
@@ -57,6 +58,7 @@ private:
     void LoadOne(const std::string& folder, const std::string& file);
 
     std::vector<LoadedPlugin> loaded_;
+    std::vector<unique_hmodule> modules_;  // those of loaded_, in the same order
     std::vector<RefusedPlugin> refused_;
 };
 

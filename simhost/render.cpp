@@ -2,17 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <vector>
 
+#include "hostsdk/owners.h"
 #include "simhost/host.h"
+#include "simhost/png_file.h"
 
 namespace simhost {
 
 namespace {
 
 constexpr int ViewWidth = 400, ViewHeight = 300, PanelWidth = 220;
+// Lines are cut where they come nearer a perspective eye than this.
+constexpr float NearDepth = 1.0f;
 
 struct Edge {
     Point3 a, b;
@@ -20,33 +22,29 @@ struct Edge {
 
 // A DIB section selected into a memory DC, owned together.
 struct DibCanvas {
-    DibCanvas(int width, int height) : width(width), height(height) {
+    DibCanvas(int width, int height, int bitCount) : width(width), height(height) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = width;
         info.bmiHeader.biHeight = -height;  // top-down rows
         info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biBitCount = static_cast<WORD>(bitCount);
         info.bmiHeader.biCompression = BI_RGB;
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (dc && bitmap) old = SelectObject(dc, bitmap);
+        stride = ((width * bitCount + 31) / 32) * 4;
+        dc.reset(CreateCompatibleDC(nullptr));
+        bitmap.reset(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (dc && bitmap) selected = SelectObjectScoped(dc.get(), bitmap.get());
     }
-    ~DibCanvas() {
-        if (old) SelectObject(dc, old);
-        if (bitmap) DeleteObject(bitmap);
-        if (dc) DeleteDC(dc);
-    }
-    DibCanvas(const DibCanvas&) = delete;
-    DibCanvas& operator=(const DibCanvas&) = delete;
     bool Ready() const { return dc && bitmap && bits; }
 
-    int width, height;
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
+    int width, height, stride;
     void* bits = nullptr;
+    unique_hdc dc;
+    unique_hbitmap bitmap;
+    unique_select_object selected;  // destroyed first: the bitmap leaves the DC before either goes
 };
+
+Point3 Narrowed(const V3d& p) { return {float(p.x), float(p.y), float(p.z)}; }
 
 void AddCircle(std::vector<Edge>& edges, float r, int axisA, int axisB) {
     const int steps = 24;
@@ -124,22 +122,101 @@ COLORREF ColourOf(ObjectKind kind) {
     }
 }
 
+// Draws world-space edges through `tm`. In a perspective view the part of a
+// line nearer the eye than NearDepth is cut off, so that a line reaching
+// behind the eye does not come out wrapped.
 void DrawEdges(HDC dc, const SimViewport& view, const std::vector<Edge>& edges, const Matrix3& tm, TimeTick t,
                POINT origin) {
     for (const Edge& e : edges) {
+        const Point3 a = e.a * tm, b = e.b * tm;
         float ax, ay, ad, bx, by, bd;
-        view.Project(e.a * tm, t, ax, ay, ad);
-        view.Project(e.b * tm, t, bx, by, bd);
-        // A line with an end behind the eye is left out rather than drawn wrapped.
-        if (view.Perspective() && (!(ad > 0.1f) || !(bd > 0.1f))) continue;
+        view.Project(a, t, ax, ay, ad);
+        view.Project(b, t, bx, by, bd);
+        if (view.Perspective()) {
+            if (!(ad >= NearDepth) && !(bd >= NearDepth)) continue;
+            if (!(ad >= NearDepth) || !(bd >= NearDepth)) {
+                // Depth is affine along the line: cut it where it reaches NearDepth.
+                const Point3 cut = a + (b - a) * ((NearDepth - ad) / (bd - ad));
+                if (ad < NearDepth)
+                    view.Project(cut, t, ax, ay, ad);
+                else
+                    view.Project(cut, t, bx, by, bd);
+            }
+        }
         if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) continue;
-        if (std::fabs(ax) > 1e5f || std::fabs(ay) > 1e5f || std::fabs(bx) > 1e5f || std::fabs(by) > 1e5f) continue;
+        if (std::fabs(ax) > 1e6f || std::fabs(ay) > 1e6f || std::fabs(bx) > 1e6f || std::fabs(by) > 1e6f) continue;
         MoveToEx(dc, origin.x + int(std::lround(ax)), origin.y + int(std::lround(ay)), nullptr);
         LineTo(dc, origin.x + int(std::lround(bx)), origin.y + int(std::lround(by)));
     }
 }
 
+void DrawWorldEdges(HDC dc, const SimViewport& view, const std::vector<Edge>& edges, TimeTick t, POINT origin,
+                    COLORREF colour, int width) {
+    Matrix3 identity;
+    identity.IdentityMatrix();
+    unique_hpen pen(CreatePen(PS_SOLID, width, colour));
+    auto inUse = SelectObjectScoped(dc, pen.get());
+    DrawEdges(dc, view, edges, identity, t, origin);
+}
+
+void DrawText(HDC dc, int x, int y, const std::string& text, COLORREF colour) {
+    SetTextColor(dc, colour);
+    TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+}
+
+// A line of sight from the eye to a little past where it comes nearest the
+// other one.
+Edge SightEdge(const Line3d& line, const V3d& nearest) {
+    double reach = Dot(nearest - line.origin, line.direction) * 1.25;
+    if (!(reach > 1.0)) reach = 300.0;
+    return {Narrowed(line.origin), Narrowed(line.origin + line.direction * reach)};
+}
+
+// The clicked pixel: a ring with a cross through it.
+void DrawClickMark(HDC dc, const Sight& sight, POINT origin, COLORREF colour) {
+    const int x = origin.x + int(std::lround(sight.x)), y = origin.y + int(std::lround(sight.y));
+    unique_hpen pen(CreatePen(PS_SOLID, 1, colour));
+    auto inUse = SelectObjectScoped(dc, pen.get());
+    auto hollow = SelectObjectScoped(dc, GetStockObject(NULL_BRUSH));
+    Ellipse(dc, x - 5, y - 5, x + 6, y + 6);
+    MoveToEx(dc, x - 9, y, nullptr);
+    LineTo(dc, x + 10, y);
+    MoveToEx(dc, x, y - 9, nullptr);
+    LineTo(dc, x, y + 10);
+}
+
+// The first click of a running mode and the last pair that made a node.
+void DrawPicks(HDC dc, Host& host, int index, POINT origin) {
+    const SimViewport& view = host.ViewportAt(index);
+    const TimeTick t = host.GetScene().Time();
+    const COLORREF colours[2] = {FirstRayColour, SecondRayColour};
+    if (const Host::MadePick* pick = host.LastPick()) {
+        const PickQuality& q = pick->quality;
+        const V3d nearest[2] = {q.approach.onFirst, q.approach.onSecond};
+        for (int i = 0; i < 2; ++i) {
+            if (pick->clicks[i].viewport == index) DrawClickMark(dc, pick->clicks[i].sight, origin, colours[i]);
+            else DrawWorldEdges(dc, view, {SightEdge(q.lines[i], nearest[i])}, t, origin, colours[i], 1);
+        }
+    }
+    if (const Host::PickClick* first = host.FirstPickOfRunningMode()) {
+        if (first->viewport == index) {
+            DrawClickMark(dc, first->sight, origin, FirstRayColour);
+        } else {
+            const Line3d line = LineOfSight(first->sight);
+            DrawWorldEdges(dc, view, {SightEdge(line, line.origin + line.direction * 400.0)}, t, origin,
+                           FirstRayColour, 1);
+        }
+    }
+}
+
 }  // namespace
+
+std::string ViewportCaption(Host& host, int index) {
+    const std::string label = host.ViewportAt(index).Label();
+    int same = 1;
+    for (int i = 0; i < index; ++i) same += host.ViewportAt(i).Label() == label;
+    return same > 1 ? label + " (" + std::to_string(same) + ")" : label;
+}
 
 void DrawViewport(HDC dc, Host& host, int index, POINT origin) {
     SimViewport& view = host.ViewportAt(index);
@@ -149,8 +226,8 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin) {
     RECT area{origin.x, origin.y, origin.x + view.Window().Width(), origin.y + view.Window().Height()};
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
 
-    ScopedDeleteObject background(CreateSolidBrush(RGB(60, 60, 64)));
-    FillRect(dc, &area, static_cast<HBRUSH>(background.handle));
+    unique_hbrush background(CreateSolidBrush(RGB(60, 60, 64)));
+    FillRect(dc, &area, background.get());
 
     // The home grid on z = 0.
     std::vector<Edge> home;
@@ -158,37 +235,69 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin) {
         home.push_back({{i * 20.0f, -100, 0}, {i * 20.0f, 100, 0}});
         home.push_back({{-100, i * 20.0f, 0}, {100, i * 20.0f, 0}});
     }
-    Matrix3 identity;
-    identity.IdentityMatrix();
-    {
-        ScopedDeleteObject pen(CreatePen(PS_SOLID, 1, RGB(90, 90, 96)));
-        ScopedSelectObject selected(dc, pen.handle);
-        DrawEdges(dc, view, home, identity, t, origin);
-    }
+    DrawWorldEdges(dc, view, home, t, origin, RGB(90, 90, 96), 1);
 
+    const Host::MadePick* pick = host.LastPick();
+    struct Name {
+        LONG x, y;
+        std::string text;
+        COLORREF colour;
+    };
+    std::vector<Name> names;
     for (const auto& node : scene.Nodes()) {
         if (!node->Object()) continue;
         // The camera the view looks through is not drawn in its own view.
         if (view.Camera() == node.get()) continue;
-        bool selected = false;
-        for (SimNode* s : scene.Selection()) selected = selected || s == node.get();
+        const bool selected = std::find(scene.Selection().begin(), scene.Selection().end(), node.get()) !=
+                              scene.Selection().end();
+        const bool marker = pick && pick->marker == node.get();
         const bool grid = host.ActiveGrid() == node.get();
-        ScopedDeleteObject pen(CreatePen(PS_SOLID, grid ? 2 : 1,
-                                         selected ? RGB(255, 255, 255) : ColourOf(node->Object()->Innermost()->Kind())));
-        ScopedSelectObject inUse(dc, pen.handle);
-        DrawEdges(dc, view, EdgesOf(*node->Object(), t), node->TransformAt(t), t, origin);
+        const COLORREF colour = selected ? SelectedColour
+                                : marker ? PickMarkerColour
+                                         : ColourOf(node->Object()->Innermost()->Kind());
+        const Matrix3 tm = node->TransformAt(t);
+        {
+            unique_hpen pen(CreatePen(PS_SOLID, grid || selected || marker ? 2 : 1, colour));
+            auto inUse = SelectObjectScoped(dc, pen.get());
+            DrawEdges(dc, view, EdgesOf(*node->Object(), t), tm, t, origin);
+        }
+        float x, y, depth;
+        if (view.Project(tm.Row(3), t, x, y, depth) && (!view.Perspective() || depth >= NearDepth))
+            names.push_back({origin.x + std::lround(x) + 5, origin.y + std::lround(y) - 15, node->Name(), colour});
     }
+    DrawPicks(dc, host, index, origin);
 
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(230, 230, 230));
-    const std::string label = view.Label();
-    TextOutA(dc, origin.x + 6, origin.y + 4, label.c_str(), static_cast<int>(label.size()));
+    auto font = SelectObjectScoped(dc, GetStockObject(DEFAULT_GUI_FONT));
+    // A name that would cover one already placed goes below it.
+    std::vector<RECT> placed;
+    for (const Name& name : names) {
+        SIZE extent{};
+        GetTextExtentPoint32A(dc, name.text.c_str(), static_cast<int>(name.text.size()), &extent);
+        RECT box{name.x, name.y, name.x + extent.cx, name.y + extent.cy};
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const RECT& other : placed) {
+                RECT overlap;
+                if (IntersectRect(&overlap, &box, &other)) {
+                    OffsetRect(&box, 0, other.bottom - box.top);
+                    moved = true;
+                }
+            }
+        }
+        placed.push_back(box);
+        DrawText(dc, box.left, box.top, name.text, name.colour);
+    }
+    DrawText(dc, origin.x + 6, origin.y + 4, ViewportCaption(host, index), RGB(230, 230, 230));
 
     const bool active = index == host.ActiveViewportIndex();
-    ScopedDeleteObject border(CreatePen(PS_SOLID, active ? 3 : 1, active ? ActiveViewportColour : RGB(20, 20, 20)));
-    ScopedSelectObject borderPen(dc, border.handle);
-    ScopedSelectObject hollow(dc, GetStockObject(NULL_BRUSH));
+    unique_hpen border(CreatePen(PS_SOLID, active ? 3 : 1, active ? ActiveViewportColour : RGB(20, 20, 20)));
+    auto borderPen = SelectObjectScoped(dc, border.get());
+    auto hollow = SelectObjectScoped(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, area.left, area.top, area.right, area.bottom);
+    hollow.reset();
+    borderPen.reset();
+    font.reset();
     RestoreDC(dc, saved);
 }
 
@@ -199,11 +308,11 @@ void DrawPanelPage(HDC dc, HWND page, POINT origin, int maxWidth, int maxHeight)
     const int pageWidth = std::min<int>(r.right - r.left, maxWidth);
     const int pageHeight = std::min<int>(r.bottom - r.top, maxHeight);
     if (pageWidth <= 0 || pageHeight <= 0) return;
-    DibCanvas panel(pageWidth, pageHeight);
+    DibCanvas panel(pageWidth, pageHeight, 32);
     if (!panel.Ready()) return;
     RECT pageArea{0, 0, panel.width, panel.height};
-    FillRect(panel.dc, &pageArea, GetSysColorBrush(COLOR_BTNFACE));
-    SendMessageA(page, WM_PRINT, reinterpret_cast<WPARAM>(panel.dc), PRF_CLIENT | PRF_ERASEBKGND);
+    FillRect(panel.dc.get(), &pageArea, GetSysColorBrush(COLOR_BTNFACE));
+    SendMessageA(page, WM_PRINT, reinterpret_cast<WPARAM>(panel.dc.get()), PRF_CLIENT | PRF_ERASEBKGND);
     // Each control draws itself at its place on the page; the frames first, as they lie under the rest.
     std::vector<HWND> controls;
     for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -218,120 +327,44 @@ void DrawPanelPage(HDC dc, HWND page, POINT origin, int maxWidth, int maxHeight)
         GetWindowRect(child, &c);
         MapWindowPoints(HWND_DESKTOP, page, reinterpret_cast<POINT*>(&c), 2);
         if (c.right <= c.left || c.bottom <= c.top) continue;
-        DibCanvas control(c.right - c.left, c.bottom - c.top);
+        DibCanvas control(c.right - c.left, c.bottom - c.top, 32);
         if (!control.Ready()) continue;
         // A control draws over what lies under it already.
-        BitBlt(control.dc, 0, 0, control.width, control.height, panel.dc, c.left, c.top, SRCCOPY);
-        SendMessageA(child, WM_PRINT, reinterpret_cast<WPARAM>(control.dc), PRF_CLIENT | PRF_NONCLIENT);
-        BitBlt(panel.dc, c.left, c.top, control.width, control.height, control.dc, 0, 0, SRCCOPY);
+        BitBlt(control.dc.get(), 0, 0, control.width, control.height, panel.dc.get(), c.left, c.top, SRCCOPY);
+        SendMessageA(child, WM_PRINT, reinterpret_cast<WPARAM>(control.dc.get()), PRF_CLIENT | PRF_NONCLIENT);
+        BitBlt(panel.dc.get(), c.left, c.top, control.width, control.height, control.dc.get(), 0, 0, SRCCOPY);
     }
-    BitBlt(dc, origin.x, origin.y, panel.width, panel.height, panel.dc, 0, 0, SRCCOPY);
+    BitBlt(dc, origin.x, origin.y, panel.width, panel.height, panel.dc.get(), 0, 0, SRCCOPY);
 }
 
-namespace {
-
-// PNG ------------------------------------------------------------------------------
-
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0) {
-    static std::uint32_t table[256];
-    static bool made = false;
-    if (!made) {
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        made = true;
+bool SavePicture(Host& host, const std::string& path, const std::string& title, std::string& error) {
+    if (!HasPngExtension(path)) {
+        error = path + ": a picture is saved as PNG, to a name ending in .png";
+        return false;
     }
-    crc = ~crc;
-    for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-void PutBig(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-void Chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
-    PutBig(png, static_cast<std::uint32_t>(data.size()));
-    std::vector<std::uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    png.insert(png.end(), body.begin(), body.end());
-    PutBig(png, Crc32(body.data(), body.size()));
-}
-
-// An RGB image as PNG, its pixels in stored (uncompressed) deflate blocks.
-std::vector<std::uint8_t> EncodePng(const std::uint8_t* bgra, int width, int height) {
-    std::vector<std::uint8_t> raw;
-    raw.reserve(std::size_t(height) * (width * 3 + 1));
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);  // no filter
-        const std::uint8_t* row = bgra + std::size_t(y) * width * 4;
-        for (int x = 0; x < width; ++x) {
-            raw.push_back(row[x * 4 + 2]);
-            raw.push_back(row[x * 4 + 1]);
-            raw.push_back(row[x * 4 + 0]);
-        }
-    }
-    std::vector<std::uint8_t> z = {0x78, 0x01};
-    for (std::size_t at = 0; at < raw.size() || at == 0;) {
-        const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-        const bool last = at + n >= raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<std::uint8_t>(n & 0xFF));
-        z.push_back(static_cast<std::uint8_t>(n >> 8));
-        z.push_back(static_cast<std::uint8_t>(~n & 0xFF));
-        z.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xFF));
-        z.insert(z.end(), raw.begin() + at, raw.begin() + at + n);
-        at += n;
-        if (last) break;
-    }
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    PutBig(z, (b << 16) | a);
-
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> header;
-    PutBig(header, static_cast<std::uint32_t>(width));
-    PutBig(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
-    Chunk(png, "IHDR", header);
-    Chunk(png, "IDAT", z);
-    Chunk(png, "IEND", {});
-    return png;
-}
-
-}  // namespace
-
-bool SavePicture(Host& host, const std::string& path, std::string& error) {
-    const int width = 2 * ViewWidth + PanelWidth, height = 2 * ViewHeight;
-    DibCanvas canvas(width, height);
+    const int width = 2 * ViewWidth + PanelWidth, height = PictureTitleHeight + 2 * ViewHeight;
+    DibCanvas canvas(width, height, 24);
     if (!canvas.Ready()) {
         error = "cannot make a bitmap to draw into";
         return false;
     }
+    HDC dc = canvas.dc.get();
     RECT all{0, 0, width, height};
-    FillRect(canvas.dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    {
+        RECT strip{0, 0, width, PictureTitleHeight};
+        unique_hbrush background(CreateSolidBrush(PictureTitleBackground));
+        FillRect(dc, &strip, background.get());
+        SetBkMode(dc, TRANSPARENT);
+        auto font = SelectObjectScoped(dc, GetStockObject(DEFAULT_GUI_FONT));
+        DrawText(dc, 6, (PictureTitleHeight - 13) / 2, title, PictureTitleColour);
+    }
     for (int i = 0; i < host.ViewportCount() && i < 4; ++i)
-        DrawViewport(canvas.dc, host, i, {LONG((i % 2) * ViewWidth), LONG((i / 2) * ViewHeight)});
-    if (HWND page = host.PanelPage()) DrawPanelPage(canvas.dc, page, {2 * ViewWidth, 0}, PanelWidth, height);
+        DrawViewport(dc, host, i, {LONG((i % 2) * ViewWidth), LONG(PictureTitleHeight + (i / 2) * ViewHeight)});
+    if (HWND page = host.PanelPage())
+        DrawPanelPage(dc, page, {2 * ViewWidth, PictureTitleHeight}, PanelWidth, 2 * ViewHeight);
     GdiFlush();
-    const std::vector<std::uint8_t> png = EncodePng(static_cast<const std::uint8_t*>(canvas.bits), width, height);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = path + ": cannot write the picture";
-        return false;
-    }
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        error = path + ": cannot write the picture";
-        return false;
-    }
-    return true;
+    return WritePngFile(path, canvas.bits, width, height, canvas.stride, error);
 }
 
 }  // namespace simhost

@@ -3,6 +3,12 @@
 // Pictures of the host: its four viewports drawn as wireframes with GDI, the
 // open panel page beside them. The same drawing serves the saved PNG (into a
 // DIB section, no display needed) and the live window.
+//
+// A view shows the home grid, every node's wireframe with its name beside
+// its position, the selection in white, and the pick modes' clicks: the
+// first click of a running mode as a mark in its view and its line of sight
+// in the others; the last pair that made a node as both lines of sight, the
+// clicked pixels, and the node it made highlighted.
 
 #include <windows.h>
 
@@ -14,39 +20,20 @@ class Host;
 
 // The border of the active viewport.
 constexpr COLORREF ActiveViewportColour = RGB(255, 255, 0);
+constexpr COLORREF SelectedColour = RGB(255, 255, 255);
+// The node the last pick made.
+constexpr COLORREF PickMarkerColour = RGB(255, 210, 0);
+// The first and second click of a pick, and their lines of sight.
+constexpr COLORREF FirstRayColour = RGB(255, 60, 60);
+constexpr COLORREF SecondRayColour = RGB(0, 255, 200);
+// A saved picture: its title line across the top, then the views.
+constexpr int PictureTitleHeight = 22;
+constexpr COLORREF PictureTitleColour = RGB(255, 255, 255);
+constexpr COLORREF PictureTitleBackground = RGB(28, 28, 32);
 
-// GDI handles, each released by the call its name says.
-struct ScopedDeleteObject {
-    explicit ScopedDeleteObject(HGDIOBJ h) : handle(h) {}
-    ~ScopedDeleteObject() {
-        if (handle) DeleteObject(handle);
-    }
-    ScopedDeleteObject(const ScopedDeleteObject&) = delete;
-    ScopedDeleteObject& operator=(const ScopedDeleteObject&) = delete;
-    HGDIOBJ handle;
-};
-
-// Selects an object into a DC and puts the one it replaced back.
-struct ScopedSelectObject {
-    ScopedSelectObject(HDC dc, HGDIOBJ object) : dc(dc), previous(SelectObject(dc, object)) {}
-    ~ScopedSelectObject() {
-        if (previous) SelectObject(dc, previous);
-    }
-    ScopedSelectObject(const ScopedSelectObject&) = delete;
-    ScopedSelectObject& operator=(const ScopedSelectObject&) = delete;
-    HDC dc;
-    HGDIOBJ previous;
-};
-
-struct ScopedDeleteDC {
-    explicit ScopedDeleteDC(HDC dc) : dc(dc) {}
-    ~ScopedDeleteDC() {
-        if (dc) DeleteDC(dc);
-    }
-    ScopedDeleteDC(const ScopedDeleteDC&) = delete;
-    ScopedDeleteDC& operator=(const ScopedDeleteDC&) = delete;
-    HDC dc;
-};
+// The viewport's label as drawn: its view's label, and when an earlier
+// viewport shows the same, " (2)", " (3)" ... after it.
+std::string ViewportCaption(Host& host, int index);
 
 // One viewport with its label and border, its window's size in pixels, its
 // top left at `origin`.
@@ -56,7 +43,8 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin);
 // cut to the size given.
 void DrawPanelPage(HDC dc, HWND page, POINT origin, int maxWidth, int maxHeight);
 
+// The title line over the four viewports and the panel, as a PNG file.
 // False with the reason in `error` when the file cannot be written.
-bool SavePicture(Host& host, const std::string& path, std::string& error);
+bool SavePicture(Host& host, const std::string& path, const std::string& title, std::string& error);
 
 }  // namespace simhost

@@ -56,7 +56,7 @@ std::vector<PanelControlSnapshot> PanelState(Host& host) {
     for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const int id = GetDlgCtrlID(child);
         if (id == -1 || id == 0xFFFF) continue;
-        const std::string cls = ClassOf(child);
+        const std::string cls = WindowClassName(child);
         PanelControlSnapshot c;
         c.id = id;
         if (lstrcmpiA(cls.c_str(), "Static") == 0) {
@@ -243,6 +243,12 @@ std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before,
         while (next < before.nodes.size() && before.nodes[next].serial < n.serial) removed.push_back(&before.nodes[next++]);
         if (next == before.nodes.size() || before.nodes[next].serial != n.serial) {
             lines.push_back("made " + DescribeNode(after, n));
+            const Host::MadePick* pick = host.LastPick();
+            if (pick && pick->marker == n.node) {
+                lines.push_back("pick: " + DescribePickQuality(pick->quality));
+                for (const std::string& callout : PickQualityCallouts(pick->quality))
+                    lines.push_back("warning: " + callout);
+            }
             continue;
         }
         const NodeSnapshot* old = &before.nodes[next++];

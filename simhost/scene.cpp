@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "simhost/angles.h"
 #include "simhost/call_log.h"
+#include "simhost/faults.h"
 
 namespace simhost {
 
 namespace {
-
-constexpr float kDegrees = 57.29577951308232f;
 
 void Log(CallLog* log, const char* name, const std::string& arguments = {}) {
     if (log) log->Record(Call::ToHost, name, arguments);
@@ -37,14 +37,13 @@ void AddSpherePoints(float radius, int segments, std::vector<Point3>& points) {
     // a plug-in's wild segment count must not cost the host all its memory.
     const int around = std::max(4, (std::min(segments, 1024) + 3) / 4 * 4);
     const int rings = around / 2;
-    const float pi = 3.14159265358979f;
     points.push_back({0, 0, radius});
     points.push_back({0, 0, -radius});
     for (int k = 1; k < rings; ++k) {
-        const float polar = pi * float(k) / float(rings);
+        const float polar = Pi * float(k) / float(rings);
         const float z = radius * std::cos(polar), r = radius * std::sin(polar);
         for (int j = 0; j < around; ++j) {
-            const float azimuth = 2.0f * pi * float(j) / float(around);
+            const float azimuth = 2.0f * Pi * float(j) / float(around);
             points.push_back({r * std::cos(azimuth), r * std::sin(azimuth), z});
         }
     }
@@ -73,9 +72,9 @@ std::string FormatPoint(const Point3& p) {
 // Transforms ----------------------------------------------------------------------
 
 Matrix3 ComposeTransform(const TransformParts& parts) {
-    Matrix3 tm = ScaleMatrix(parts.scale) * RotateXMatrix(parts.rotationDegrees.x / kDegrees) *
-                 RotateYMatrix(parts.rotationDegrees.y / kDegrees) *
-                 RotateZMatrix(parts.rotationDegrees.z / kDegrees);
+    Matrix3 tm = ScaleMatrix(parts.scale) * RotateXMatrix(Radians(parts.rotationDegrees.x)) *
+                 RotateYMatrix(Radians(parts.rotationDegrees.y)) *
+                 RotateZMatrix(Radians(parts.rotationDegrees.z));
     tm.SetTranslation(parts.position);
     return tm;
 }
@@ -103,7 +102,7 @@ TransformParts DecomposeTransform(const Matrix3& tm) {
         ax = std::atan2(-rows[2].y, rows[1].y);
         az = 0.0f;
     }
-    parts.rotationDegrees = {ax * kDegrees, ay * kDegrees, az * kDegrees};
+    parts.rotationDegrees = {Degrees(ax), Degrees(ay), Degrees(az)};
     return parts;
 }
 
@@ -238,16 +237,19 @@ ClassKey SimObject::ClassOf() {
 }
 
 ParamArray* SimObject::Parameters() {
+    if (TakeFault(log_, "Parameters")) return nullptr;
     Log(log_, "Parameters", KindName(kind_));
     return &params_;
 }
 
 ParamArray* SimObject::ParameterBlock(int index) {
+    if (TakeFault(log_, "ParameterBlock")) return nullptr;
     Log(log_, "ParameterBlock", std::string(KindName(kind_)) + ", " + std::to_string(index));
     return index == 0 ? &params_ : nullptr;
 }
 
 SceneObject* SimObject::BaseObject() {
+    if (TakeFault(log_, "BaseObject")) return nullptr;
     Log(log_, "BaseObject", KindName(kind_));
     return base_;
 }
@@ -352,12 +354,14 @@ void SimNode::SetNodeTransform(TimeTick t, const Matrix3& tm) {
 }
 
 const ObjectState& SimNode::EvaluateAtTime(TimeTick t, int flags) {
+    if (TakeFault(log_, "EvaluateAtTime")) return evaluated_ = ObjectState();
     Log(log_, "EvaluateAtTime", name_ + ", " + TimeText(t) + ", " + std::to_string(flags));
     evaluated_ = ObjectState(object_);
     return evaluated_;
 }
 
 SceneObject* SimNode::ObjectReference() {
+    if (TakeFault(log_, "ObjectReference")) return nullptr;
     Log(log_, "ObjectReference", name_);
     return object_;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,11 +10,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "simhost/angles.h"
+#include "simhost/numbers.h"
+
 namespace simhost {
 
 namespace {
-
-constexpr float kDegrees = 57.29577951308232f;
 
 struct Placement {
     TransformParts parts;
@@ -48,16 +48,6 @@ Matrix3 PlacementTransform(const Placement& p) {
     Matrix3 tm = ScaleMatrix(p.parts.scale) * LookAtTransform(p.parts.position, p.target);
     tm.SetTranslation(p.parts.position);
     return tm;
-}
-
-bool IsNumber(const std::string& word, float& value) {
-    if (!IsDecimalNumber(word)) return false;
-    // from_chars reads what strtof reads, correctly rounded, many times faster
-    // than the C runtime; it takes no '+' of its own.
-    const char* begin = word.data() + (word[0] == '+' ? 1 : 0);
-    const char* end = word.data() + word.size();
-    const auto result = std::from_chars(begin, end, value);
-    return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
 }
 
 // The words of one line, read in order; each failing read leaves what it
@@ -95,7 +85,7 @@ public:
 
     bool Number(float& value) {
         const std::string after = Previous();
-        if (!AtEnd() && IsNumber(Peek(), value)) {
+        if (!AtEnd() && ReadNumber(Peek(), value)) {
             Take();
             return true;
         }
@@ -117,7 +107,7 @@ public:
     bool Triple(Point3& p) {
         const std::string after = Previous();
         for (int i = 0; i < 3; ++i) {
-            if (AtEnd() || !IsNumber(Peek(), p[i]))
+            if (AtEnd() || !ReadNumber(Peek(), p[i]))
                 return Expected(std::string(i == 0 ? "three numbers" : i == 1 ? "two more numbers" : "one more number") +
                                 " after '" + after + "'");
             Take();
@@ -144,7 +134,7 @@ const std::vector<Option>& OptionsOf(ObjectKind kind) {
     static const std::vector<Option> box = {{"length", 0, false, 1}, {"width", 1, false, 1}, {"height", 2, false, 1}};
     static const std::vector<Option> sphere = {{"radius", 0, false, 1}, {"segments", 1, true, 1}};
     static const std::vector<Option> grid = {{"length", 0, false, 1}, {"width", 1, false, 1}};
-    static const std::vector<Option> camera = {{"fov", 0, false, 1 / kDegrees}};
+    static const std::vector<Option> camera = {{"fov", 0, false, Radians(1)}};
     static const std::vector<Option> none;
     switch (kind) {
     case ObjectKind::Box: return box;
@@ -184,12 +174,12 @@ bool ReadPlacement(LineReader& line, Placement& p) {
     // scale S, or scale X Y Z
     float s = 0, sy = 0, sz = 0;
     if (!line.Number(s)) return false;
-    if (line.AtEnd() || !IsNumber(line.Peek(), sy)) {
+    if (line.AtEnd() || !ReadNumber(line.Peek(), sy)) {
         p.parts.scale = {s, s, s};
         return true;
     }
     line.Take();
-    if (line.AtEnd() || !IsNumber(line.Peek(), sz)) return line.Expected("one number or three after 'scale'");
+    if (line.AtEnd() || !ReadNumber(line.Peek(), sz)) return line.Expected("one number or three after 'scale'");
     line.Take();
     p.parts.scale = {s, sy, sz};
     return true;
@@ -240,7 +230,7 @@ bool ReadNodeWords(LineReader& line, NodeDecl& decl, bool node) {
             line.Take();
             float value = 0;
             std::vector<float> numbers;
-            while (!line.AtEnd() && IsNumber(line.Peek(), value)) {
+            while (!line.AtEnd() && ReadNumber(line.Peek(), value)) {
                 numbers.push_back(value);
                 line.Take();
             }
@@ -373,36 +363,6 @@ std::string ParameterName(ObjectKind kind, int index) {
 
 }  // namespace
 
-bool IsDecimalNumber(const std::string& word) {
-    std::size_t i = 0;
-    auto digits = [&] {
-        const std::size_t start = i;
-        while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i;
-        return i - start;
-    };
-    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
-    std::size_t mantissa = digits();
-    if (i < word.size() && word[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0) return false;
-    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
-        ++i;
-        if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
-        if (digits() == 0) return false;
-    }
-    return i == word.size();
-}
-
-bool IsDecimalWhole(const std::string& word) {
-    std::size_t i = word.empty() || (word[0] != '+' && word[0] != '-') ? 0 : 1;
-    if (i == word.size()) return false;
-    for (; i < word.size(); ++i)
-        if (word[i] < '0' || word[i] > '9') return false;
-    return true;
-}
-
 bool LoadSceneText(const std::string& text, const std::string& name, Scene& scene, std::string& error) {
     ParsedScene parsed;
     // About a statement a line: the names' table made once at its size.
@@ -492,7 +452,7 @@ std::string ParametersText(const NodeFacts& facts, const ParameterValue* paramet
         if (p.whole) {
             text += std::to_string(std::lround(p.value));
         } else {
-            const float factor = facts.shownKind == ObjectKind::Camera && p.index == 0 ? kDegrees : 1.0f;
+            const float factor = facts.shownKind == ObjectKind::Camera && p.index == 0 ? DegreesPerRadian : 1.0f;
             text += FormatFloat(p.value * factor);
         }
     }

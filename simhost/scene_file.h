@@ -51,13 +51,6 @@ bool ReadWholeFile(const std::string& path, std::string& text);
 
 bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error);
 
-// The decimal forms scene files and session scripts take: an optional sign,
-// digits, an optional fraction and an optional exponent ("-2.5", "1e3",
-// ".5"); no hex, no "inf" or "nan", no spaces. A whole number is an optional
-// sign and digits.
-bool IsDecimalNumber(const std::string& word);
-bool IsDecimalWhole(const std::string& word);
-
 // One parameter of an object at one time.
 struct ParameterValue {
     int index = 0;

@@ -1,9 +1,10 @@
 #pragma once
 
 // Session scripts: one action a line, played on a Host, with a plain report
-// of what each action did. The actions are listed in SessionHelp().
+// of what each action did. The actions are those of session_language.h.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,39 +33,70 @@ bool ReadScript(const std::string& path, std::vector<ScriptLine>& lines, std::st
 bool ParseScript(const std::string& text, const std::string& name, std::vector<ScriptLine>& lines,
                  std::string& error);
 
+// Where a session's report goes, as it is made. The plain text report is
+// one sink (session_output.h has it, a quiet one and JSON lines).
+class SessionSink {
+public:
+    virtual ~SessionSink() = default;
+    // A line of the script is about to be played; its report follows.
+    virtual void LineBegins(const ScriptLine& line) = 0;
+    virtual void Say(const std::string& text) = 0;
+    // `where` is "FILE:LINE".
+    virtual void ExpectationFailed(const std::string& where, const std::string& expected,
+                                   const std::string& found) = 0;
+    // A broken line stops the session: "FILE:LINE: what was expected, found what".
+    virtual void Stopped(const std::string& message) = 0;
+    // The session ran to its end; `failed` are the "FILE:LINE"s of the failed expectations.
+    virtual void Ended(const std::string& summary, const std::vector<std::string>& failed) = 0;
+};
+
 class Session {
 public:
-    // The report goes to `report`, errors to `errors`, line by line.
+    // The plain report goes to `report`, errors and failures to `errors`, line by line.
     Session(Host& host, std::FILE* report, std::FILE* errors);
+    Session(Host& host, SessionSink& sink);
+    ~Session();
 
     // Plays the lines of the script `name`; relative scene files are found
     // beside the script.
     SessionResult Play(const std::string& name, const std::vector<ScriptLine>& lines);
 
-private:
-    // False when the action cannot go on (the error has been written).
-    bool Perform(const ScriptLine& line);
-    bool Expect(const ScriptLine& line);
+    // What the runs of the language's verbs use ---------------------------------------
+    Host& GetHost() { return host_; }
     void Say(const std::string& text);
     bool Fail(const ScriptLine& line, const std::string& what);  // a broken action: false
     void ExpectationFailed(const ScriptLine& line, const std::string& expected, const std::string& found);
+    // An `expect` line: its expectation's run, then "ok" when it held.
+    bool Expect(const ScriptLine& line);
 
+    // The argument at `word`, or false with the error written.
     bool ViewportArgument(const ScriptLine& line, std::size_t word, int& index);
     bool NodeArgument(const ScriptLine& line, std::size_t word, SimNode*& node);
     bool ControlArgument(const ScriptLine& line, std::size_t word, int& id);
     std::string PathBesideScript(const std::string& path) const;
 
+    // How many message boxes, dialogs and links had been shown before the
+    // last action, for `expect messagebox`, `expect dialog` and `expect link`.
+    struct Shown {
+        std::size_t boxes = 0, dialogs = 0, links = 0;
+    };
+    const Shown& ShownBeforeLastAction() const { return shownBefore_; }
+    // "script.session:12: click 2 at Mesh01": the last action that could
+    // change the scene, a saved picture's title.
+    const std::string& LastAction() const { return lastAction_; }
+
+private:
     Host& host_;
-    std::FILE* report_;
-    std::FILE* errors_;
+    std::unique_ptr<SessionSink> ownSink_;
+    SessionSink* sink_;
     std::string scriptName_;
     int failures_ = 0;
-    // What the last action showed, for `expect messagebox`, `expect dialog`
-    // and `expect link`.
-    std::size_t lastBoxes_ = 0, lastDialogs_ = 0, lastLinks_ = 0;
+    std::vector<std::string> failedLines_;  // "FILE:LINE"
+    Shown shownBefore_;
+    std::string lastAction_;
 };
 
-// The text of --help's list of actions.
+// The text of --help's list of actions and expectations, made from the table.
 const char* SessionHelp();
 
 }  // namespace simhost

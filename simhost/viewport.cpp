@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "simhost/call_log.h"
+#include "simhost/faults.h"
 #include "simhost/scene.h"
 
 namespace simhost {
@@ -194,11 +195,13 @@ float SimViewport::FieldOfView() {
 }
 
 SceneNode* SimViewport::CameraNode() {
+    if (TakeFault(log_, "CameraNode")) return nullptr;
     Log(log_, "CameraNode", Label());
     return kind_ == ViewKind::Camera ? camera_ : nullptr;
 }
 
 ViewWindow* SimViewport::ViewWindowOf() {
+    if (TakeFault(log_, "ViewWindowOf")) return nullptr;
     Log(log_, "ViewWindowOf", Label());
     return &window_;
 }

@@ -13,17 +13,6 @@ namespace {
 
 constexpr const char* PaneClass = "OculahostViewportPane";
 
-// BeginPaint's DC, given back by EndPaint.
-struct ScopedEndPaint {
-    explicit ScopedEndPaint(HWND window) : window(window) { dc = BeginPaint(window, &paint); }
-    ~ScopedEndPaint() { EndPaint(window, &paint); }
-    ScopedEndPaint(const ScopedEndPaint&) = delete;
-    ScopedEndPaint& operator=(const ScopedEndPaint&) = delete;
-    HWND window;
-    PAINTSTRUCT paint{};
-    HDC dc = nullptr;
-};
-
 }  // namespace
 
 // ViewportPane ----------------------------------------------------------------------
@@ -41,27 +30,16 @@ ViewportPane::ViewportPane(Host& host, int index) : host_(host), index_(index) {
     HWND parent = host.ViewportWindow(index);
     RECT client;
     GetClientRect(parent, &client);
-    window_ = CreateWindowExA(0, PaneClass, "", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, parent,
-                              nullptr, instance, this);
+    CreateWindowExA(0, PaneClass, "", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, parent, nullptr,
+                    instance, this);
 }
 
 ViewportPane::~ViewportPane() {
+    // The viewport's window, the pane's parent, may have taken the pane with it.
     if (window_) DestroyWindow(window_);
 }
 
-LRESULT CALLBACK ViewportPane::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        auto* pane = static_cast<ViewportPane*>(create->lpCreateParams);
-        pane->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(pane));
-    }
-    auto* pane = reinterpret_cast<ViewportPane*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    return pane ? pane->HandleMessage(message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
-}
-
-LRESULT ViewportPane::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND window = window_;  // WM_NCDESTROY forgets it before DefWindowProc's turn
+LRESULT ViewportPane::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: OnPaint(); return 0;
     case WM_PRINTCLIENT: OnPrintClient(reinterpret_cast<HDC>(wParam)); return 0;
@@ -70,22 +48,21 @@ LRESULT ViewportPane::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_LBUTTONDOWN: OnLeftButtonDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_RBUTTONUP: OnRightButtonUp(); return 0;
     case WM_CHAR: OnChar(static_cast<char>(wParam)); return 0;
-    case WM_NCDESTROY: OnNcDestroy(); break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
 void ViewportPane::OnPaint() {
-    ScopedEndPaint paint(window_);
+    unique_hdc_paint paint(window_);
     RECT client;
     GetClientRect(window_, &client);
     // Drawn off screen first, so that the view does not flicker while it builds.
-    ScopedDeleteDC memory(CreateCompatibleDC(paint.dc));
-    ScopedDeleteObject bitmap(CreateCompatibleBitmap(paint.dc, client.right, client.bottom));
-    if (!memory.dc || !bitmap.handle) return;
-    ScopedSelectObject into(memory.dc, bitmap.handle);
-    DrawViewport(memory.dc, host_, index_, {0, 0});
-    BitBlt(paint.dc, 0, 0, client.right, client.bottom, memory.dc, 0, 0, SRCCOPY);
+    unique_hdc memory(CreateCompatibleDC(paint.get()));
+    unique_hbitmap bitmap(CreateCompatibleBitmap(paint.get(), client.right, client.bottom));
+    if (!memory || !bitmap) return;
+    unique_select_object into = SelectObjectScoped(memory.get(), bitmap.get());
+    DrawViewport(memory.get(), host_, index_, {0, 0});
+    BitBlt(paint.get(), 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
 }
 
 void ViewportPane::OnPrintClient(HDC dc) { DrawViewport(dc, host_, index_, {0, 0}); }
@@ -115,11 +92,6 @@ void ViewportPane::OnChar(char key) {
     if (key < '1' || key > '4') return;
     host_.ActivateViewport(key - '1');
     host_.InvalidateViewports();
-}
-
-void ViewportPane::OnNcDestroy() {
-    SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-    window_ = nullptr;
 }
 
 void ViewportPane::SelectNear(POINT at) {

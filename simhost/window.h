@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "hostsdk/base_window.h"
+#include "hostsdk/owners.h"
+
 namespace simhost {
 
 class Host;
@@ -24,30 +27,26 @@ constexpr int SelectRadius = 12;
 //                whose position shows nearest, within SelectRadius, or none
 //   right click  the host's right click (it ends a pick mode)
 //   keys 1 to 4  make viewport 0 to 3 the active one
-class ViewportPane {
+class ViewportPane : public BaseWindow<ViewportPane> {
 public:
     ViewportPane(Host& host, int index);
     ~ViewportPane();  // destroys the window when it is still there
     ViewportPane(const ViewportPane&) = delete;
     ViewportPane& operator=(const ViewportPane&) = delete;
 
-    HWND Window() const { return window_; }
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnPaint();
     void OnPrintClient(HDC dc);
     void OnSize(int width, int height);
     void OnLeftButtonDown(POINT at);
     void OnRightButtonUp();
     void OnChar(char key);
-    void OnNcDestroy();
     void SelectNear(POINT at);
 
     Host& host_;
     int index_;
-    HWND window_ = nullptr;
 };
 
 class HostWindow {

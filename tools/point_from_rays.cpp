@@ -1,20 +1,10 @@
-// The point two rays aim at, and its marker sphere.
-
-#include "tools/point_from_rays.h"
-
-#include <windows.h>
+#include "point_from_rays.h"
 
 #include <cmath>
-
-#include "plugin/oculaport.h"
 
 namespace {
 
 constexpr float MinViewDot = 0.08f;  // 0x3DA3D70A
-constexpr int MarkerSegments = 4;
-constexpr const char* NoPointCaption = "Oculaport Error";
-constexpr const char* NoPointText =
-    "These two views give no point. Pick again from two views further apart.";
 
 bool IsFinite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -54,14 +44,14 @@ RayEstimate EstimatePointFromRays(const Ray& first, const Ray& second) {
     return r;
 }
 
-Ray RayOfPick(const PickRecord& record, int width, int height) {
-    const Matrix3 inv = Inverse(record.viewMatrix);
+Ray RayOfPick(const Matrix3& viewMatrix, float fov, ScreenPoint pixel, int width, int height) {
+    const Matrix3 inv = Inverse(viewMatrix);
     const float hw = float(width) * 0.5f;
     const float hh = float(height) * 0.5f;
     // The one double-precision step.
-    const float s = float(1.0 / std::tan(double(record.fov) * 0.5));
-    const float mx = float(record.screenPoint.x);
-    const float my = float(record.screenPoint.y);
+    const float s = float(1.0 / std::tan(double(fov) * 0.5));
+    const float mx = float(pixel.x);
+    const float my = float(pixel.y);
     // The half width scales both axes: the field of view is the horizontal one.
     const Point3 v((mx - hw) / (s * hw), -((my - hh) / (s * hw)), -1.0f);
 
@@ -73,34 +63,7 @@ Ray RayOfPick(const PickRecord& record, int width, int height) {
 
 Point3 ViewVectorOf(const Matrix3& viewMatrix) { return Normalize(VectorTransform(viewMatrix, {0.0f, 0.0f, 1.0f})); }
 
-bool PairRejected(const PickRecord& first, const PickRecord& second) {
-    return first.viewMatrix == second.viewMatrix || DotProd(first.viewVector, second.viewVector) < MinViewDot;
-}
-
-bool CreateMarkerSphere(Interface* ip, float size, const Point3& position) {
-    SceneObject* sphere = ip->MakeObject(GeometrySuperClass, SphereClassKey);
-    if (!sphere) return false;
-    ParamArray* params = sphere->Parameters();
-    if (!params) return false;
-    params->SetFloat(0, 0, size);
-    params->SetInt(1, 0, MarkerSegments);
-
-    Matrix3 tm;
-    tm.IdentityMatrix();
-    tm.SetTranslation(position);  // clears the zero-translation flag
-
-    SceneNode* node = ip->MakeObjectNode(sphere);
-    if (!node) return false;
-    node->SetNodeTransform(0, tm);
-    ip->RedrawEverything(RedrawEverythingInteractive);
-    return true;
-}
-
-void Oculaport::CreatePointFromRays(Ray first, Ray second) {
-    const RayEstimate estimate = EstimatePointFromRays(first, second);
-    if (!estimate.GivesPoint()) {
-        MessageBoxA(panelWindow, NoPointText, NoPointCaption, MB_OK);
-        return;
-    }
-    CreateMarkerSphere(coreInterface, sizeSpinner->SpinnerValue(), estimate.R);
+bool PairRejected(const Matrix3& firstView, const Point3& firstVector, const Matrix3& secondView,
+                  const Point3& secondVector) {
+    return firstView == secondView || DotProd(firstVector, secondVector) < MinViewDot;
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 // The geometry of the two-view pick: the ray of a pick, the test that two
-// views can give a point, and the point two rays aim at. Pure functions, so
-// that they can be checked without a host.
+// views can give a point, and the point two rays aim at. Pure functions of
+// plain values, so that they can be checked without a host.
 
 #include "hostsdk/geometry.h"
-#include "hostsdk/services.h"
-#include "tools/pick_point_mode.h"
-#include "tools/ray.h"
+#include "hostsdk/plugin.h"
+#include "ray.h"
 
 // Every value the estimate goes through, kept so that a caller can tell a
 // point from the rubble of a degenerate pair.
@@ -34,18 +33,15 @@ struct RayEstimate {
 // division, and the estimate then gives no point.
 RayEstimate EstimatePointFromRays(const Ray& first, const Ray& second);
 
-// The world-space ray through the record's pixel, for a view window of
-// width x height pixels.
-Ray RayOfPick(const PickRecord& record, int width, int height);
+// The world-space ray through a pixel of a view window of width x height
+// pixels, for the view's world-to-view matrix and its horizontal field of
+// view in radians.
+Ray RayOfPick(const Matrix3& viewMatrix, float fov, ScreenPoint pixel, int width, int height);
 
 // The view's third row made unit length: what the pair test compares.
 Point3 ViewVectorOf(const Matrix3& viewMatrix);
 
 // Two picks from one view, or from views that look too far apart (a dot
 // product of their view vectors below 0.08), cannot give a point.
-bool PairRejected(const PickRecord& first, const PickRecord& second);
-
-// The marker: a sphere of the size with 4 segments, placed at the position at
-// time 0, then one complete redraw. Stops at the first thing the host fails
-// to give. True when the node was made.
-bool CreateMarkerSphere(Interface* ip, float size, const Point3& position);
+bool PairRejected(const Matrix3& firstView, const Point3& firstVector, const Matrix3& secondView,
+                  const Point3& secondVector);

@@ -1,24 +1,14 @@
 // The host's base classes: what a plug-in's classes inherit unchanged.
 
-#include <cstdlib>
-
 #include "hostsdk/plugin.h"
 
 InterfaceServer::~InterfaceServer() = default;
 BaseInterface* InterfaceServer::GetInterface(Interface_ID) { return nullptr; }
 
 ClassDesc::ClassDesc() = default;
-ClassDesc::~ClassDesc() { std::free(published_); }
-int ClassDesc::PublishedInterfaceCount() { return publishedCount_; }
-FPInterface* ClassDesc::PublishedInterface(int i) {
-    return i >= 0 && i < publishedCount_ ? published_[i] : nullptr;
-}
-void ClassDesc::PublishInterface(FPInterface* fp) {
-    void* grown = std::realloc(published_, sizeof(FPInterface*) * (publishedCount_ + 1));
-    if (!grown) return;
-    published_ = static_cast<FPInterface**>(grown);
-    published_[publishedCount_++] = fp;
-}
+ClassDesc::~ClassDesc() = default;
+int ClassDesc::PublishedInterfaceCount() { return 0; }
+FPInterface* ClassDesc::PublishedInterface(int) { return nullptr; }
 
 UtilityObj::~UtilityObj() = default;
 void UtilityObj::SelectionChanged(Interface*, UtilityHost*) {}

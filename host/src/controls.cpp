@@ -15,7 +15,7 @@ namespace {
 int interfacesLive = 0;
 
 // The host's UI colours, by the index plug-ins ask for.
-constexpr COLORREF hostColours[] = {
+constexpr COLORREF HostColours[] = {
     RGB(197, 197, 197),  // 0 panel background
     RGB(0, 0, 0),        // 1 panel text
     RGB(255, 255, 255),  // 2 edit field background
@@ -38,8 +38,8 @@ HostColorManager colorManager;
 }  // namespace
 
 COLORREF HostColour(int index) {
-    if (index < 0 || index >= static_cast<int>(sizeof hostColours / sizeof hostColours[0])) return RGB(0, 0, 0);
-    return hostColours[index];
+    if (index < 0 || index >= static_cast<int>(sizeof HostColours / sizeof HostColours[0])) return RGB(0, 0, 0);
+    return HostColours[index];
 }
 
 HINSTANCE LibraryInstance() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include "hostsdk/base_window.h"
 #include "hostsdk/controls.h"
+#include "hostsdk/hostside.h"
 
 HINSTANCE LibraryInstance();
 
@@ -12,14 +14,19 @@ HINSTANCE LibraryInstance();
 COLORREF HostColour(int index);
 constexpr int CheckHighlightColour = 4;
 
-// printf-style arguments for ReportLibraryCall.
+// printf-style arguments for ReportLibraryCall; without an effect the call
+// handed out and took back nothing.
 void ReportCall(const char* call, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void ReportCall(CallEffect effect, const char* call, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 // The count behind ControlInterfacesLive.
 void CountInterfaceHandedOut();
 void CountInterfaceReleased();
 
 bool IsWindowOfClass(HWND window, const char* className);
+
+// Where a control keeps its object: the first of its class's extra bytes.
+constexpr int ControlObjectSlot = 0;
 
 // Registers a control class of the library for every module's templates;
 // true also when it is registered already.
@@ -30,9 +37,9 @@ bool RegisterControlClass(HINSTANCE library, const char* name, WNDPROC procedure
 // id and the interfaces handed out. It lives until its window is gone and
 // the last interface released, whichever comes later.
 template <typename Control>
-class CountedControl {
+class CountedControl : public BaseWindow<Control, ControlObjectSlot> {
 public:
-    CountedControl(HWND window_, int id_) : window(window_), id(id_) {}
+    explicit CountedControl(int id_) : id(id_) {}
 
     void AddReference() {
         ++references;
@@ -43,15 +50,13 @@ public:
             --references;
             CountInterfaceReleased();
         }
-        if (!window && references == 0) delete static_cast<Control*>(this);
+        if (!this->Window() && references == 0) delete static_cast<Control*>(this);
     }
     // From WM_NCDESTROY: the window is gone; interfaces still out keep the object.
     void WindowGone() {
-        window = nullptr;
         if (references == 0) delete static_cast<Control*>(this);
     }
 
-    HWND window;
     int id;
     int references = 0;
 };
@@ -63,7 +68,7 @@ Control* HandOutInterface(const char* call, Control* control) {
         ReportCall(call, "none");
         return nullptr;
     }
-    ReportCall(call, "%d", control->id);
+    ReportCall(CallEffect::HandedOut, call, "%d", control->id);
     control->AddReference();
     return control;
 }
@@ -75,7 +80,7 @@ void TakeBackInterface(const char* call, Control* control) {
         ReportCall(call, "none");
         return;
     }
-    ReportCall(call, "%d", control->id);
+    ReportCall(CallEffect::TakenBack, call, "%d", control->id);
     control->Release();
 }
 
@@ -89,7 +94,9 @@ void TieEditToSpinner(HWND edit, HWND spinner);
 void ForgetEditSpinner(HWND edit);
 void ForgetSpinnerEdit(HWND spinner, HWND edit);
 // Enter in the edit field: the text becomes the spinner's value, clamped to
-// its range, or the shown value comes back when the text is not a number.
+// its range, or the shown value comes back when the text is not a number and
+// the host hears what was refused.
 void CommitTypedText(HWND spinner, const char* text);
-// The spinner's value into its edit field, which keeps its Enter state.
+// The spinner's value into its edit field, which keeps its Enter state; a
+// field with focus has it selected, ready to be typed over.
 void ShowSpinnerText(HWND edit, const char* text);

@@ -6,14 +6,20 @@
 #include <string>
 
 #include "controls_internal.h"
+#include "hostsdk/owners.h"
 
 namespace {
 
-// One per button window, kept in its extra bytes; it is also the interface
-// handed out for the window. It outlives the window while interfaces are held.
+// One per button window, made at WM_NCCREATE and kept in its extra bytes; it
+// is also the interface handed out for the window. It outlives the window
+// while interfaces are held.
 class CustomButton final : public ICustButton, public CountedControl<CustomButton> {
 public:
-    CustomButton(HWND window_, int id_) : CountedControl(window_, id_) {}
+    // A button from a dialog template has no create parameter: the window
+    // makes its own object.
+    static CustomButton* Attach(HWND, const CREATESTRUCTA& create) {
+        return new CustomButton(static_cast<int>(reinterpret_cast<INT_PTR>(create.hMenu)));
+    }
 
     void SetButtonKind(int newKind) override {
         ReportCall("SetButtonKind", "%d, %d", id, newKind);
@@ -57,45 +63,159 @@ public:
     HIMAGELIST ButtonImages() override { return images; }
     const char* ButtonTooltip() override { return tooltipOn ? tooltip.c_str() : nullptr; }
 
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+        case WM_PAINT:
+            return OnPaint(window);
+        case WM_PRINTCLIENT:
+            Paint(window, reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_SETFONT:
+            font = reinterpret_cast<HFONT>(wParam);
+            if (LOWORD(lParam)) Redraw();
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(font);
+        case WM_SETTEXT:
+            return OnSetText(window, wParam, lParam);
+        case WM_ENABLE:
+            Redraw();
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        case WM_LBUTTONDOWN:
+            return OnButtonDown(window);
+        case WM_LBUTTONUP:
+            return OnButtonUp(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        case WM_CAPTURECHANGED:
+            return OnCaptureChanged(window, reinterpret_cast<HWND>(lParam));
+        case BM_CLICK:
+            if (IsWindowEnabled(window)) Click();
+            return 0;
+        case WM_DESTROY:
+            // The tooltip belongs to the dialog, which may stay.
+            tooltipWindow.reset();
+            return 0;
+        case WM_NCDESTROY:
+            WindowGone();  // may delete this
+            return DefWindowProcA(window, message, wParam, lParam);
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+
+private:
+    explicit CustomButton(int id_) : CountedControl(id_) {}
+
     void Redraw() {
-        if (window) InvalidateRect(window, nullptr, TRUE);
+        if (Window()) InvalidateRect(Window(), nullptr, TRUE);
     }
     TOOLINFOA Tool() {
         TOOLINFOA tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = GetParent(window);
-        tool.uId = reinterpret_cast<UINT_PTR>(window);
+        tool.hwnd = GetParent(Window());
+        tool.uId = reinterpret_cast<UINT_PTR>(Window());
         tool.lpszText = const_cast<char*>(tooltip.c_str());
         return tool;
     }
     void ShowTooltip() {
-        if (!window) return;
+        if (!Window()) return;
         if (!tooltipOn) {
-            HideTooltip();
+            tooltipWindow.reset();
             return;
         }
-        if (!tooltipWindow) {
-            tooltipWindow = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
-                                            LibraryInstance(), nullptr);
-            if (!tooltipWindow) return;
-            TOOLINFOA tool = Tool();
-            SendMessageA(tooltipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-        } else {
-            TOOLINFOA tool = Tool();
-            SendMessageA(tooltipWindow, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+        TOOLINFOA tool = Tool();
+        if (tooltipWindow) {
+            SendMessageA(tooltipWindow.get(), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+            return;
         }
-    }
-    void HideTooltip() {
-        if (tooltipWindow) DestroyWindow(tooltipWindow);
-        tooltipWindow = nullptr;
+        tooltipWindow.reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                                            CW_USEDEFAULT, CW_USEDEFAULT, Window(), nullptr, LibraryInstance(),
+                                            nullptr));
+        if (tooltipWindow) SendMessageA(tooltipWindow.get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     }
     // The parent may destroy everything while it handles the command, so
     // sending it comes last.
     void Click() {
-        HWND parent = GetParent(window);
-        if (parent) SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(window));
+        HWND parent = GetParent(Window());
+        if (parent) SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Window()));
+    }
+
+    void Paint(HWND window, HDC dc) const {
+        RECT client;
+        GetClientRect(window, &client);
+        bool enabled = IsWindowEnabled(window);
+        bool checkedNow = kind == CheckButtonKind && checked;
+        bool in = pressed || checkedNow;
+
+        {
+            unique_hbrush face(CreateSolidBrush(checkedNow ? highlight : GetSysColor(COLOR_BTNFACE)));
+            FillRect(dc, &client, face.get());
+        }
+        RECT edge = client;
+        DrawEdge(dc, &edge, in ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+
+        int offset = in ? 1 : 0;
+        if (images && ImageList_GetImageCount(images) > 0) {
+            int index = enabled ? (in ? imageInEnabled : imageOutEnabled) : (in ? imageInDisabled : imageOutDisabled);
+            int x = (client.right - imageWidth) / 2 + offset;
+            int y = (client.bottom - imageHeight) / 2 + offset;
+            ImageList_Draw(images, index, dc, x, y, ILD_TRANSPARENT);
+            return;
+        }
+        char caption[256];
+        int length = GetWindowTextA(window, caption, sizeof caption);
+        if (length <= 0) return;
+        unique_select_object captionFont;
+        if (font) captionFont = SelectObjectScoped(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        RECT text = client;
+        OffsetRect(&text, offset, offset);
+        DrawTextA(dc, caption, length, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+
+    LRESULT OnPaint(HWND window) {
+        unique_hdc_paint paint(window);
+        Paint(window, paint.get());
+        return 0;
+    }
+
+    LRESULT OnSetText(HWND window, WPARAM wParam, LPARAM lParam) {
+        LRESULT result = DefWindowProcA(window, WM_SETTEXT, wParam, lParam);
+        Redraw();
+        return result;
+    }
+
+    LRESULT OnButtonDown(HWND window) {
+        if (!IsWindowEnabled(window)) return 0;
+        pressed = true;
+        SetCapture(window);
+        Redraw();
+        return 0;
+    }
+
+    // A click is a press and a let-go inside the button.
+    LRESULT OnButtonUp(HWND window, POINT at) {
+        if (!pressed) return 0;
+        pressed = false;
+        if (GetCapture() == window) ReleaseCapture();
+        Redraw();
+        RECT client;
+        GetClientRect(window, &client);
+        if (PtInRect(&client, at)) Click();
+        return 0;
+    }
+
+    LRESULT OnCaptureChanged(HWND window, HWND gaining) {
+        if (gaining != window && pressed) {
+            pressed = false;
+            Redraw();
+        }
+        return 0;
     }
 
     int kind = PushButtonKind;
@@ -110,128 +230,21 @@ public:
     int imageHeight = 0;
     bool tooltipOn = false;
     std::string tooltip;
-    HWND tooltipWindow = nullptr;
-    HFONT font = nullptr;
+    unique_hwnd tooltipWindow;
+    HFONT font = nullptr;  // the dialog's, not ours
     bool pressed = false;
 };
 
 CustomButton* CustomButtonOf(HWND window) {
     if (!IsWindowOfClass(window, CustButtonClass)) return nullptr;
-    return reinterpret_cast<CustomButton*>(GetWindowLongPtrA(window, 0));
-}
-
-void Paint(CustomButton& button, HWND window, HDC dc) {
-    RECT client;
-    GetClientRect(window, &client);
-    bool enabled = IsWindowEnabled(window);
-    bool checked = button.kind == CheckButtonKind && button.checked;
-    bool in = button.pressed || checked;
-
-    HBRUSH face = CreateSolidBrush(checked ? button.highlight : GetSysColor(COLOR_BTNFACE));
-    FillRect(dc, &client, face);
-    DeleteObject(face);
-    RECT edge = client;
-    DrawEdge(dc, &edge, in ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-
-    int offset = in ? 1 : 0;
-    if (button.images && ImageList_GetImageCount(button.images) > 0) {
-        int index = enabled ? (in ? button.imageInEnabled : button.imageOutEnabled)
-                            : (in ? button.imageInDisabled : button.imageOutDisabled);
-        int x = (client.right - button.imageWidth) / 2 + offset;
-        int y = (client.bottom - button.imageHeight) / 2 + offset;
-        ImageList_Draw(button.images, index, dc, x, y, ILD_TRANSPARENT);
-        return;
-    }
-    char caption[256];
-    int length = GetWindowTextA(window, caption, sizeof caption);
-    if (length <= 0) return;
-    HGDIOBJ oldFont = button.font ? SelectObject(dc, button.font) : nullptr;
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    RECT text = client;
-    OffsetRect(&text, offset, offset);
-    DrawTextA(dc, caption, length, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    if (oldFont) SelectObject(dc, oldFont);
-}
-
-LRESULT CALLBACK CustButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    CustomButton* button = reinterpret_cast<CustomButton*>(GetWindowLongPtrA(window, 0));
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        button = new CustomButton(window, static_cast<int>(reinterpret_cast<INT_PTR>(create->hMenu)));
-        SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(button));
-    }
-    if (!button) return DefWindowProcA(window, message, wParam, lParam);
-
-    switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        Paint(*button, window, dc);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        Paint(*button, window, reinterpret_cast<HDC>(wParam));
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETFONT:
-        button->font = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam)) button->Redraw();
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(button->font);
-    case WM_SETTEXT: {
-        LRESULT result = DefWindowProcA(window, message, wParam, lParam);
-        button->Redraw();
-        return result;
-    }
-    case WM_ENABLE:
-        button->Redraw();
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-    case WM_LBUTTONDOWN:
-        if (!IsWindowEnabled(window)) return 0;
-        button->pressed = true;
-        SetCapture(window);
-        button->Redraw();
-        return 0;
-    case WM_LBUTTONUP: {
-        if (!button->pressed) return 0;
-        button->pressed = false;
-        if (GetCapture() == window) ReleaseCapture();
-        button->Redraw();
-        RECT client;
-        GetClientRect(window, &client);
-        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (PtInRect(&client, at)) button->Click();
-        return 0;
-    }
-    case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != window && button->pressed) {
-            button->pressed = false;
-            button->Redraw();
-        }
-        return 0;
-    case BM_CLICK:
-        if (IsWindowEnabled(window)) button->Click();
-        return 0;
-    case WM_DESTROY:
-        button->HideTooltip();
-        return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrA(window, 0, 0);
-        button->WindowGone();
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return reinterpret_cast<CustomButton*>(GetWindowLongPtrA(window, ControlObjectSlot));
 }
 
 }  // namespace
 
-bool RegisterCustButtonClass(HINSTANCE library) { return RegisterControlClass(library, CustButtonClass, CustButtonProc, IDC_ARROW); }
+bool RegisterCustButtonClass(HINSTANCE library) {
+    return RegisterControlClass(library, CustButtonClass, CustomButton::WindowProc, IDC_ARROW);
+}
 
 ICustButton* GetICustButton(HWND window) { return HandOutInterface("GetICustButton", CustomButtonOf(window)); }
 

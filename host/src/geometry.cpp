@@ -10,7 +10,7 @@ float Det3(const Matrix3& a) {
            a.m[0][2] * (a.m[1][0] * a.m[2][1] - a.m[1][1] * a.m[2][0]);
 }
 
-constexpr unsigned kRowsFlags = MatrixIdentityRotation | MatrixIdentityScale;
+constexpr unsigned RowsFlags = MatrixIdentityRotation | MatrixIdentityScale;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ void Matrix3::SetRow(int i, const Point3& p) {
     m[i][0] = p.x;
     m[i][1] = p.y;
     m[i][2] = p.z;
-    flags &= i == 3 ? ~unsigned(MatrixIdentityTranslation) : ~kRowsFlags;
+    flags &= i == 3 ? ~unsigned(MatrixIdentityTranslation) : ~RowsFlags;
 }
 
 void Matrix3::IdentityMatrix() {

@@ -1,4 +1,6 @@
 #pragma once
 
+#include "hostsdk/hostside.h"
+
 // Tells the host's observer of a call into the library's control functions.
-void ReportLibraryCall(const char* call, const char* arguments);
+void ReportLibraryCall(const char* call, const char* arguments, CallEffect effect = CallEffect::None);

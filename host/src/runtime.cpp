@@ -2,6 +2,7 @@
 // plug-in objects on host bases use, the core-interface accessor, strings.
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "hostsdk/hostside.h"
 #include "hostsdk/plugin.h"
 #include "hostsdk/services.h"
+#include "controls_internal.h"
 #include "observer.h"
 
 namespace {
@@ -56,12 +58,12 @@ void* HeapAllocate(std::size_t size) {
     if (p) ++heapBlocks;
     char arguments[32];
     std::snprintf(arguments, sizeof arguments, "%zu bytes%s", size, p ? "" : ", none");
-    ReportLibraryCall("HeapAllocate", arguments);
+    ReportLibraryCall("HeapAllocate", arguments, p ? CallEffect::HandedOut : CallEffect::None);
     return p;
 }
 void HeapFree(void* p) {
     if (!p) return;
-    ReportLibraryCall("HeapFree", "");
+    ReportLibraryCall("HeapFree", "", CallEffect::TakenBack);
     --heapBlocks;
     std::free(p);
 }
@@ -77,37 +79,41 @@ void SetLibraryCallObserver(LibraryCallObserver observer, void* context) {
     callObserverContext = context;
 }
 
-void ReportLibraryCall(const char* call, const char* arguments) {
-    if (callObserver) callObserver(callObserverContext, call, arguments ? arguments : "");
+void ReportLibraryCall(const char* call, const char* arguments, CallEffect effect) {
+    if (callObserver) callObserver(callObserverContext, call, arguments ? arguments : "", effect);
+}
+
+void ReportCall(CallEffect effect, const char* call, const char* format, ...) {
+    char arguments[512];
+    va_list list;
+    va_start(list, format);
+    std::vsnprintf(arguments, sizeof arguments, format, list);
+    va_end(list);
+    ReportLibraryCall(call, arguments, effect);
 }
 
 // CStr ------------------------------------------------------------------------
 
 namespace {
 // Out of memory leaves no text, which reads as the empty string.
-char* CopyText(const char* text, std::size_t& length) {
-    length = text ? std::strlen(text) : 0;
+char* CopyText(const char* text) {
+    const std::size_t length = text ? std::strlen(text) : 0;
     char* copy = static_cast<char*>(std::malloc(length + 1));
-    if (!copy) {
-        length = 0;
-        return nullptr;
-    }
+    if (!copy) return nullptr;
     if (length) std::memcpy(copy, text, length);
     copy[length] = 0;
     return copy;
 }
 }  // namespace
 
-CStr::CStr() : text_(CopyText("", length_)) {}
-CStr::CStr(const char* text) : text_(CopyText(text, length_)) {}
-CStr::CStr(const CStr& other) : text_(CopyText(other.data(), length_)) {}
+CStr::CStr() : text_(CopyText("")) {}
+CStr::CStr(const char* text) : text_(CopyText(text)) {}
+CStr::CStr(const CStr& other) : text_(CopyText(other.data())) {}
 CStr& CStr::operator=(const CStr& other) {
     if (this != &other) {
-        std::size_t length;
-        char* copy = CopyText(other.data(), length);
+        char* copy = CopyText(other.data());
         std::free(text_);
         text_ = copy;
-        length_ = length;
     }
     return *this;
 }

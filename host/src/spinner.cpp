@@ -5,21 +5,44 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "controls_internal.h"
+#include "hostsdk/owners.h"
 
 namespace {
 
-// One per spinner window, kept in its extra bytes; it is also the interface
-// handed out for the window. It outlives the window while interfaces are held.
+// In double quotes, with \\, \" and \n for what would end or break them.
+std::string Quoted(const char* text) {
+    std::string quoted = "\"";
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\n') {
+            quoted += "\\n";
+            continue;
+        }
+        if (*c == '"' || *c == '\\') quoted += '\\';
+        quoted += *c;
+    }
+    return quoted + "\"";
+}
+
+// One per spinner window, made at WM_NCCREATE and kept in its extra bytes; it
+// is also the interface handed out for the window. It outlives the window
+// while interfaces are held.
 class Spinner final : public ISpinnerControl, public CountedControl<Spinner> {
 public:
-    Spinner(HWND window_, int id_) : CountedControl(window_, id_) {}
+    // A spinner from a dialog template has no create parameter: the window
+    // makes its own object.
+    static Spinner* Attach(HWND, const CREATESTRUCTA& create) {
+        auto* spinner = new Spinner(static_cast<int>(reinterpret_cast<INT_PTR>(create.hMenu)));
+        spinner->enabled = !(create.style & WS_DISABLED);
+        return spinner;
+    }
 
     void EnableSpinner(int enable) override {
         ReportCall("EnableSpinner", "%d, %d", id, enable);
         enabled = enable != 0;
-        if (window) EnableWindow(window, enabled);
+        if (Window()) EnableWindow(Window(), enabled);
         if (edit) EnableWindow(edit, enabled);
     }
     float SpinnerValue() override {
@@ -41,11 +64,6 @@ public:
     float SpinnerScale() override { return scale; }
     float SpinnerMinimum() override { return minimum; }
     float SpinnerMaximum() override { return maximum; }
-    void SetSpinnerLimits(float newMinimum, float newMaximum) override {
-        ReportCall("SetSpinnerLimits", "%d, min %g, max %g", id, newMinimum, newMaximum);
-        minimum = newMinimum;
-        maximum = newMaximum;
-    }
 
     void ShowValue() {
         if (!edit) return;
@@ -62,10 +80,44 @@ public:
         ShowValue();
         Notify();
     }
+    // Text that is not a number: the shown value comes back, and the host
+    // hears what was refused, to tell the person.
+    void RefuseText(const char* text) {
+        ShowValue();
+        ReportCall("SpinnerTextRefused", "%d, %s", id, Quoted(text).c_str());
+    }
     void Notify() {
-        if (!window) return;
-        HWND dialog = GetParent(window);
-        if (dialog) SendMessageA(dialog, SpinnerChangeMessage, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(window));
+        if (!Window()) return;
+        HWND dialog = GetParent(Window());
+        if (dialog) SendMessageA(dialog, SpinnerChangeMessage, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(Window()));
+    }
+
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+        case WM_PAINT:
+            return OnPaint(window);
+        case WM_PRINTCLIENT:
+            Paint(window, reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_ENABLE:
+            InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        case WM_LBUTTONDOWN:
+            return OnButtonDown(window, GET_Y_LPARAM(lParam));
+        case WM_MOUSEMOVE:
+            return OnMouseMove(window, wParam, GET_Y_LPARAM(lParam));
+        case WM_LBUTTONUP:
+            return OnButtonUp(window);
+        case WM_CAPTURECHANGED:
+            return OnCaptureChanged(window, reinterpret_cast<HWND>(lParam));
+        case SpinnerEditMessage:
+            return reinterpret_cast<LRESULT>(edit);
+        case WM_NCDESTROY:
+            return OnNcDestroy(window, wParam, lParam);
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
     }
 
     HWND edit = nullptr;
@@ -75,6 +127,80 @@ public:
     float scale = 1.0f;
     bool enabled = true;
 
+private:
+    explicit Spinner(int id_) : CountedControl(id_) {}
+
+    void Paint(HWND window, HDC dc) const {
+        RECT client;
+        GetClientRect(window, &client);
+        RECT upper = client;
+        upper.bottom = (client.top + client.bottom) / 2;
+        RECT lower = client;
+        lower.top = upper.bottom;
+        UINT inactive = enabled ? 0 : DFCS_INACTIVE;
+        bool clicking = pressed && !dragged;
+        DrawFrameControl(dc, &upper, DFC_SCROLL, DFCS_SCROLLUP | inactive | (clicking && pressedUpper ? DFCS_PUSHED : 0));
+        DrawFrameControl(dc, &lower, DFC_SCROLL, DFCS_SCROLLDOWN | inactive | (clicking && !pressedUpper ? DFCS_PUSHED : 0));
+    }
+
+    LRESULT OnPaint(HWND window) {
+        unique_hdc_paint paint(window);
+        Paint(window, paint.get());
+        return 0;
+    }
+
+    LRESULT OnButtonDown(HWND window, int y) {
+        if (!enabled) return 0;
+        RECT client;
+        GetClientRect(window, &client);
+        pressed = true;
+        dragged = false;
+        pressedUpper = y < (client.top + client.bottom) / 2;
+        lastY = y;
+        SetCapture(window);
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    }
+
+    // Each pixel up adds one scale step, each pixel down takes one away.
+    LRESULT OnMouseMove(HWND window, WPARAM keys, int y) {
+        if (!pressed || !(keys & MK_LBUTTON)) return 0;
+        int pixelsUp = lastY - y;
+        if (pixelsUp == 0) return 0;
+        if (!dragged) InvalidateRect(window, nullptr, FALSE);
+        dragged = true;
+        lastY = y;
+        PersonChange(static_cast<double>(value) + pixelsUp * static_cast<double>(scale));
+        return 0;
+    }
+
+    // Let go without a drag: one step by the arrow that was pressed.
+    LRESULT OnButtonUp(HWND window) {
+        if (!pressed) return 0;
+        bool arrowClick = !dragged;
+        pressed = false;
+        if (GetCapture() == window) ReleaseCapture();
+        InvalidateRect(window, nullptr, FALSE);
+        double step = pressedUpper ? scale : -static_cast<double>(scale);
+        if (arrowClick) PersonChange(value + step);
+        return 0;
+    }
+
+    LRESULT OnCaptureChanged(HWND window, HWND gaining) {
+        if (gaining != window && pressed) {
+            pressed = false;
+            InvalidateRect(window, nullptr, FALSE);
+        }
+        return 0;
+    }
+
+    LRESULT OnNcDestroy(HWND window, WPARAM wParam, LPARAM lParam) {
+        if (edit) ForgetEditSpinner(edit);
+        edit = nullptr;
+        WindowGone();  // may delete this
+        return DefWindowProcA(window, WM_NCDESTROY, wParam, lParam);
+    }
+
     bool pressed = false;
     bool pressedUpper = false;
     bool dragged = false;
@@ -83,105 +209,7 @@ public:
 
 Spinner* SpinnerOf(HWND window) {
     if (!IsWindowOfClass(window, SpinnerControlClass)) return nullptr;
-    return reinterpret_cast<Spinner*>(GetWindowLongPtrA(window, 0));
-}
-
-void Paint(Spinner& spinner, HWND window, HDC dc) {
-    RECT client;
-    GetClientRect(window, &client);
-    RECT upper = client;
-    upper.bottom = (client.top + client.bottom) / 2;
-    RECT lower = client;
-    lower.top = upper.bottom;
-    UINT inactive = spinner.enabled ? 0 : DFCS_INACTIVE;
-    bool clicking = spinner.pressed && !spinner.dragged;
-    DrawFrameControl(dc, &upper, DFC_SCROLL, DFCS_SCROLLUP | inactive | (clicking && spinner.pressedUpper ? DFCS_PUSHED : 0));
-    DrawFrameControl(dc, &lower, DFC_SCROLL, DFCS_SCROLLDOWN | inactive | (clicking && !spinner.pressedUpper ? DFCS_PUSHED : 0));
-}
-
-void OnButtonDown(Spinner& spinner, HWND window, int y) {
-    if (!spinner.enabled) return;
-    RECT client;
-    GetClientRect(window, &client);
-    spinner.pressed = true;
-    spinner.dragged = false;
-    spinner.pressedUpper = y < (client.top + client.bottom) / 2;
-    spinner.lastY = y;
-    SetCapture(window);
-    InvalidateRect(window, nullptr, FALSE);
-}
-
-void OnMouseMove(Spinner& spinner, HWND window, WPARAM keys, int y) {
-    if (!spinner.pressed || !(keys & MK_LBUTTON)) return;
-    int pixelsUp = spinner.lastY - y;
-    if (pixelsUp == 0) return;
-    if (!spinner.dragged) InvalidateRect(window, nullptr, FALSE);
-    spinner.dragged = true;
-    spinner.lastY = y;
-    spinner.PersonChange(static_cast<double>(spinner.value) + pixelsUp * static_cast<double>(spinner.scale));
-}
-
-void OnButtonUp(Spinner& spinner, HWND window) {
-    if (!spinner.pressed) return;
-    bool arrowClick = !spinner.dragged;
-    spinner.pressed = false;
-    if (GetCapture() == window) ReleaseCapture();
-    InvalidateRect(window, nullptr, FALSE);
-    double step = spinner.pressedUpper ? spinner.scale : -static_cast<double>(spinner.scale);
-    if (arrowClick) spinner.PersonChange(spinner.value + step);
-}
-
-LRESULT CALLBACK SpinnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Spinner* spinner = reinterpret_cast<Spinner*>(GetWindowLongPtrA(window, 0));
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        spinner = new Spinner(window, static_cast<int>(reinterpret_cast<INT_PTR>(create->hMenu)));
-        spinner->enabled = !(create->style & WS_DISABLED);
-        SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(spinner));
-    }
-    if (!spinner) return DefWindowProcA(window, message, wParam, lParam);
-
-    switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        Paint(*spinner, window, dc);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        Paint(*spinner, window, reinterpret_cast<HDC>(wParam));
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_ENABLE:
-        InvalidateRect(window, nullptr, FALSE);
-        return 0;
-    case WM_LBUTTONDOWN:
-        OnButtonDown(*spinner, window, GET_Y_LPARAM(lParam));
-        return 0;
-    case WM_MOUSEMOVE:
-        OnMouseMove(*spinner, window, wParam, GET_Y_LPARAM(lParam));
-        return 0;
-    case WM_LBUTTONUP:
-        OnButtonUp(*spinner, window);
-        return 0;
-    case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != window && spinner->pressed) {
-            spinner->pressed = false;
-            InvalidateRect(window, nullptr, FALSE);
-        }
-        return 0;
-    case SpinnerEditMessage:
-        return reinterpret_cast<LRESULT>(spinner->edit);
-    case WM_NCDESTROY:
-        SetWindowLongPtrA(window, 0, 0);
-        if (spinner->edit) ForgetEditSpinner(spinner->edit);
-        spinner->edit = nullptr;
-        spinner->WindowGone();
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return reinterpret_cast<Spinner*>(GetWindowLongPtrA(window, ControlObjectSlot));
 }
 
 // The whole text, bar surrounding blanks, must be one finite number.
@@ -195,7 +223,9 @@ bool ParseTypedNumber(const char* text, double& number) {
 
 }  // namespace
 
-bool RegisterSpinnerClass(HINSTANCE library) { return RegisterControlClass(library, SpinnerControlClass, SpinnerProc, IDC_SIZENS); }
+bool RegisterSpinnerClass(HINSTANCE library) {
+    return RegisterControlClass(library, SpinnerControlClass, Spinner::WindowProc, IDC_SIZENS);
+}
 
 void ForgetSpinnerEdit(HWND spinnerWindow, HWND edit) {
     Spinner* spinner = SpinnerOf(spinnerWindow);
@@ -209,20 +239,21 @@ void CommitTypedText(HWND spinnerWindow, const char* text) {
     if (ParseTypedNumber(text, typed))
         spinner->PersonChange(typed);
     else
-        spinner->ShowValue();
+        spinner->RefuseText(text);
 }
 
 ISpinnerControl* SetupFloatSpinner(HWND dialog, int spinnerId, int editId, float minimum, float maximum,
                                    float value, float scale) {
     Spinner* spinner = SpinnerOf(GetDlgItem(dialog, spinnerId));
     // " -> none" marks a call that handed out no interface.
-    ReportCall("SetupFloatSpinner", "%s, %d, %d, min %g, max %g, value %g, scale %g%s", dialog ? "dialog" : "none",
-               spinnerId, editId, minimum, maximum, value, scale, spinner ? "" : " -> none");
+    ReportCall(spinner ? CallEffect::HandedOut : CallEffect::None, "SetupFloatSpinner",
+               "%s, %d, %d, min %g, max %g, value %g, scale %g%s", dialog ? "dialog" : "none", spinnerId, editId,
+               minimum, maximum, value, scale, spinner ? "" : " -> none");
     if (!spinner) return nullptr;
     HWND edit = GetDlgItem(dialog, editId);
     if (spinner->edit && spinner->edit != edit) ForgetEditSpinner(spinner->edit);
     spinner->edit = edit;
-    if (edit) TieEditToSpinner(edit, spinner->window);
+    if (edit) TieEditToSpinner(edit, spinner->Window());
     spinner->minimum = minimum;
     spinner->maximum = maximum;
     spinner->value = value;

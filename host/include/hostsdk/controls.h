@@ -18,18 +18,22 @@ constexpr UINT SpinnerChangeMessage = 0x658;
 
 // Driving the controls as a person would, by window messages:
 // - spinner: WM_LBUTTONDOWN then WM_LBUTTONUP with no move between is an
-//   arrow click, on the upper half up and on the lower half down, one scale
-//   step. WM_MOUSEMOVE with MK_LBUTTON after the button-down is a drag: each
-//   pixel up adds one scale step, each pixel down takes one away.
-// - edit field ("CustEdit", the window GetDlgItem gives): SetWindowTextA, then
-//   WM_KEYDOWN or WM_CHAR with VK_RETURN commits the text to its spinner (a
-//   key-down followed by its character commits once). Text that is not one
-//   finite number puts the shown value back and tells nobody.
+//   arrow click, one scale step up on the upper half, down on the lower.
+//   WM_MOUSEMOVE with MK_LBUTTON after the button-down is a drag of one scale
+//   step per pixel, up adds.
+// - edit field ("CustEdit", the window GetDlgItem gives; the keyboard goes to
+//   the EDIT inside it): focus coming in selects the whole text, so that
+//   typing replaces it. WM_KEYDOWN or WM_CHAR with VK_RETURN commits the text
+//   to its spinner (a key-down and its character commit once) and selects the
+//   shown value again. Text that is not one finite number puts the shown value
+//   back and is reported to the host's call observer as
+//   SpinnerTextRefused(id, "text"); the dialog hears nothing.
 // - button: WM_LBUTTONDOWN then WM_LBUTTONUP inside it, or BM_CLICK.
 // Each person's change is clamped to the spinner's range and sends
 // SpinnerChangeMessage; SetSpinnerValue keeps its value unclamped. A disabled
 // control ignores all of this. A click on a check button leaves its checked
 // state to SetButtonChecked.
+
 // Sent to a spinner window: returns the edit window it is tied to, or none.
 constexpr UINT SpinnerEditMessage = WM_USER + 0x658;
 
@@ -47,7 +51,6 @@ public:
     virtual float SpinnerScale() = 0;
     virtual float SpinnerMinimum() = 0;
     virtual float SpinnerMaximum() = 0;
-    virtual void SetSpinnerLimits(float minimum, float maximum) = 0;
 
 protected:
     ~ISpinnerControl() = default;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
 #include "hostsdk/export.h"
 
 // The host's string value. Its memory always belongs to hostsdk.dll, so a CStr
@@ -16,9 +14,7 @@ public:
 
     const char* data() const { return text_ ? text_ : ""; }
     operator const char*() const { return data(); }
-    std::size_t Length() const { return length_; }
 
 private:
     char* text_;
-    std::size_t length_;
 };

@@ -29,7 +29,7 @@ public:
     float m[4][3];       // rows; filled before they are read
     unsigned flags = 0;  // MatrixFlags
 
-    Matrix3() = default;  // flags 0, rows unset
+    Matrix3() = default;
     Matrix3(const Point3& row0, const Point3& row1, const Point3& row2, const Point3& row3);
 
     Point3 Row(int i) const { return {m[i][0], m[i][1], m[i][2]}; }
@@ -75,8 +75,6 @@ struct HOSTSDK_API Box3 {
     Box3(const Point3& a, const Point3& b) : pmin(a), pmax(b) {}
 
     bool IsEmpty() const { return pmin.x > pmax.x || pmin.y > pmax.y || pmin.z > pmax.z; }
-    Point3 Width() const { return pmax - pmin; }
-    Point3 Center() const { return (pmin + pmax) * 0.5f; }
-    Box3& operator+=(const Point3& p);  // takes the point in
+    Box3& operator+=(const Point3& p);
     Box3& operator+=(const Box3& b);
 };

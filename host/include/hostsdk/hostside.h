@@ -20,12 +20,17 @@ HOSTSDK_API AssertHandler SetAssertHandler(AssertHandler handler);
 HOSTSDK_API void FailNextHeapAllocations(int count);
 HOSTSDK_API std::size_t HeapBlocksLive();
 
-// Every call a plug-in makes into the library's control functions, told to
-// the host as it happens: the function's name and its arguments as text.
-// Controls are named by their control id; values that a spinner shows in %.3f
-// ("1036, 250.000, notify 0"), limits and scales in %g ("1036, 0.25"),
-// colours as "1204, RGB(255, 176, 36)", texts in double quotes.
-using LibraryCallObserver = void (*)(void* context, const char* call, const char* arguments);
+// What a call did to the things a plug-in borrows: handed one out (an
+// interface, a viewport, a heap block), took one back, or neither (a call
+// that found nothing to give or to take back does neither).
+enum class CallEffect { None, HandedOut, TakenBack };
+
+// Every call a plug-in makes into the library's control functions and heap,
+// told to the host as it happens: the function's name, its arguments as text
+// and its effect. Controls are named by their control id; values that a
+// spinner shows in %.3f ("1036, 250.000, notify 0"), limits and scales in %g
+// ("1036, 0.25"), colours as "1204, RGB(255, 176, 36)", texts in double quotes.
+using LibraryCallObserver = void (*)(void* context, const char* call, const char* arguments, CallEffect effect);
 HOSTSDK_API void SetLibraryCallObserver(LibraryCallObserver observer, void* context);
 
 // Control interfaces handed out and not yet released.

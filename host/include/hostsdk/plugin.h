@@ -74,7 +74,7 @@ public:
     ClassDesc();
     ClassDesc(const ClassDesc&) = delete;
     ClassDesc& operator=(const ClassDesc&) = delete;
-    virtual ~ClassDesc();  // frees the table of published interfaces
+    virtual ~ClassDesc();
 
     virtual int IsListed() = 0;
     virtual void* Produce(int loading) = 0;
@@ -82,15 +82,8 @@ public:
     virtual SuperClassCode SuperClass() = 0;
     virtual ClassKey ClassIdentity() = 0;
     virtual const char* CategoryName() = 0;
-    virtual int PublishedInterfaceCount();
+    virtual int PublishedInterfaceCount();  // none published
     virtual FPInterface* PublishedInterface(int i);
-
-protected:
-    void PublishInterface(FPInterface* fp);
-
-private:
-    FPInterface** published_ = nullptr;
-    int publishedCount_ = 0;
 };
 
 // A utility of the Utilities panel.
@@ -104,8 +97,8 @@ public:
     virtual void SetStartupText(CStr text);  // ignored
 };
 
-// A viewport pick mode. The host calls TestHit and then AcceptPick for every
-// click while the mode is active.
+// A viewport pick mode; the order of the host's calls is in the README's "The
+// host in a test".
 class HOSTSDK_API PickModeCallback : public InterfaceServer {
 public:
     ~PickModeCallback() override;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace simhost {
+
+class CallLog;
+
+// Host services that a plug-in must be ready to get none from, made to give
+// none for one call: "fault next SERVICE none" in a session, the validator's
+// injected faults. One plan per process, like the one Host.
+//
+//   SelectedNode AcquireActiveViewport MainWindow AddPanelPage MakeObject
+//   MakeObjectNode FindNodeByName               (the core interface)
+//   Parameters ParameterBlock BaseObject        (an object)
+//   EvaluateAtTime ObjectReference              (a node: its state's object, its object)
+//   CameraNode ViewWindowOf                     (a viewport)
+const std::vector<std::string>& FaultableServices();
+
+// The service's call after the next `skip` ones gives none. False for a name
+// not in FaultableServices.
+bool ArmFault(const std::string& service, int skip = 0);
+void ClearFaults();
+// Called by each service as it starts: true when this call is to give none.
+// The call is then logged as handing out nothing ("SERVICE(fault -> none)").
+bool TakeFault(CallLog* log, const char* service);
+
+}  // namespace simhost

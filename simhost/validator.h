@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace simhost {
+
+// oculahost --validate [--level N] [--plugins DIR]: every plug-in of the
+// folder loaded and unloaded, and every utility it registers put through the
+// checks of the level, each in a child process of its own so that a crash
+// fails that check and the run goes on. One line per check, then
+// "N checks passed, M failed".
+struct ValidationOptions {
+    int level = 5;             // 1 to 10
+    std::string pluginFolder;  // empty: plugins\ beside oculahost.exe
+    // Set in the child: the one check to run here, and on which utility.
+    std::string check, utility;
+    std::string error;  // a bad argument, reported by RunValidation with exit 2
+};
+
+constexpr int MinimumLevel = 1;
+constexpr int MaximumLevel = 10;
+
+// True when the arguments ask for validation (--validate, or the child's
+// hidden --validate-check); they are then read into `options`, any mistake
+// into options.error.
+bool ReadValidationArguments(int argc, char** argv, ValidationOptions& options);
+
+// Exit code: 0 when every check passed, 1 when one failed, 2 for a bad argument.
+int RunValidation(const ValidationOptions& options);
+
+// The levels and what each adds, for --help and the README.
+const char* ValidationHelp();
+
+}  // namespace simhost

@@ -1,0 +1,537 @@
+// The utility object and its command panel, driven through the real
+// oculaport.dlu in the stand-in host as a person and the host would drive it.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "hostsdk/controls.h"
+#include "hostsdk/hostside.h"
+#include "links.h"
+#include "resource.h"
+#include "simhost/host.h"
+#include "support/call_lines.h"
+#include "support/sequence.h"
+
+namespace {
+
+using simhost::Call;
+using simhost::SimNode;
+using support::CallLines;
+using support::SameSequence;
+
+struct SpinnerState {
+    bool enabled = false;
+    float value = 0.0f, minimum = 0.0f, maximum = 0.0f, scale = 0.0f;
+};
+
+// The host opens the utility in a fresh in-process host; the plug-in is loaded
+// anew for every test, so its statics start as at load.
+class Panel : public ::testing::Test {
+protected:
+    void SetUp() override { host.LoadPlugins("plugins"); }
+
+    void Open() {
+        ASSERT_TRUE(host.OpenUtility("Oculaport")) << host.Plugins().Listing();
+        ASSERT_NE(nullptr, host.PanelPage()) << host.Log().Dump();
+    }
+    HWND Page() { return host.PanelPage(); }
+
+    SimNode* Node(const std::string& name) {
+        simhost::SimObject* box = host.GetScene().MakeObject(GeometrySuperClass, BoxClassKey);
+        box->Params().Put(0, 0, 20.0f);
+        box->Params().Put(1, 0, 10.0f);
+        box->Params().Put(2, 0, 30.0f);
+        return host.GetScene().MakeNode(box, name);
+    }
+
+    std::string Label() {
+        char text[256] = {0};
+        GetDlgItemTextA(Page(), IDC_SELECTION_LABEL, text, sizeof text);
+        return text;
+    }
+
+    // Read without a trace in the call log.
+    SpinnerState Spinner(int id) {
+        SpinnerState state;
+        size_t before = host.Log().Calls().size();
+        ISpinnerControl* spinner = GetISpinner(GetDlgItem(Page(), id));
+        if (!spinner) return state;
+        state.enabled = spinner->IsSpinnerEnabled() != 0;
+        state.value = spinner->SpinnerValue();
+        state.minimum = spinner->SpinnerMinimum();
+        state.maximum = spinner->SpinnerMaximum();
+        state.scale = spinner->SpinnerScale();
+        ReleaseISpinner(spinner);
+        Forget(before);
+        return state;
+    }
+
+    struct ButtonState {
+        bool checked = false;
+        int kind = -1;
+        HIMAGELIST images = nullptr;
+        std::string tooltip;
+    };
+    ButtonState Button(int id) {
+        ButtonState state;
+        size_t before = host.Log().Calls().size();
+        ICustButton* button = GetICustButton(GetDlgItem(Page(), id));
+        if (!button) return state;
+        state.checked = button->IsButtonChecked() != 0;
+        state.kind = button->ButtonKind();
+        state.images = button->ButtonImages();
+        state.tooltip = button->ButtonTooltip() ? button->ButtonTooltip() : "(off)";
+        ReleaseICustButton(button);
+        Forget(before);
+        return state;
+    }
+
+    // The test's own reads are not the plug-in's calls.
+    void Forget(size_t keep) {
+        std::vector<Call> calls(host.Log().Calls().begin(), host.Log().Calls().begin() + keep);
+        host.Log().Clear();
+        for (Call& c : calls) host.Log().Record(c.direction, c.name, c.arguments, c.effect);
+    }
+
+    // The page's dialog procedure called as the dialog manager calls it, to
+    // see its own result.
+    INT_PTR Deliver(UINT message, WPARAM wParam, LPARAM lParam = 0) {
+        auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(Page(), DWLP_DLGPROC));
+        return CallWindowProcA(proc, Page(), message, wParam, lParam);
+    }
+    INT_PTR Command(int id, int code) {
+        HWND control = GetDlgItem(Page(), id);
+        return Deliver(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+    }
+
+    simhost::Host host;
+};
+
+// Opening -------------------------------------------------------------------------
+
+struct SelectionCase {
+    int selected;
+    const char* label;  // none: the first node's name
+};
+
+TEST_F(Panel, OpeningShowsTheSelectionInTheLabelAndSetsTheDistanceSpinner) {
+    const SelectionCase cases[] = {{0, "None Selected"}, {2, "Multiple Selected"}, {3, "Multiple Selected"}};
+    for (const SelectionCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.selected) + " selected");
+        std::vector<SimNode*> nodes;
+        for (int i = 0; i < c.selected; ++i) nodes.push_back(Node("node" + std::to_string(i)));
+        host.Select(nodes);
+        host.Log().Clear();
+        Open();
+        EXPECT_EQ(c.label, Label());
+        EXPECT_FALSE(Spinner(IDC_DISTANCE_SPINNER).enabled);
+        // The selection is read from the host's argument, counted twice, and the
+        // spinner disabled after the label is set.
+        EXPECT_EQ((std::vector<std::string>{"SelectedNodeCount()", "SelectedNodeCount()", "EnableSpinner(1036, 0)"}),
+                  CallLines(host.Log(), {"SelectedNodeCount", "SelectedNode", "EnableSpinner"}))
+            << host.Log().Dump();
+        host.CloseUtility();
+    }
+}
+
+TEST_F(Panel, OpeningWithOneNodeShowsItsNameAndHandsItToTheDistanceTool) {
+    SimNode* teapot = Node("Teapot");
+    host.Select({teapot});
+    host.Log().Clear();
+    Open();
+    EXPECT_EQ("Teapot", Label());
+    std::vector<std::string> calls = CallLines(host.Log(), {"SelectedNodeCount", "SelectedNode", "NodeName"});
+    ASSERT_GE(calls.size(), 4u) << host.Log().Dump();
+    EXPECT_EQ((std::vector<std::string>{"SelectedNodeCount()", "SelectedNode(0)", "NodeName(Teapot)", "SelectedNode(0)"}),
+              std::vector<std::string>(calls.begin(), calls.begin() + 4))
+        << host.Log().Dump();
+}
+
+// The order of the whole opening: interfaces stored, page made (spinners,
+// buttons, images, label) inside AddPanelPage, then the pick mode allocated.
+TEST_F(Panel, OpeningCallsTheHostInItsOrder) {
+    host.Log().Clear();
+    Open();
+    std::vector<std::string> want = {
+        "-> Produce(0)",
+        "-> OpenPanel()",
+        "AddPanelPage(module, 102, proc, \"Parameters\", 0, 0, 4000)",
+        "SetupFloatSpinner(dialog, 1036, 1035, min 0.001, max 999999, value 0, scale 0.001)",
+        "SetupFloatSpinner(dialog, 1038, 1037, min 0, max 999999, value 5, scale 0.1)",
+        "GetICustButton(1204)",
+        "SetButtonKind(1204, 1)",
+        "GetColorManager()",
+        "ColorByIndex(4)",
+        "SetButtonHighlight",
+        "GetICustButton(1152)",
+        "SetButtonImages(1152, images, 0, 0, 0, 0, 16 x 16)",
+        "SetButtonTooltip(1152, on, \"About Oculaport\")",
+        "ReleaseICustButton(1152)",
+        "GetICustButton(1153)",
+        "SetButtonImages(1153, images, 0, 0, 0, 0, 16 x 16)",
+        "SetButtonTooltip(1153, on, \"Help\")",
+        "ReleaseICustButton(1153)",
+        "GetICustButton(1204)",
+        "SetButtonImages(1204, images, 0, 0, 0, 0, 35 x 18)",
+        "SetButtonTooltip(1204, on, \"Create Point from 2 Camera Views\")",
+        "ReleaseICustButton(1204)",
+        "SelectedNodeCount()",
+        "SelectedNodeCount()",
+        "EnableSpinner(1036, 0)",
+        "HeapAllocate",
+    };
+    std::vector<std::string> got = CallLines(host.Log());
+    // The highlight's colour and the allocation's size are the host's.
+    for (std::string& line : got)
+        for (const char* name : {"SetButtonHighlight", "HeapAllocate"})
+            if (line.rfind(name, 0) == 0) line = name;
+    EXPECT_TRUE(SameSequence("opening", want, got));
+
+    ButtonState pick = Button(IDC_PICK_POINT);
+    EXPECT_EQ(CheckButtonKind, pick.kind);
+    EXPECT_FALSE(pick.checked);
+    EXPECT_EQ("Create Point from 2 Camera Views", pick.tooltip);
+    EXPECT_EQ("About Oculaport", Button(IDC_ABOUT_BUTTON).tooltip);
+    EXPECT_EQ("Help", Button(IDC_HELP_BUTTON).tooltip);
+}
+
+TEST_F(Panel, SpinnersStartWithTheirRangesAndScales) {
+    Open();
+    SpinnerState distance = Spinner(IDC_DISTANCE_SPINNER);
+    EXPECT_FLOAT_EQ(0.001f, distance.minimum);
+    EXPECT_FLOAT_EQ(999999.0f, distance.maximum);
+    EXPECT_FLOAT_EQ(0.001f, distance.scale);
+    EXPECT_FLOAT_EQ(0.0f, distance.value) << "below its minimum until the distance tool sets it";
+    SpinnerState size = Spinner(IDC_SIZE_SPINNER);
+    EXPECT_FLOAT_EQ(0.0f, size.minimum);
+    EXPECT_FLOAT_EQ(999999.0f, size.maximum);
+    EXPECT_FLOAT_EQ(0.1f, size.scale);
+    EXPECT_FLOAT_EQ(5.0f, size.value);
+    EXPECT_TRUE(size.enabled);
+}
+
+// While open ----------------------------------------------------------------------
+
+TEST_F(Panel, SelectionChangesWhileOpenFollowTheLabel) {
+    SimNode* a = Node("Alpha");
+    SimNode* b = Node("Beta");
+    host.Select({a});
+    Open();
+    ASSERT_EQ("Alpha", Label());
+
+    struct Step {
+        std::vector<SimNode*> selection;
+        std::string label;
+        bool spinnerDisabled;
+    };
+    const Step steps[] = {
+        {{}, "None Selected", true},
+        {{a, b}, "Multiple Selected", true},
+        {{b}, "Beta", false},
+        {{b, a}, "Multiple Selected", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE("to " + step.label);
+        host.Log().Clear();
+        host.Select(step.selection);
+        EXPECT_EQ(step.label, Label());
+        if (step.spinnerDisabled) {
+            EXPECT_FALSE(Spinner(IDC_DISTANCE_SPINNER).enabled);
+            EXPECT_EQ(1, host.Log().Count("EnableSpinner")) << host.Log().Dump();
+        }
+    }
+}
+
+TEST_F(Panel, SizeSpinnerValueCarriesOverToTheNextOpening) {
+    Open();
+    ASSERT_TRUE(host.SetSpinner(IDC_SIZE_SPINNER, 12.5f));
+    EXPECT_FLOAT_EQ(12.5f, Spinner(IDC_SIZE_SPINNER).value);
+    host.CloseUtility();
+    host.Log().Clear();
+    Open();
+    EXPECT_FLOAT_EQ(12.5f, Spinner(IDC_SIZE_SPINNER).value);
+    EXPECT_EQ((std::vector<std::string>{
+                  "SetupFloatSpinner(dialog, 1036, 1035, min 0.001, max 999999, value 0, scale 0.001)",
+                  "SetupFloatSpinner(dialog, 1038, 1037, min 0, max 999999, value 12.5, scale 0.1)"}),
+              CallLines(host.Log(), {"SetupFloatSpinner"}))
+        << host.Log().Dump();
+}
+
+// A new load of the library starts from its own first value again.
+TEST(PanelReload, SizeStartsAtFiveAfterTheLibraryIsLoadedAgain) {
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE("load " + std::to_string(load + 1));
+        simhost::Host host;
+        host.LoadPlugins("plugins");
+        ASSERT_TRUE(host.OpenUtility("Oculaport"));
+        ISpinnerControl* size = GetISpinner(GetDlgItem(host.PanelPage(), IDC_SIZE_SPINNER));
+        ASSERT_NE(nullptr, size);
+        EXPECT_FLOAT_EQ(5.0f, size->SpinnerValue());
+        ReleaseISpinner(size);
+        ASSERT_TRUE(host.SetSpinner(IDC_SIZE_SPINNER, 7.5f));
+    }
+}
+
+// Closing -------------------------------------------------------------------------
+
+TEST_F(Panel, ClosingEndsAnActivePickModeBeforeItsObjectAndThePageGo) {
+    Open();
+    ASSERT_TRUE(host.PressControl(IDC_PICK_POINT));
+    ASSERT_NE(nullptr, host.ActivePickMode()) << host.Log().Dump();
+    ASSERT_TRUE(Button(IDC_PICK_POINT).checked);
+    host.Log().Clear();
+
+    host.CloseUtility();
+    const std::vector<std::string> want = {
+        "-> ClosePanel()",
+        "LeavePickMode()",
+        "-> OnExit()",
+        "SetButtonChecked(1204, 0)",
+        "HeapFree()",
+        "RemovePanelPage(page)",
+        "ReleaseISpinner(1036)",
+        "ReleaseISpinner(1038)",
+        "ReleaseICustButton(1204)",
+        "-> Dispose()",
+    };
+    EXPECT_TRUE(SameSequence("closing with the pick mode active", want, CallLines(host.Log())));
+    EXPECT_EQ(nullptr, host.ActivePickMode());
+    EXPECT_EQ(nullptr, host.PanelPage());
+}
+
+// Each opening holds its own interfaces and pick mode; each closing gives them all back.
+TEST_F(Panel, PageDestructionReleasesEveryControlInterface) {
+    const int before = ControlInterfacesLive();
+    const size_t blocksBefore = HeapBlocksLive();
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening + 1));
+        Open();
+        HWND page = Page();
+        EXPECT_EQ(before + 3, ControlInterfacesLive()) << "two spinners and the pick button held";
+        EXPECT_EQ(blocksBefore + 1, HeapBlocksLive()) << "a pick mode of this opening";
+        host.CloseUtility();
+        EXPECT_FALSE(IsWindow(page));
+        EXPECT_EQ(before, ControlInterfacesLive()) << host.Log().Dump();
+        EXPECT_EQ(blocksBefore, HeapBlocksLive()) << host.Log().Dump();
+        const simhost::CallCounters& counters = host.Log().Counters();
+        EXPECT_EQ(counters.controlInterfacesGot, counters.controlInterfacesReleased);
+    }
+}
+
+// The image lists are made once and serve every later page.
+TEST_F(Panel, SecondPageCreationMakesNoImageList) {
+    struct ListCase {
+        int button;
+        int width, height;
+    };
+    const ListCase lists[] = {{IDC_ABOUT_BUTTON, 16, 16}, {IDC_HELP_BUTTON, 16, 16}, {IDC_PICK_POINT, 35, 18}};
+    Open();
+    std::vector<HIMAGELIST> first;
+    for (const ListCase& c : lists) first.push_back(Button(c.button).images);
+    host.CloseUtility();
+    Open();
+    for (size_t i = 0; i < std::size(lists); ++i) {
+        SCOPED_TRACE("button " + std::to_string(lists[i].button));
+        HIMAGELIST list = Button(lists[i].button).images;
+        ASSERT_NE(nullptr, list);
+        EXPECT_EQ(first[i], list);
+        EXPECT_EQ(1, ImageList_GetImageCount(list)) << "one image, added once";
+        int width = 0, height = 0;
+        ImageList_GetIconSize(list, &width, &height);
+        EXPECT_EQ(lists[i].width, width);
+        EXPECT_EQ(lists[i].height, height);
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(first[j], list) << "a list of its own";
+    }
+}
+
+TEST_F(Panel, PickModeAllocationFailureLeavesAWorkingPanelWithoutPicking) {
+    FailNextHeapAllocations(1);
+    Open();
+    EXPECT_EQ(1, host.Log().Count("HeapAllocate")) << host.Log().Dump();
+    EXPECT_EQ("None Selected", Label());
+    host.Log().Clear();
+
+    EXPECT_EQ(TRUE, Command(IDC_PICK_POINT, BN_CLICKED));
+    EXPECT_TRUE(host.PressControl(IDC_PICK_POINT));
+    EXPECT_EQ(0, host.Log().Count("EnterPickMode")) << host.Log().Dump();
+    EXPECT_EQ(nullptr, host.ActivePickMode());
+    EXPECT_FALSE(Button(IDC_PICK_POINT).checked);
+
+    host.Log().Clear();
+    host.CloseUtility();
+    EXPECT_TRUE(SameSequence("closing without a pick mode",
+                             {"-> ClosePanel()", "LeavePickMode()", "RemovePanelPage(page)", "ReleaseISpinner(1036)",
+                              "ReleaseISpinner(1038)", "ReleaseICustButton(1204)", "-> Dispose()"},
+                             CallLines(host.Log())));
+    FailNextHeapAllocations(0);
+    Open();
+    EXPECT_TRUE(host.PressControl(IDC_PICK_POINT));
+    EXPECT_NE(nullptr, host.ActivePickMode()) << "the next opening has its pick mode again";
+}
+
+// The command table ---------------------------------------------------------------
+
+enum class Effect { Closes, Side, Align, Banner, About, Help, Arms, Nothing };
+
+struct CommandCase {
+    int id;
+    Effect effect;
+    Point3 gridNormal;  // for Side: the grid's local z in world space
+};
+
+const CommandCase commandCases[] = {
+    {IDC_CLOSE, Effect::Closes, {}},
+    {IDC_SIDE_TOP, Effect::Side, {0, 0, 1}},
+    {IDC_SIDE_FRONT, Effect::Side, {0, -1, 0}},
+    {IDC_SIDE_LEFT, Effect::Side, {-1, 0, 0}},
+    {IDC_SIDE_RIGHT, Effect::Side, {1, 0, 0}},
+    {IDC_SIDE_BACK, Effect::Side, {0, 1, 0}},
+    {IDC_SIDE_BOTTOM, Effect::Side, {0, 0, -1}},
+    {IDC_ALIGN_TO_VIEW, Effect::Align, {}},
+    {IDC_BANNER, Effect::Banner, {}},
+    {IDC_ABOUT_BUTTON, Effect::About, {}},
+    {IDC_HELP_BUTTON, Effect::Help, {}},
+    {IDC_PICK_POINT, Effect::Arms, {}},
+    // The edit fields, the label, the spinners and ids outside the table.
+    {IDC_DISTANCE_EDIT, Effect::Nothing, {}},
+    {IDC_SIZE_EDIT, Effect::Nothing, {}},
+    {IDC_SELECTION_LABEL, Effect::Nothing, {}},
+    {IDC_DISTANCE_SPINNER, Effect::Nothing, {}},
+    {IDC_SIZE_SPINNER, Effect::Nothing, {}},
+    {0, Effect::Nothing, {}},
+    {IDOK, Effect::Nothing, {}},
+    {IDCANCEL, Effect::Nothing, {}},
+    {1011, Effect::Nothing, {}},
+    {1203, Effect::Nothing, {}},
+    {0xFFFF, Effect::Nothing, {}},
+};
+
+// Notification codes the controls send: click, double click, focus, edit change.
+const int notificationCodes[] = {BN_CLICKED, BN_DOUBLECLICKED, BN_SETFOCUS, EN_CHANGE, 0xFFFF};
+
+TEST_F(Panel, EveryCommandRunsOnceWhateverItsNotificationCode) {
+    SimNode* box = Node("Box");
+    for (const CommandCase& c : commandCases) {
+        for (int code : notificationCodes) {
+            SCOPED_TRACE("command " + std::to_string(c.id) + ", code " + std::to_string(code));
+            box->Transform() = simhost::Keyed<Matrix3>();
+            host.Select({box});
+            if (!host.OpenedUtility()) Open();
+            host.Log().Clear();
+            host.Modal().Clear();
+
+            EXPECT_EQ(TRUE, Command(c.id, code));
+
+            const auto& links = host.Modal().Links();
+            EXPECT_EQ(c.effect == Effect::Closes, host.OpenedUtility() == nullptr);
+            EXPECT_EQ(c.effect == Effect::Closes ? 1 : 0, host.Log().Count("CloseTool"));
+            EXPECT_EQ(c.effect == Effect::Side ? 1 : 0, host.Log().Count("RunHostCommand")) << host.Log().Dump();
+            EXPECT_EQ(c.effect == Effect::Align ? 1 : 0, host.Log().Count("RedrawViewports")) << host.Log().Dump();
+            EXPECT_EQ(c.effect == Effect::About ? 1u : 0u, host.Modal().Dialogs().size());
+            EXPECT_EQ(c.effect == Effect::Arms ? 1 : 0, host.Log().Count("EnterPickMode"));
+            EXPECT_EQ(c.effect == Effect::Arms, host.ActivePickMode() != nullptr);
+            size_t wantLinks = c.effect == Effect::Banner || c.effect == Effect::Help ? 1 : 0;
+            ASSERT_EQ(wantLinks, links.size());
+            if (wantLinks) {
+                EXPECT_EQ(c.effect == Effect::Banner ? BannerPageUrl : HelpPageUrl, links[0].url);
+                EXPECT_EQ("open", links[0].verb);
+                EXPECT_EQ(SW_SHOWNORMAL, links[0].show);
+            }
+            if (c.effect == Effect::Side) {
+                SimNode* grid = host.GetScene().Find("OculaportGrid");
+                ASSERT_NE(nullptr, grid) << host.Log().Dump();
+                Point3 normal = grid->TransformAt(0).Row(2);
+                EXPECT_NEAR(c.gridNormal.x, normal.x, 1e-5f);
+                EXPECT_NEAR(c.gridNormal.y, normal.y, 1e-5f);
+                EXPECT_NEAR(c.gridNormal.z, normal.z, 1e-5f);
+            }
+            if (c.effect == Effect::Nothing) {
+                EXPECT_TRUE(host.Log().Calls().empty()) << host.Log().Dump();
+            }
+            if (host.ActivePickMode()) host.LeavePickMode();
+        }
+    }
+}
+
+// Close asks the host to close the utility, which destroys the page inside the
+// command; the handler must still return normally, and the utility reopens.
+TEST_F(Panel, CloseButtonClosesTheUtilityFromInsideItsOwnCommand) {
+    Open();
+    HWND page = Page();
+    host.Log().Clear();
+    ASSERT_TRUE(host.PressControl(IDC_CLOSE));
+    EXPECT_FALSE(IsWindow(page));
+    EXPECT_EQ(nullptr, host.OpenedUtility());
+    EXPECT_TRUE(SameSequence("close button",
+                             {"CloseTool()", "-> ClosePanel()", "LeavePickMode()", "HeapFree()",
+                              "RemovePanelPage(page)", "ReleaseISpinner(1036)", "ReleaseISpinner(1038)",
+                              "ReleaseICustButton(1204)", "-> Dispose()"},
+                             CallLines(host.Log())));
+    Open();
+    EXPECT_EQ("None Selected", Label());
+}
+
+// Spinner changes and other messages -------------------------------------------------
+
+TEST_F(Panel, SpinnerChangeMessagesGoToTheirSpinnersOnly) {
+    SimNode* box = Node("Box");
+    host.Select({box});
+    Open();
+    struct SpinnerCase {
+        int id;
+        const char* firstCall;  // none: no call at all
+    };
+    const SpinnerCase cases[] = {
+        {IDC_DISTANCE_SPINNER, "SelectedNode(0)"},  // the distance tool moves the first selected node
+        {IDC_SIZE_SPINNER, "SpinnerValue(1038)"},
+        {IDC_DISTANCE_EDIT, nullptr},
+        {IDC_SIZE_EDIT, nullptr},
+        {IDC_PICK_POINT, nullptr},
+        {0, nullptr},
+        {0x7FFF, nullptr},
+    };
+    for (const SpinnerCase& c : cases) {
+        for (WPARAM high : {0, 1, 0xFFFF}) {
+            SCOPED_TRACE("spinner " + std::to_string(c.id) + ", high word " + std::to_string(high));
+            host.Log().Clear();
+            EXPECT_EQ(TRUE, Deliver(SpinnerChangeMessage, MAKEWPARAM(c.id, high)));
+            std::vector<std::string> calls = CallLines(host.Log());
+            if (c.firstCall) {
+                ASSERT_FALSE(calls.empty());
+                EXPECT_EQ(c.firstCall, calls[0]) << host.Log().Dump();
+            } else {
+                EXPECT_TRUE(calls.empty()) << host.Log().Dump();
+            }
+        }
+    }
+}
+
+TEST_F(Panel, SizeChangeMessageCopiesTheSpinnerIntoTheMarkerSize) {
+    Open();
+    ISpinnerControl* size = GetISpinner(GetDlgItem(Page(), IDC_SIZE_SPINNER));
+    ASSERT_NE(nullptr, size);
+    size->SetSpinnerValue(7.5f, FALSE);
+    ReleaseISpinner(size);
+    EXPECT_EQ(TRUE, Deliver(SpinnerChangeMessage, MAKEWPARAM(IDC_SIZE_SPINNER, 0)));
+    host.CloseUtility();
+    Open();
+    EXPECT_FLOAT_EQ(7.5f, Spinner(IDC_SIZE_SPINNER).value);
+}
+
+TEST_F(Panel, MessagesOutsideTheTableAreLeftToTheDialogManager) {
+    Open();
+    const UINT messages[] = {WM_SIZE, WM_TIMER, WM_PAINT, WM_NOTIFY, WM_USER, WM_USER + 0x657, WM_CLOSE};
+    for (UINT message : messages) {
+        SCOPED_TRACE("message " + std::to_string(message));
+        host.Log().Clear();
+        EXPECT_EQ(FALSE, Deliver(message, 0, 0));
+        EXPECT_TRUE(host.Log().Calls().empty()) << host.Log().Dump();
+    }
+    EXPECT_TRUE(IsWindow(Page()));
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+# Runs oculahost --validate under Wine on one plug-ins folder and checks its
+# exit code and lines. Each line of the EXPECT file must appear in the output,
+# in that order; one starting "error: " must appear in standard error, and one
+# starting "never: " nowhere. COPY lists files
+# (FROM=TO, relative to the working folder) put into PLUGINS first, so that a
+# folder of broken plug-ins is made fresh for each run.
+#   cmake -DWINE_RUN=... -DHOST=... -DPLUGINS=DIR -DLEVEL=N [-DCOPY=A=B|C=D] [-DTEXT=NAME]
+#         -DEXPECT=FILE -DEXIT=N -P run_validator.cmake
+if(COPY)
+  file(REMOVE_RECURSE ${PLUGINS})
+  file(MAKE_DIRECTORY ${PLUGINS})
+  string(REPLACE "|" ";" copies "${COPY}")
+  foreach(copy IN LISTS copies)
+    string(REPLACE "=" ";" pair "${copy}")
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    configure_file(${from} ${PLUGINS}/${to} COPYONLY)
+  endforeach()
+endif()
+if(TEXT)
+  file(WRITE ${PLUGINS}/${TEXT} "this is not a library\n")
+endif()
+
+execute_process(COMMAND ${WINE_RUN} ${HOST} --validate --level ${LEVEL} --plugins ${PLUGINS}
+                OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE exit_code)
+
+set(problems "")
+if(NOT exit_code STREQUAL EXIT)
+  string(APPEND problems "exit code ${exit_code}, expected ${EXIT}\n")
+endif()
+file(STRINGS ${EXPECT} wanted_lines ENCODING UTF-8)
+set(position 0)
+foreach(wanted IN LISTS wanted_lines)
+  if(wanted STREQUAL "" OR wanted MATCHES "^#")
+    continue()
+  endif()
+  if(wanted MATCHES "^error: (.*)$")
+    string(FIND "${errors}" "${CMAKE_MATCH_1}" at)
+    if(at EQUAL -1)
+      string(APPEND problems "missing from standard error: ${CMAKE_MATCH_1}\n")
+    endif()
+  elseif(wanted MATCHES "^never: (.*)$")
+    string(FIND "${output}${errors}" "${CMAKE_MATCH_1}" at)
+    if(NOT at EQUAL -1)
+      string(APPEND problems "should not appear: ${CMAKE_MATCH_1}\n")
+    endif()
+  else()
+    string(SUBSTRING "${output}" ${position} -1 rest)
+    string(FIND "${rest}" "${wanted}" at)
+    if(at EQUAL -1)
+      string(APPEND problems "missing from the output (after what matched before): ${wanted}\n")
+    else()
+      string(LENGTH "${wanted}" length)
+      math(EXPR position "${position} + ${at} + ${length}")
+    endif()
+  endif()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "${problems}\n--- output ---\n${output}\n--- standard error ---\n${errors}")
+endif()
