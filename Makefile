@@ -1,25 +1,42 @@
-# The two commands a newcomer needs: `make demo` and `make test`.
-# Both install what the machine lacks, configure and build first.
+# The two commands a newcomer needs, `make demo` and `make test`, and `make
+# bench`. Each installs what the machine lacks, configures and builds first,
+# and shows a short view of it; the whole output is in $(BUILD)/logs/, and
+# VERBOSE=1 shows it as it comes. PRESET=debug or PRESET=ci builds in
+# build/debug or build/ci instead of build/.
 
 PRESET ?= default
-BUILD  := build
+BUILD  := $(if $(filter default,$(PRESET)),build,build/$(PRESET))
+LOGS   := $(BUILD)/logs
+STEP   := @bash scripts/step.sh
+# What the demo runs: the stand-in host, its SDK library and the plug-in.
+DEMO_TARGETS := oculahost hostsdk oculaport
 
-.PHONY: all bootstrap build demo test clean
+.PHONY: all bootstrap build demo test bench clean
 
 all: build
 
 bootstrap:
-	@sh scripts/bootstrap.sh
+	@sh scripts/bootstrap.sh $(LOGS)/bootstrap.log
 
-build: bootstrap
-	@cmake --preset $(PRESET) >/dev/null
-	@cmake --build --preset $(PRESET)
+# Configured afresh when the presets change; CMake itself notices the rest.
+$(BUILD)/build.ninja: CMakePresets.json | bootstrap
+	$(STEP) configure $(LOGS)/configure.log "configuring $(BUILD)/ ($(PRESET) preset)" \
+	  cmake --preset $(PRESET) --fresh
+	@touch $@
 
-demo: build
+build: $(BUILD)/build.ninja
+	$(STEP) build $(LOGS)/build.log "building everything in $(BUILD)/" cmake --build --preset $(PRESET)
+
+demo: $(BUILD)/build.ninja
+	$(STEP) build $(LOGS)/build.log "building $(DEMO_TARGETS)" \
+	  cmake --build --preset $(PRESET) --target $(DEMO_TARGETS)
 	@$(BUILD)/wine-run $(BUILD)/bin/oculahost.exe --script demo/demo.session
 
 test: build
-	@ctest --preset $(PRESET)
+	$(STEP) test $(LOGS)/test.log "testing everything in $(BUILD)/" ctest --preset $(PRESET)
+
+bench: build
+	@sh scripts/bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf build
