@@ -2,22 +2,26 @@
 # Builds what the benchmark needs and runs it: the host's operations in one
 # process (bench/bench.cpp), oculahost's start-up against an empty Windows
 # program, and whole sessions on generated scenes against a baseline session
-# on the same scene. Tables on stdout, CSV under build/bench/.
+# on the same scene. Tables on stdout, CSV under BUILD/bench/.
+#   sh scripts/bench.sh [BUILD]   the build folder, build/ by default
 #   BENCH_SIZES=50000,100000    sizes of the in-process part
 #   BENCH_SESSION_SIZES="10000 100000"   scenes of the session part ("" skips it)
 #   BENCH_REPEATS=3             runs of each whole process (the median counts)
 set -e
 cd "$(dirname "$0")/.."
-build=build
+build=${1:-build}
 sizes=${BENCH_SIZES:-50000,100000}
 session_sizes=${BENCH_SESSION_SIZES-10000 100000}
 repeats=${BENCH_REPEATS:-3}
 
-sh scripts/bootstrap.sh
-[ -f $build/CMakeCache.txt ] || cmake --preset default >/dev/null
-cmake --build $build --target oculahost oculaport_bench bench_empty_program >/dev/null
-mkdir -p $build/bench
-out=$(cd $build/bench && pwd)
+sh scripts/bootstrap.sh "$build/logs/bootstrap.log"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  echo "bench.sh: $build/ is not configured: make build (or cmake --preset default) first" >&2
+  exit 2
+fi
+cmake --build "$build" --target oculahost oculaport_bench bench_empty_program >/dev/null
+mkdir -p "$build/bench"
+out=$(cd "$build/bench" && pwd)
 run="$(pwd)/$build/wine-run"
 bin="$(pwd)/$build/bin"
 
