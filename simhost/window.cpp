@@ -192,6 +192,8 @@ unique_hmenu ViewportPane::MakeViewMenu() {
                     {ViewMenuPerspective, "Perspective", ViewKind::Perspective}};
     for (const auto& item : standard)
         AppendMenuA(menu.get(), MF_STRING | (view.Kind() == item.kind ? MF_CHECKED : 0), item.command, item.text);
+    AppendMenuA(menu.get(), MF_STRING | (ShowsStandardView() ? 0 : MF_GRAYED), ViewMenuFitScene,
+                "Fit the scene");
     AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
     menuCameras_.clear();
     for (const auto& node : host_.GetScene().Nodes()) {
@@ -211,6 +213,8 @@ void ViewportPane::OnCommand(int command) {
     if (command >= ViewMenuTop && command <= ViewMenuPerspective) {
         view.ShowStandard(kinds[command - ViewMenuTop]);
         view.SetOrthoWidth(SimViewport::DefaultOrthoWidth);
+    } else if (command == ViewMenuFitScene) {
+        FitScene();
     } else if (command >= ViewMenuFirstCamera && command - ViewMenuFirstCamera < int(menuCameras_.size())) {
         SimNode* camera = menuCameras_[command - ViewMenuFirstCamera];
         // The scene may have been replaced since the menu was made.
@@ -245,6 +249,43 @@ void ViewportPane::Zoom(POINT at, float factor) {
         shift.x += (at.x - hw) * (1.0f / k2 - 1.0f / k);
         shift.y -= (at.y - hh) * (1.0f / k2 - 1.0f / k);
         view.SetOrthoWidth(view.OrthoWidth() * factor);
+    }
+    m.SetRow(3, shift);
+    view.SetView(view.Kind(), m, view.Perspective(), view.Fov(t));
+}
+
+void ViewportPane::FitScene() {
+    SimViewport& view = host_.ViewportAt(index_);
+    const auto& nodes = host_.GetScene().Nodes();
+    if (!ShowsStandardView() || nodes.empty()) return;
+    const TimeTick t = host_.GetScene().Time();
+    const float w = float(view.Window().Width()), h = float(view.Window().Height());
+    if (w <= 0 || h <= 0) return;
+    // Room round the outermost positions for the names drawn beside them.
+    constexpr float OrthoMargin = 1.5f, PerspectiveMargin = 1.1f, Least = 50.0f;
+    Matrix3 m = view.WorldToView(t);
+    Point3 low = nodes[0]->TransformAt(t).Translation() * m, high = low;
+    for (const auto& node : nodes) {
+        const Point3 v = node->TransformAt(t).Translation() * m;
+        for (int k = 0; k < 3; ++k) {
+            low[k] = std::min(low[k], v[k]);
+            high[k] = std::max(high[k], v[k]);
+        }
+    }
+    Point3 shift = m.Row(3);
+    if (view.Perspective()) {
+        // Back along the line of sight until a sphere round them all fits the
+        // narrower of the two angles.
+        const Point3 centre = (low + high) * 0.5f;
+        const float radius = std::max(Length(high - low) * 0.5f * PerspectiveMargin, Least * 0.5f);
+        const float halfTan = float(std::tan(double(view.Fov(t)) * 0.5)) * std::min(1.0f, h / w);
+        const float distance = radius / std::sin(std::atan(halfTan));
+        shift = shift - centre + Point3(0, 0, -distance);
+    } else {
+        const float width = std::max({(high.x - low.x) * OrthoMargin, (high.y - low.y) * OrthoMargin * w / h, Least});
+        shift.x -= (low.x + high.x) * 0.5f;
+        shift.y -= (low.y + high.y) * 0.5f;
+        view.SetOrthoWidth(width);
     }
     m.SetRow(3, shift);
     view.SetView(view.Kind(), m, view.Perspective(), view.Fov(t));
@@ -393,6 +434,7 @@ HostWindow::~HostWindow() { host_.SetQuitOnClose(false); }
 
 void HostWindow::Show() {
     utilities_->Fill();
+    ShowPrompt();
     HWND main = host_.MainWindowHandle();
     ShowWindow(main, SW_SHOWNORMAL);
     host_.InvalidateViewports();
@@ -404,6 +446,8 @@ std::string HostWindow::StatusReport() const { return WindowText(report_.get());
 
 void HostWindow::Run(std::FILE* report) {
     out_ = report;
+    for (const auto& pane : panes_) pane->FitScene();
+    host_.InvalidateViewports();
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) Handle(message);
     host_.CloseUtility();
@@ -525,18 +569,19 @@ void HostWindow::Tell(const std::string& action, const HostSnapshot& before) {
         std::fflush(out_);
     }
     SetWindowTextA(report_.get(), Joined(lines, "; ").c_str());
+    // The measure of a pick stays until something else happens.
+    const Host::MadePick* pick = host_.LastPick();
+    if (!pick || pick->marker == lastMarker_) pickNews_.clear();
+}
+
+void HostWindow::ShowPrompt() {
     const Host::MadePick* pick = host_.LastPick();
     if (pick && pick->marker != lastMarker_) {
         lastMarker_ = pick->marker;
         std::vector<std::string> words{"pick: " + DescribePickQuality(pick->quality)};
         for (const auto& callout : PickQualityCallouts(pick->quality)) words.push_back("warning: " + callout);
         pickNews_ = Joined(words, "; ");
-    } else {
-        pickNews_.clear();
     }
-}
-
-void HostWindow::ShowPrompt() {
     std::string text = IdleHint;
     if (host_.ActivePickMode())
         text = host_.FirstPickOfRunningMode() ? SecondPickPrompt : FirstPickPrompt;

@@ -32,6 +32,7 @@ enum ViewMenuCommand {
     ViewMenuFront,
     ViewMenuLeft,
     ViewMenuPerspective,
+    ViewMenuFitScene,             // a standard view zoomed and panned to show every node
     ViewMenuFirstCamera = 40200,  // the scene's cameras, in the scene's order
 };
 
@@ -64,6 +65,9 @@ public:
     // The viewport's menu: the four standard views, then every camera of the
     // scene; the view shown is checked. Its commands go to the pane.
     unique_hmenu MakeViewMenu();
+    // A standard view keeps its direction and shows every node's position,
+    // with a margin; other views stay as they are.
+    void FitScene();
 
 private:
     void OnPaint();
@@ -127,6 +131,7 @@ public:
     // words and shown in the status line; links the plug-in asks the shell to
     // open are printed, not opened. Closes the open utility before it
     // returns, while the plug-ins are still loaded.
+    // Every standard view is fitted to the scene first.
     void Run(std::FILE* report);
     // The loop's work for the messages waiting now; false once WM_QUIT came.
     bool PumpWaiting();

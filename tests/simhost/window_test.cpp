@@ -309,15 +309,15 @@ TEST_F(WindowTest, ViewMenuSwitchesAPaneToACameraAndBack) {
         std::vector<std::string> menuAfter;
     } steps[] = {
         {"Camera01", "Camera01", simhost::ViewKind::Camera,
-         {"Top", "Front", "Left", "Perspective", "", "Camera01 *", "Camera02"}},
+         {"Top", "Front", "Left", "Perspective", "Fit the scene", "", "Camera01 *", "Camera02"}},
         {"Camera02", "Camera02", simhost::ViewKind::Camera,
-         {"Top", "Front", "Left", "Perspective", "", "Camera01", "Camera02 *"}},
-        {"Top", "Top (2)", simhost::ViewKind::Top, {"Top *", "Front", "Left", "Perspective", "", "Camera01", "Camera02"}},
+         {"Top", "Front", "Left", "Perspective", "Fit the scene", "", "Camera01", "Camera02 *"}},
+        {"Top", "Top (2)", simhost::ViewKind::Top, {"Top *", "Front", "Left", "Perspective", "Fit the scene", "", "Camera01", "Camera02"}},
         {"Perspective", "Perspective", simhost::ViewKind::Perspective,
-         {"Top", "Front", "Left", "Perspective *", "", "Camera01", "Camera02"}},
+         {"Top", "Front", "Left", "Perspective *", "Fit the scene", "", "Camera01", "Camera02"}},
     };
     EXPECT_EQ(MenuTexts(window.PaneObject(2).MakeViewMenu().get()),
-              (Lines{"Top", "Front", "Left *", "Perspective", "", "Camera01", "Camera02"}));
+              (Lines{"Top", "Front", "Left *", "Perspective", "Fit the scene", "", "Camera01", "Camera02"}));
     for (const auto& step : steps) {
         const unique_hmenu menu = window.PaneObject(2).MakeViewMenu();
         const int command = MenuCommand(menu.get(), step.choice);
@@ -332,7 +332,7 @@ TEST_F(WindowTest, ViewMenuSwitchesAPaneToACameraAndBack) {
 
     host.ClearScene();
     EXPECT_EQ(MenuTexts(window.PaneObject(2).MakeViewMenu().get()),
-              (Lines{"Top", "Front", "Left", "Perspective *", "", "No cameras in the scene"}));
+              (Lines{"Top", "Front", "Left", "Perspective *", "Fit the scene", "", "No cameras in the scene"}));
 }
 
 // A right click on a view's label opens the menu; a person picks an item
@@ -343,8 +343,8 @@ TEST_F(WindowTest, RightClickOnTheLabelOpensTheViewMenu) {
             KillTimer(nullptr, timer);
             HWND popup = FindWindowA("#32768", nullptr);
             if (!popup) return;
-            // Down to Top, Front, Left, Perspective, then past the separator to Camera01.
-            for (int i = 0; i < 5; ++i) PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 0);
+            // Down to Top, Front, Left, Perspective, Fit the scene, then past the separator to Camera01.
+            for (int i = 0; i < 6; ++i) PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 0);
             PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 0);
         }
     };
@@ -492,6 +492,31 @@ TEST_F(WindowTest, WheelZoomsAndMiddleDragPansAStandardView) {
     EXPECT_EQ(host.ViewportAt(0).OrthoWidth(), simhost::SimViewport::DefaultOrthoWidth);
     EXPECT_NEAR(Length(underCursor(0, {200, 150}) - Point3(0, 0, simhost::SimViewport::OrthoEyeDistance)), 0.0f,
                 1e-3f);
+}
+
+// "Fit the scene" brings every node into a standard view, however far out
+// they lie, and keeps the view's direction.
+TEST_F(WindowTest, FitTheSceneShowsEveryNodeInAStandardView) {
+    LoadSceneText(host,
+                  "box Near length 10 width 10 height 10\n"
+                  "sphere Far radius 5 pos 900 -700 300\n"
+                  "camera Eye pos -400 500 200 target 0 0 0\n");
+    for (int i = 0; i < 4; ++i) {
+        const Point3 back = host.ViewportAt(i).ViewFrame(0).Row(2);
+        SendMessageA(window.Pane(i), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuFitScene, 0), 0);
+        for (const char* name : {"Near", "Far", "Eye"}) {
+            float x, y, depth;
+            EXPECT_TRUE(host.ViewportAt(i).Project(host.GetScene().Find(name)->TransformAt(0).Translation(), 0, x,
+                                                   y, depth))
+                << name << " out of viewport " << i << " at " << x << ", " << y;
+        }
+        EXPECT_NEAR(Length(host.ViewportAt(i).ViewFrame(0).Row(2) - back), 0.0f, 1e-4f) << "viewport " << i;
+    }
+    // A camera's view is not the host's to move.
+    ASSERT_TRUE(host.ViewportAt(2).LookThrough(host.GetScene().Find("Eye")));
+    const Point3 eye = host.ViewportAt(2).EyePosition(0);
+    SendMessageA(window.Pane(2), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuFitScene, 0), 0);
+    EXPECT_NEAR(Length(host.ViewportAt(2).EyePosition(0) - eye), 0.0f, 1e-4f);
 }
 
 // A click on the control as the mouse gives it, through the loop.
