@@ -329,6 +329,10 @@ void ViewportPane::OnMouseWheel(POINT screen, int delta) {
     if (!ShowsStandardView() || delta == 0) return;
     POINT at = screen;
     ScreenToClient(window_, &at);
+    // With the focus here and the cursor elsewhere the wheel is not this view's.
+    RECT client;
+    GetClientRect(window_, &client);
+    if (!PtInRect(&client, at)) return;
     Zoom(at, std::pow(WheelZoomFactor, float(delta) / WHEEL_DELTA));
     InvalidateRect(window_, nullptr, FALSE);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -517,6 +518,30 @@ TEST_F(WindowTest, FitTheSceneShowsEveryNodeInAStandardView) {
     const Point3 eye = host.ViewportAt(2).EyePosition(0);
     SendMessageA(window.Pane(2), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuFitScene, 0), 0);
     EXPECT_NEAR(Length(host.ViewportAt(2).EyePosition(0) - eye), 0.0f, 1e-4f);
+}
+
+// Fitted, each standard view of the built-in scene shows both cameras, each
+// drawn where its position shows.
+TEST_F(WindowTest, FittedStandardViewsDrawTheCameras) {
+    const COLORREF cameraColour = RGB(180, 180, 255);
+    for (int i = 0; i < 4; ++i) {
+        SendMessageA(window.Pane(i), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuFitScene, 0), 0);
+        const int w = host.ViewportAt(i).Window().Width(), h = host.ViewportAt(i).Window().Height();
+        Canvas canvas(w, h);
+        SendMessageA(window.Pane(i), WM_PRINT, reinterpret_cast<WPARAM>(canvas.dc), PRF_CLIENT);
+        for (const char* name : {"Camera01", "Camera02"}) {
+            ScreenPoint at{};
+            float depth = 0;
+            ASSERT_TRUE(host.ViewportAt(i).Project(host.GetScene().Find(name)->TransformAt(0).Translation(), 0, at,
+                                                   depth))
+                << name << " not in viewport " << i;
+            int drawn = 0;
+            for (int y = std::max(0, at.y - 2); y <= std::min(h - 1, at.y + 2); ++y)
+                for (int x = std::max(0, at.x - 2); x <= std::min(w - 1, at.x + 2); ++x)
+                    drawn += canvas.At(x, y) == cameraColour;
+            EXPECT_GT(drawn, 0) << name << " not drawn at " << at.x << ", " << at.y << " in viewport " << i;
+        }
+    }
 }
 
 // A click on the control as the mouse gives it, through the loop.
