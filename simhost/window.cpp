@@ -171,6 +171,8 @@ void ViewportPane::OnRightButtonUp(POINT at) {
             unique_hmenu menu = MakeViewMenu();
             POINT screen = at;
             ClientToScreen(window_, &screen);
+            // The menu closes on a click elsewhere only when its owner's window is in front.
+            SetForegroundWindow(GetAncestor(window_, GA_ROOT));
             // The command comes back to the pane as WM_COMMAND.
             TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0,
                            window_, nullptr);
@@ -510,7 +512,7 @@ std::string HostWindow::Describe(const MSG& message) const {
             return "Enter in field " + control + " " + QuotedText(WindowText(message.hwnd));
         return "press " + control + " " + QuotedText(WindowText(message.hwnd));
     }
-    if (message.hwnd == utilities_->List()) return "Utilities list";
+    if (message.hwnd == utilities_->List()) return "choose in the Utilities list";
     if (message.message == WM_KEYDOWN) return "key " + std::to_string(message.wParam);
     return "window";
 }

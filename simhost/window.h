@@ -156,7 +156,6 @@ private:
     std::vector<std::unique_ptr<ViewportPane>> panes_;
     std::unique_ptr<UtilitiesList> utilities_;
     unique_hwnd prompt_, report_;
-    unique_hfont font_;
     std::FILE* out_ = nullptr;
     std::size_t linksShown_ = 0;
     const void* lastMarker_ = nullptr;  // the node of the last pick told of
