@@ -545,11 +545,14 @@ bool HostWindow::Handle(MSG& message) {
         before = TakeSnapshot(host_);
         what = Describe(message);  // before the control it names may go
     }
+    // A pick mode that ends, from wherever, takes its first click's mark off the views.
+    const bool picking = host_.ActivePickMode() && host_.FirstPickOfRunningMode();
     HWND page = host_.PanelPage();
     if (!page || !IsDialogMessageA(page, &message)) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+    if (picking != (host_.ActivePickMode() && host_.FirstPickOfRunningMode())) host_.InvalidateViewports();
     if (action) Tell(what, before);
     const auto& links = host_.Modal().Links();
     for (; linksShown_ < links.size(); ++linksShown_)
