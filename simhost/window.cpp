@@ -505,26 +505,32 @@ std::string HostWindow::Describe(const MSG& message) const {
         default: return "key in " + view;
         }
     }
+    const bool key = message.message == WM_KEYDOWN || message.message == WM_CHAR;
+    std::string keyName = "key";
+    if (key) {
+        char name[32] = {0};
+        if (GetKeyNameTextA(LONG(message.lParam), name, sizeof name) > 0) keyName = "key " + std::string(name);
+    }
     HWND page = host_.PanelPage();
     if (page && IsChild(page, message.hwnd)) {
         const std::string control = std::to_string(GetDlgCtrlID(message.hwnd));
         if (message.message == WM_CHAR && message.wParam == VK_RETURN)
             return "Enter in field " + control + " " + QuotedText(WindowText(message.hwnd));
+        if (key) return keyName + " in control " + control;
         return "press " + control + " " + QuotedText(WindowText(message.hwnd));
     }
     if (message.hwnd == utilities_->List()) return "choose in the Utilities list";
-    if (message.message == WM_KEYDOWN) return "key " + std::to_string(message.wParam);
-    return "window";
+    return key ? keyName : "window";
 }
 
-bool HostWindow::Handle(MSG& message) {
+void HostWindow::Handle(MSG& message) {
     if (TakesViewKey(message)) {
         const HostSnapshot before = TakeSnapshot(host_);
         host_.ActivateViewport(int(message.wParam - '1'));
         host_.InvalidateViewports();
         Tell("key " + std::string(1, char(message.wParam)), before);
         ShowPrompt();
-        return true;
+        return;
     }
     if (message.message == WM_MOUSEWHEEL) {
         // The wheel turns the view under the cursor, whichever window has the focus.
@@ -534,7 +540,7 @@ bool HostWindow::Handle(MSG& message) {
             GetWindowRect(pane->Window(), &r);
             if (PtInRect(&r, screen)) {
                 SendMessageA(pane->Window(), WM_MOUSEWHEEL, message.wParam, message.lParam);
-                return true;
+                return;
             }
         }
     }
@@ -562,7 +568,6 @@ bool HostWindow::Handle(MSG& message) {
     if (out_) std::fflush(out_);
     utilities_->ShowOpened();
     ShowPrompt();
-    return true;
 }
 
 void HostWindow::Tell(const std::string& action, const HostSnapshot& before) {

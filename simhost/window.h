@@ -144,7 +144,7 @@ public:
     std::string StatusReport() const;
 
 private:
-    bool Handle(MSG& message);
+    void Handle(MSG& message);
     bool TakesViewKey(const MSG& message) const;
     bool IsAction(const MSG& message) const;
     std::string Describe(const MSG& message) const;
