@@ -396,8 +396,9 @@ void UtilitiesList::ShowOpened() {
     const std::string& name = host_.OpenedUtilityName();
     if (name == shown_) return;
     shown_ = name;
-    const LRESULT item =
-        name.empty() ? LB_ERR : SendMessageA(list_, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(name.c_str()));
+    const LRESULT item = name.empty() ? LB_ERR
+                                      : SendMessageA(list_, LB_FINDSTRINGEXACT, WPARAM(-1),
+                                                     reinterpret_cast<LPARAM>(name.c_str()));
     const WPARAM shown = item == LB_ERR ? WPARAM(-1) : WPARAM(item);
     if (SendMessageA(list_, LB_GETCURSEL, 0, 0) != LRESULT(shown)) SendMessageA(list_, LB_SETCURSEL, shown, 0);
 }

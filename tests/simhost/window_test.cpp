@@ -313,7 +313,8 @@ TEST_F(WindowTest, ViewMenuSwitchesAPaneToACameraAndBack) {
          {"Top", "Front", "Left", "Perspective", "Fit the scene", "", "Camera01 *", "Camera02"}},
         {"Camera02", "Camera02", simhost::ViewKind::Camera,
          {"Top", "Front", "Left", "Perspective", "Fit the scene", "", "Camera01", "Camera02 *"}},
-        {"Top", "Top (2)", simhost::ViewKind::Top, {"Top *", "Front", "Left", "Perspective", "Fit the scene", "", "Camera01", "Camera02"}},
+        {"Top", "Top (2)", simhost::ViewKind::Top,
+         {"Top *", "Front", "Left", "Perspective", "Fit the scene", "", "Camera01", "Camera02"}},
         {"Perspective", "Perspective", simhost::ViewKind::Perspective,
          {"Top", "Front", "Left", "Perspective *", "Fit the scene", "", "Camera01", "Camera02"}},
     };
@@ -581,7 +582,8 @@ TEST_F(WindowTest, TheUtilitiesListReopensAUtilityAfterClose) {
     EXPECT_EQ(host.OpenedUtilityName(), "Test Utility");
     EXPECT_EQ(host.PanelPageCount(), 1);
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), itemOf("Test Utility"));
-    EXPECT_EQ(Events(), (Lines{"Produce", "OpenPanel", "WM_INITDIALOG", "SelectionChanged 0", "AddPanelPage returned page"}))
+    EXPECT_EQ(Events(),
+              (Lines{"Produce", "OpenPanel", "WM_INITDIALOG", "SelectionChanged 0", "AddPanelPage returned page"}))
         << Join(Events());
 
     clear();
