@@ -343,7 +343,15 @@ TEST_F(WindowTest, RightClickOnTheLabelOpensTheViewMenu) {
     struct Menu {
         static void CALLBACK Choose(HWND, UINT, UINT_PTR timer, DWORD) {
             KillTimer(nullptr, timer);
-            HWND popup = FindWindowA("#32768", nullptr);
+            HWND popup = nullptr;
+            EnumThreadWindows(
+                GetCurrentThreadId(),
+                [](HWND window, LPARAM found) -> BOOL {
+                    if (simhost::IsWindowOfClass(window, "#32768") && IsWindowVisible(window))
+                        *reinterpret_cast<HWND*>(found) = window;
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&popup));
             if (!popup) return;
             // Down to Top, Front, Left, Perspective, Fit the scene, then past the separator to Camera01.
             for (int i = 0; i < 6; ++i) PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 0);
