@@ -32,15 +32,20 @@ const Option options[] = {
     {"--version", nullptr, nullptr, "print the host's version and each plug-in's"},
     {"--window", nullptr, nullptr,
      "show the host's window, for a person to try the plug-in by\n"
-     "hand: the four viewports and the command panel with the open\n"
-     "utility (\"Oculaport\" unless the script opened another). A\n"
-     "script given too is played first. A left click makes a\n"
-     "viewport active and picks, in a pick mode, or else selects\n"
-     "the node shown nearest; a right click ends a pick mode; keys\n"
-     "1 to 4 make a viewport active. Message boxes wait for the\n"
-     "person; links are printed, not opened. Needs a display:\n"
-     "under Wine, OCULAPORT_WINE_GRAPHICS=x11 (xvfb-run gives one\n"
-     "where there is none)."},
+     "hand: the four viewports, the Utilities list and the command\n"
+     "panel with the open utility (\"Oculaport\" unless the script\n"
+     "opened another), and a status line. A script given too is\n"
+     "played first. A left click makes a viewport active and picks,\n"
+     "in a pick mode, or else selects the node whose wireframe\n"
+     "passes nearest (Ctrl+click adds or removes); a right click\n"
+     "makes a viewport active and ends a pick mode, and on a view's\n"
+     "label opens its menu of views and cameras; the wheel and the\n"
+     "middle button zoom and pan a standard view; keys 1 to 4 make\n"
+     "a viewport active. What each action does is printed in the\n"
+     "session report's words. Message boxes wait for the person;\n"
+     "links are printed, not opened. Needs a display: under Wine,\n"
+     "OCULAPORT_WINE_GRAPHICS=x11 (xvfb-run gives one where there\n"
+     "is none)."},
     {"--help", "-h", nullptr, "show this text"},
 };
 

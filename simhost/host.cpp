@@ -97,6 +97,7 @@ LRESULT Host::MainFrame::HandleMessage(HWND window, UINT message, WPARAM wParam,
     switch (message) {
     case WM_CLOSE:
         // In the window mode closing also tells the message loop to end.
+        if (host_.quitOnClose_ && host_.closing_) host_.closing_();
         ShowWindow(window, SW_HIDE);
         if (host_.quitOnClose_) PostQuitMessage(0);
         return 0;
@@ -146,6 +147,7 @@ bool Host::OpenUtility(const std::string& displayName) {
     auto* utility = static_cast<UtilityObj*>(rc->descriptor->Produce(0));
     if (!utility) return false;
     utility_ = utility;
+    utilityName_ = displayName;
     log_.Record(Call::ToPlugin, "OpenPanel");
     utility->OpenPanel(this, this);
     return true;
@@ -158,6 +160,7 @@ void Host::CloseUtility() {
     utility->ClosePanel(this, this);
     // The selection is no longer the closed utility's business, even while Dispose runs.
     utility_ = nullptr;
+    utilityName_.clear();
     log_.Record(Call::ToPlugin, "Dispose");
     utility->Dispose();
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,7 @@ public:
     bool OpenUtility(const std::string& displayName);
     void CloseUtility();  // ClosePanel, as when the user leaves it
     UtilityObj* OpenedUtility() const { return utility_; }
+    const std::string& OpenedUtilityName() const { return utilityName_; }  // "" when none is open
     HWND PanelPage() const { return page_; }  // the utility's page, or none
 
     // What a person does ---------------------------------------------------------
@@ -103,8 +105,12 @@ public:
     int ViewportsOut() const { return viewportsOut_; }  // acquired, not yet returned
     HWND MainWindowHandle() const { return mainWindow_.get(); }
     // Window mode: closing the main window ends the thread's message loop
-    // (WM_QUIT) instead of only hiding the window.
-    void SetQuitOnClose(bool quit) { quitOnClose_ = quit; }
+    // (WM_QUIT) instead of only hiding the window; `closing` runs first (the
+    // window closes the modal boxes still open over it).
+    void SetQuitOnClose(bool quit, std::function<void()> closing = {}) {
+        quitOnClose_ = quit;
+        closing_ = std::move(closing);
+    }
     // Has the viewports' windows, and what they hold, painted again; the
     // plug-in's redraw requests come here too.
     void InvalidateViewports();
@@ -189,6 +195,8 @@ private:
     std::optional<MadePick> lastPick_;
     SimNode* activeGrid_ = nullptr;
     bool quitOnClose_ = false;
+    std::function<void()> closing_;
+    std::string utilityName_;
 };
 
 }  // namespace simhost

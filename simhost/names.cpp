@@ -2,29 +2,24 @@
 
 #include <algorithm>
 
-namespace simhost {
+#include "simhost/scene.h"
 
-std::string FoldName(const std::string& name) {
-    std::string folded = name;
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return folded;
-}
+namespace simhost {
 
 std::vector<std::size_t> MatchNames(const std::vector<std::string>& names, const std::string& word) {
     std::vector<std::size_t> exact, folded;
-    const std::string key = FoldName(word);
+    const std::string key = FoldNodeName(word);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i] == word)
             exact.push_back(i);
-        else if (FoldName(names[i]) == key)
+        else if (FoldNodeName(names[i]) == key)
             folded.push_back(i);
     }
     return exact.empty() ? folded : exact;
 }
 
 std::size_t NameDistance(const std::string& word, const std::string& name) {
-    const std::string a = FoldName(word), b = FoldName(name);
+    const std::string a = FoldNodeName(word), b = FoldNodeName(name);
     const std::size_t n = a.size(), m = b.size();
     // d(i, j): the edits between the word's first i letters and the name's first j.
     std::vector<std::size_t> cells((n + 1) * (m + 1));
@@ -48,19 +43,25 @@ std::vector<std::string> NearestNames(const std::vector<std::string>& names, con
                                       std::size_t most) {
     const std::size_t length = word.size();
     const std::size_t limit = std::min((length + 2) / 3, length ? length - 1 : 0);
-    std::vector<std::pair<std::size_t, std::size_t>> near;  // distance, index
+    struct Candidate {
+        std::size_t distance, index;
+    };
+    std::vector<Candidate> found;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::size_t distance = NameDistance(word, names[i]);
         if (distance > limit) continue;
-        const auto same = [&](const auto& n) { return names[n.second] == names[i]; };
-        if (std::none_of(near.begin(), near.end(), same)) near.emplace_back(distance, i);
+        const auto same = [&](const Candidate& c) { return names[c.index] == names[i]; };
+        if (std::none_of(found.begin(), found.end(), same)) found.push_back({distance, i});
     }
-    std::stable_sort(near.begin(), near.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Candidate& x, const Candidate& y) { return x.distance < y.distance; });
     // A name that differs only in case is what was meant; others would be noise.
-    if (!near.empty() && near[0].first == 0)
-        near.erase(std::find_if(near.begin(), near.end(), [](const auto& n) { return n.first > 0; }), near.end());
+    if (!found.empty() && found[0].distance == 0) {
+        const auto other = [](const Candidate& c) { return c.distance > 0; };
+        found.erase(std::find_if(found.begin(), found.end(), other), found.end());
+    }
     std::vector<std::string> nearest;
-    for (std::size_t i = 0; i < near.size() && i < most; ++i) nearest.push_back(names[near[i].second]);
+    for (std::size_t i = 0; i < found.size() && i < most; ++i) nearest.push_back(names[found[i].index]);
     return nearest;
 }
 

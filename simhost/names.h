@@ -1,20 +1,18 @@
 #pragma once
 
 // Names as a person types them into a session: a caption, a utility's or a
-// viewport's name. A word names what bears exactly that name; when nothing
+// viewport's name, by the rule the scene has for node names (scene.h,
+// FoldNodeName): a word names what bears exactly that name; when nothing
 // does, what bears it without regard to case (ASCII letters). So a page may
-// hold captions that differ only in case, and each stays reachable. Node
-// names follow the scene's own rule (Scene::Find); a name that names nothing
-// gets the nearest known names as a suggestion all the same.
+// hold captions that differ only in case, and each stays reachable. Nodes
+// are found by the scene itself; a name that names nothing gets the nearest
+// known names as a suggestion.
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
 namespace simhost {
-
-// The name with its ASCII letters in lower case.
-std::string FoldName(const std::string& name);
 
 // The indices of the names that `word` names: those equal to it, else those
 // equal to it without regard to case; none when no name is.

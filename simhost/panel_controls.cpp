@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "hostsdk/controls.h"
-#include "simhost/names.h"
 #include "simhost/report.h"
 #include "simhost/window_text.h"
 
@@ -156,7 +155,8 @@ PanelControl Describe(const std::vector<Child>& children, const Child& c) {
         else
             control.state = IsWindowEnabled(c.window) ? "enabled" : "disabled";
     } else {
-        control.kind = FoldName(c.cls);
+        control.kind = c.cls;
+        CharLowerBuffA(&control.kind[0], static_cast<DWORD>(control.kind.size()));
         control.caption = c.text.empty() ? FieldCaption(children, c) : CaptionOf(c.text);
         control.state = IsWindowEnabled(c.window) ? "enabled" : "disabled";
     }

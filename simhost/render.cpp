@@ -15,6 +15,8 @@ namespace {
 constexpr int ViewWidth = 400, ViewHeight = 300, PanelWidth = 220;
 // Lines are cut where they come nearer a perspective eye than this.
 constexpr float NearDepth = 1.0f;
+// Where a view's label starts, from its top left.
+constexpr int LabelLeft = 6, LabelTop = 4;
 
 struct Edge {
     Point3 a, b;
@@ -122,31 +124,41 @@ COLORREF ColourOf(ObjectKind kind) {
     }
 }
 
-// Draws world-space edges through `tm`. In a perspective view the part of a
-// line nearer the eye than NearDepth is cut off, so that a line reaching
-// behind the eye does not come out wrapped.
+// A world-space line as it shows in a view: its ends in pixels and their
+// depths. In a perspective view the part nearer the eye than NearDepth is
+// cut off, so that a line reaching behind the eye does not come out wrapped.
+// False when nothing of it shows.
+struct ScreenSegment {
+    float ax, ay, ad, bx, by, bd;
+};
+
+bool ToScreen(const SimViewport& view, const Point3& a, const Point3& b, TimeTick t, ScreenSegment& s) {
+    view.Project(a, t, s.ax, s.ay, s.ad);
+    view.Project(b, t, s.bx, s.by, s.bd);
+    if (view.Perspective()) {
+        if (!(s.ad >= NearDepth) && !(s.bd >= NearDepth)) return false;
+        if (!(s.ad >= NearDepth) || !(s.bd >= NearDepth)) {
+            // Depth is affine along the line: cut it where it reaches NearDepth.
+            const Point3 cut = a + (b - a) * ((NearDepth - s.ad) / (s.bd - s.ad));
+            if (s.ad < NearDepth)
+                view.Project(cut, t, s.ax, s.ay, s.ad);
+            else
+                view.Project(cut, t, s.bx, s.by, s.bd);
+        }
+    }
+    for (float v : {s.ax, s.ay, s.bx, s.by})
+        if (!std::isfinite(v) || std::fabs(v) > 1e6f) return false;
+    return true;
+}
+
+// Draws world-space edges through `tm`.
 void DrawEdges(HDC dc, const SimViewport& view, const std::vector<Edge>& edges, const Matrix3& tm, TimeTick t,
                POINT origin) {
     for (const Edge& e : edges) {
-        const Point3 a = e.a * tm, b = e.b * tm;
-        float ax, ay, ad, bx, by, bd;
-        view.Project(a, t, ax, ay, ad);
-        view.Project(b, t, bx, by, bd);
-        if (view.Perspective()) {
-            if (!(ad >= NearDepth) && !(bd >= NearDepth)) continue;
-            if (!(ad >= NearDepth) || !(bd >= NearDepth)) {
-                // Depth is affine along the line: cut it where it reaches NearDepth.
-                const Point3 cut = a + (b - a) * ((NearDepth - ad) / (bd - ad));
-                if (ad < NearDepth)
-                    view.Project(cut, t, ax, ay, ad);
-                else
-                    view.Project(cut, t, bx, by, bd);
-            }
-        }
-        if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) continue;
-        if (std::fabs(ax) > 1e6f || std::fabs(ay) > 1e6f || std::fabs(bx) > 1e6f || std::fabs(by) > 1e6f) continue;
-        MoveToEx(dc, origin.x + int(std::lround(ax)), origin.y + int(std::lround(ay)), nullptr);
-        LineTo(dc, origin.x + int(std::lround(bx)), origin.y + int(std::lround(by)));
+        ScreenSegment s;
+        if (!ToScreen(view, e.a * tm, e.b * tm, t, s)) continue;
+        MoveToEx(dc, origin.x + int(std::lround(s.ax)), origin.y + int(std::lround(s.ay)), nullptr);
+        LineTo(dc, origin.x + int(std::lround(s.bx)), origin.y + int(std::lround(s.by)));
     }
 }
 
@@ -216,6 +228,46 @@ std::string ViewportCaption(Host& host, int index) {
     int same = 1;
     for (int i = 0; i < index; ++i) same += host.ViewportAt(i).Label() == label;
     return same > 1 ? label + " (" + std::to_string(same) + ")" : label;
+}
+
+RECT ViewportLabelBox(HDC dc, Host& host, int index) {
+    const std::string caption = ViewportCaption(host, index);
+    auto font = SelectObjectScoped(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    // A little room around the text, so that a click beside it still counts.
+    return {0, 0, LabelLeft + extent.cx + 6, LabelTop + extent.cy + 4};
+}
+
+SimNode* NodeAtPixel(Host& host, int index, POINT at, float tolerance) {
+    const SimViewport& view = host.ViewportAt(index);
+    const TimeTick t = host.GetScene().Time();
+    const float px = float(at.x), py = float(at.y);
+    SimNode* found = nullptr;
+    float foundDepth = 0, foundDistance = 0;
+    for (const auto& node : host.GetScene().Nodes()) {
+        if (!node->Object() || view.Camera() == node.get()) continue;
+        const Matrix3 tm = node->TransformAt(t);
+        for (const Edge& e : EdgesOf(*node->Object(), t)) {
+            ScreenSegment s;
+            if (!ToScreen(view, e.a * tm, e.b * tm, t, s)) continue;
+            const float dx = s.bx - s.ax, dy = s.by - s.ay, length2 = dx * dx + dy * dy;
+            float u = length2 > 0 ? ((px - s.ax) * dx + (py - s.ay) * dy) / length2 : 0;
+            u = std::min(1.0f, std::max(0.0f, u));
+            const float distance = std::hypot(s.ax + u * dx - px, s.ay + u * dy - py);
+            if (distance > tolerance) continue;
+            // On screen the inverse of a perspective depth runs evenly along the line.
+            const float depth = view.Perspective() ? 1.0f / ((1 - u) / s.ad + u / s.bd) : s.ad + u * (s.bd - s.ad);
+            const bool nearer = !found || depth < foundDepth - 1e-3f ||
+                                (std::fabs(depth - foundDepth) <= 1e-3f && distance < foundDistance);
+            if (nearer) {
+                found = node.get();
+                foundDepth = depth;
+                foundDistance = distance;
+            }
+        }
+    }
+    return found;
 }
 
 void DrawViewport(HDC dc, Host& host, int index, POINT origin) {
@@ -288,7 +340,7 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin) {
         placed.push_back(box);
         DrawText(dc, box.left, box.top, name.text, name.colour);
     }
-    DrawText(dc, origin.x + 6, origin.y + 4, ViewportCaption(host, index), RGB(230, 230, 230));
+    DrawText(dc, origin.x + LabelLeft, origin.y + LabelTop, ViewportCaption(host, index), RGB(230, 230, 230));
 
     const bool active = index == host.ActiveViewportIndex();
     unique_hpen border(CreatePen(PS_SOLID, active ? 3 : 1, active ? ActiveViewportColour : RGB(20, 20, 20)));

@@ -17,6 +17,7 @@
 namespace simhost {
 
 class Host;
+class SimNode;
 
 // The border of the active viewport.
 constexpr COLORREF ActiveViewportColour = RGB(255, 255, 0);
@@ -34,6 +35,16 @@ constexpr COLORREF PictureTitleBackground = RGB(28, 28, 32);
 // The viewport's label as drawn: its view's label, and when an earlier
 // viewport shows the same, " (2)", " (3)" ... after it.
 std::string ViewportCaption(Host& host, int index);
+
+// Where the viewport's label shows, in its window's pixels: a right click
+// there opens the viewport's menu.
+RECT ViewportLabelBox(HDC dc, Host& host, int index);
+
+// The node whose wireframe, as drawn in the viewport, passes within
+// `tolerance` pixels of the pixel; the front-most one when several do (the
+// least depth where each passes nearest), none when none does. The camera
+// the view looks through is not drawn there, so it is never found there.
+SimNode* NodeAtPixel(Host& host, int index, POINT at, float tolerance);
 
 // One viewport with its label and border, its window's size in pixels, its
 // top left at `origin`.

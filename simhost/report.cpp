@@ -12,29 +12,34 @@ namespace simhost {
 
 namespace {
 
-// The description's words after the transform: the object's parameters.
-std::string ParametersOf(const std::string& description) {
-    const auto scale = description.find(", scale (");
-    if (scale == std::string::npos) return "";
-    const auto close = description.find(')', scale);
-    if (close == std::string::npos || close + 3 > description.size()) return "";
-    return description.substr(close + 3);
-}
-
 bool Near(const Point3& a, const Point3& b, float tolerance) {
     return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
 }
 
-const NodeSnapshot* FindSnapshot(const std::vector<NodeSnapshot>& nodes, const SimNode* node) {
-    for (const auto& n : nodes)
-        if (n.node == node) return &n;
-    return nullptr;
+std::string KeysText(const HostSnapshot& s, const NodeSnapshot& n) {
+    std::string text;
+    for (std::uint32_t i = 0; i < n.keyCount; ++i) text += (text.empty() ? "" : ", ") + std::to_string(s.keys[n.firstKey + i]);
+    return text;
 }
 
-std::string KeysText(const std::vector<TimeTick>& keys) {
-    std::string text;
-    for (TimeTick t : keys) text += (text.empty() ? "" : ", ") + std::to_string(t);
-    return text;
+bool SameKeys(const HostSnapshot& a, const NodeSnapshot& x, const HostSnapshot& b, const NodeSnapshot& y) {
+    return std::equal(a.keys.begin() + x.firstKey, a.keys.begin() + x.firstKey + x.keyCount,
+                      b.keys.begin() + y.firstKey, b.keys.begin() + y.firstKey + y.keyCount);
+}
+
+std::string ParametersText(const HostSnapshot& s, const NodeSnapshot& n) {
+    return ParametersText(n.facts, s.parameters.data() + n.firstParameter, n.parameterCount);
+}
+
+// Whether the line would show other parameters: the values first, the words
+// only where the values differ (a change below the printed digits is none).
+bool Resized(const HostSnapshot& a, const NodeSnapshot& x, const HostSnapshot& b, const NodeSnapshot& y) {
+    const bool sameValues =
+        x.facts.hasObject == y.facts.hasObject && x.facts.shownKind == y.facts.shownKind &&
+        x.facts.meshPoints == y.facts.meshPoints &&
+        std::equal(a.parameters.begin() + x.firstParameter, a.parameters.begin() + x.firstParameter + x.parameterCount,
+                   b.parameters.begin() + y.firstParameter, b.parameters.begin() + y.firstParameter + y.parameterCount);
+    return !sameValues && ParametersText(a, x) != ParametersText(b, y);
 }
 
 std::string JoinNames(const std::vector<std::string>& names) {
@@ -51,6 +56,23 @@ std::vector<PanelControlSnapshot> PanelState(Host& host) {
         if (c.kind == "label" || c.kind == "spinner" || c.kind == "check button")
             controls.push_back({c.id, c.kind, c.state, ControlName(c)});
     return controls;
+}
+
+// The long lists of snapshots gone, for the next ones: at 100,000 nodes a
+// snapshot's lists fill some 20 MB, which the system would otherwise find,
+// clear and hand over page by page for every snapshot.
+struct SpareLists {
+    std::vector<NodeSnapshot> nodes;
+    std::vector<ParameterValue> parameters;
+    std::vector<TimeTick> keys;
+    std::vector<std::string> selection;
+};
+constexpr std::size_t kSpareSets = 2;        // a report's before and after
+constexpr std::size_t kWorthKeeping = 1024;  // nodes; smaller lists cost nothing to make
+
+std::vector<SpareLists>& Spares() {
+    static auto* spares = new std::vector<SpareLists>;  // never destroyed: no order at exit to mind
+    return *spares;
 }
 
 // How a message box was answered, from what it returned.
@@ -120,20 +142,46 @@ std::string ViewText(Host& host, int index) {
     return text;
 }
 
+std::string DescribeNode(const HostSnapshot& snapshot, const NodeSnapshot& node) {
+    return DescribeNode(node.name, node.facts, snapshot.parameters.data() + node.firstParameter, node.parameterCount);
+}
+
+HostSnapshot::~HostSnapshot() {
+    if (nodes.capacity() < kWorthKeeping || Spares().size() >= kSpareSets) return;
+    nodes.clear();
+    parameters.clear();
+    keys.clear();
+    selection.clear();
+    Spares().push_back({std::move(nodes), std::move(parameters), std::move(keys), std::move(selection)});
+}
+
 HostSnapshot TakeSnapshot(Host& host) {
     HostSnapshot s;
     Scene& scene = host.GetScene();
-    s.time = scene.Time();
-    for (const auto& node : scene.Nodes()) {
-        NodeSnapshot n;
-        n.node = node.get();
-        n.name = node->Name();
-        n.description = DescribeNode(*node, s.time);
-        n.parts = DecomposeTransform(node->TransformAt(s.time));
-        n.parameters = ParametersOf(n.description);
-        for (const auto& key : node->Transform().Keys()) n.keys.push_back(key.first);
-        s.nodes.push_back(n);
+    if (!Spares().empty() && scene.Nodes().size() >= kWorthKeeping) {
+        SpareLists& spare = Spares().back();
+        s.nodes = std::move(spare.nodes);
+        s.parameters = std::move(spare.parameters);
+        s.keys = std::move(spare.keys);
+        s.selection = std::move(spare.selection);
+        Spares().pop_back();
     }
+    s.time = scene.Time();
+    s.nodes.reserve(scene.Nodes().size());
+    s.parameters.reserve(scene.Nodes().size() * 3);
+    s.keys.reserve(scene.Nodes().size());
+    for (const auto& node : scene.Nodes()) {
+        NodeSnapshot& n = s.nodes.emplace_back();
+        n.node = node.get();
+        n.serial = node->Serial();
+        n.name = node->Name();
+        n.firstParameter = std::uint32_t(s.parameters.size());
+        n.firstKey = std::uint32_t(s.keys.size());
+        n.facts = FactsOf(*node, s.time, s.parameters, &s.keys);
+        n.parameterCount = std::uint32_t(s.parameters.size()) - n.firstParameter;
+        n.keyCount = std::uint32_t(s.keys.size()) - n.firstKey;
+    }
+    s.selection.reserve(scene.Selection().size());
     for (SimNode* node : scene.Selection()) s.selection.push_back(node->Name());
     s.activeViewport = host.ActiveViewportIndex();
     for (int i = 0; i < host.ViewportCount(); ++i) s.views.push_back(ViewText(host, i));
@@ -176,11 +224,14 @@ std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before,
         if (!after.utility.empty()) lines.push_back("panel page " + QuotedText(after.utility) + " opened");
     }
 
-    // Nodes: made, removed, renamed, moved, turned, scaled, changed.
+    // Nodes: made, removed, renamed, moved, turned, scaled, changed. Both
+    // lists are in the order of the nodes' serials: one walk matches them.
+    std::vector<const NodeSnapshot*> removed;
+    std::size_t next = 0;
     for (const NodeSnapshot& n : after.nodes) {
-        const NodeSnapshot* old = FindSnapshot(before.nodes, n.node);
-        if (!old) {
-            lines.push_back("made " + n.description);
+        while (next < before.nodes.size() && before.nodes[next].serial < n.serial) removed.push_back(&before.nodes[next++]);
+        if (next == before.nodes.size() || before.nodes[next].serial != n.serial) {
+            lines.push_back("made " + DescribeNode(after, n));
             const Host::MadePick* pick = host.LastPick();
             if (pick && pick->marker == n.node) {
                 lines.push_back("pick: " + DescribePickQuality(pick->quality));
@@ -189,21 +240,26 @@ std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before,
             }
             continue;
         }
+        const NodeSnapshot* old = &before.nodes[next++];
         if (old->name != n.name) lines.push_back("renamed " + old->name + " to " + n.name);
         std::vector<std::string> verbs;
-        if (!Near(old->parts.position, n.parts.position, 1e-4f)) verbs.push_back("moved");
-        if (!Near(old->parts.rotationDegrees, n.parts.rotationDegrees, 1e-3f)) verbs.push_back("turned");
-        if (!Near(old->parts.scale, n.parts.scale, 1e-5f)) verbs.push_back("scaled");
-        if (old->parameters != n.parameters) verbs.push_back("resized");
+        if (!(old->facts.transform == n.facts.transform)) {
+            const TransformParts was = DecomposeTransform(old->facts.transform);
+            const TransformParts is = DecomposeTransform(n.facts.transform);
+            if (!Near(was.position, is.position, 1e-4f)) verbs.push_back("moved");
+            if (!Near(was.rotationDegrees, is.rotationDegrees, 1e-3f)) verbs.push_back("turned");
+            if (!Near(was.scale, is.scale, 1e-5f)) verbs.push_back("scaled");
+        }
+        if (Resized(before, *old, after, n)) verbs.push_back("resized");
         if (!verbs.empty()) {
             std::string verb = verbs[0];
             for (std::size_t i = 1; i < verbs.size(); ++i) verb += (i + 1 == verbs.size() ? " and " : ", ") + verbs[i];
-            lines.push_back(verb + " " + n.description);
+            lines.push_back(verb + " " + DescribeNode(after, n));
         }
-        if (old->keys != n.keys) lines.push_back(n.name + " has transform keys at " + KeysText(n.keys));
+        if (!SameKeys(before, *old, after, n)) lines.push_back(n.name + " has transform keys at " + KeysText(after, n));
     }
-    for (const NodeSnapshot& n : before.nodes)
-        if (!FindSnapshot(after.nodes, n.node)) lines.push_back("removed " + n.name);
+    while (next < before.nodes.size()) removed.push_back(&before.nodes[next++]);
+    for (const NodeSnapshot* n : removed) lines.push_back("removed " + n->name);
 
     if (before.selection != after.selection) lines.push_back("selection: " + JoinNames(after.selection));
     if (before.time != after.time) lines.push_back("time: " + std::to_string(after.time));
@@ -211,7 +267,11 @@ std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before,
     if (before.activeViewport != after.activeViewport)
         lines.push_back("active viewport: " + after.views[after.activeViewport]);
     for (std::size_t i = 0; i < after.views.size() && i < before.views.size(); ++i)
-        if (before.views[i] != after.views[i]) lines.push_back("viewport " + after.views[i].substr(0, 1) + " now shows " + after.views[i].substr(2));
+        if (before.views[i] != after.views[i]) {
+            // A view's text starts with its index and a space.
+            const std::size_t space = after.views[i].find(' ');
+            lines.push_back("viewport " + after.views[i].substr(0, space) + " now shows " + after.views[i].substr(space + 1));
+        }
     if (before.pickActive != after.pickActive) lines.push_back(after.pickActive ? "pick mode started" : "pick mode ended");
     if (before.pickActive && after.pickActive) {
         const std::string seen = PickModeSeen(host.Log().Calls(), before.calls);

@@ -5,20 +5,24 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "simhost/host.h"
+#include "simhost/scene_file.h"
 
 namespace simhost {
 
+// A node as values at the snapshot's time; its parameters and transform keys
+// are runs of the snapshot's shared lists.
 struct NodeSnapshot {
     const SimNode* node = nullptr;
+    std::uint64_t serial = 0;  // who it is (SimNode::Serial)
     std::string name;
-    std::string description;  // DescribeNode at the current time
-    TransformParts parts;
-    std::string parameters;   // the description's part after the transform
-    std::vector<TimeTick> keys;
+    NodeFacts facts;
+    std::uint32_t firstParameter = 0, parameterCount = 0;
+    std::uint32_t firstKey = 0, keyCount = 0;
 };
 
 struct PanelControlSnapshot {
@@ -29,7 +33,16 @@ struct PanelControlSnapshot {
 };
 
 struct HostSnapshot {
-    std::vector<NodeSnapshot> nodes;
+    HostSnapshot() = default;
+    HostSnapshot(const HostSnapshot&) = default;
+    HostSnapshot(HostSnapshot&&) = default;
+    HostSnapshot& operator=(const HostSnapshot&) = default;
+    HostSnapshot& operator=(HostSnapshot&&) = default;
+    ~HostSnapshot();  // hands its long lists on to the next snapshot
+
+    std::vector<NodeSnapshot> nodes;  // in the scene's order, which is that of their serials
+    std::vector<ParameterValue> parameters;
+    std::vector<TimeTick> keys;
     std::vector<std::string> selection;
     TimeTick time = 0;
     int activeViewport = 0;
@@ -42,6 +55,8 @@ struct HostSnapshot {
 };
 
 HostSnapshot TakeSnapshot(Host& host);
+// The report's line about a node as the snapshot holds it (DescribeNode's words).
+std::string DescribeNode(const HostSnapshot& snapshot, const NodeSnapshot& node);
 
 // The report lines for what changed from `before` to `after`, in the order
 // a reader wants them: boxes and links first, then the scene, views, panel.

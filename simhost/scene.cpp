@@ -1,8 +1,10 @@
 #include "simhost/scene.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
 #include "simhost/angles.h"
 #include "simhost/call_log.h"
@@ -56,9 +58,11 @@ void AddSpherePoints(float radius, int segments, std::vector<Point3>& points) {
 
 std::string FormatFloat(float value) {
     if (std::fabs(value) < 5e-6f) value = 0.0f;  // no "-0" or "1e-07" from rounding
+    // As "%g" writes it; to_chars does it without the C runtime's printf,
+    // which a call log of a hundred thousand transforms would wait for.
     char text[32];
-    std::snprintf(text, sizeof text, "%g", double(value));
-    return text;
+    const auto end = std::to_chars(text, text + sizeof text, double(value), std::chars_format::general, 6).ptr;
+    return std::string(text, end);
 }
 
 std::string FormatPoint(const Point3& p) {
@@ -141,14 +145,21 @@ float SimParams::Float(int index, TimeTick t) const {
 
 int SimParams::Int(int index, TimeTick t) const { return static_cast<int>(std::lround(Float(index, t))); }
 
-void SimParams::Put(int index, TimeTick t, float value) {
-    values_[index].Set(t, value);
-    isInt_[index] = false;
-}
+void SimParams::Put(int index, TimeTick t, float value) { Store(index, t, value, false); }
 
-void SimParams::PutInt(int index, TimeTick t, int value) {
-    values_[index].Set(t, static_cast<float>(value));
-    isInt_[index] = true;
+void SimParams::PutInt(int index, TimeTick t, int value) { Store(index, t, static_cast<float>(value), true); }
+
+void SimParams::Store(int index, TimeTick t, float value, bool whole) {
+    Keyed<float>& keys = values_[index];
+    keys.Set(t, value);
+    isInt_[index] = whole;
+    auto slot = std::lower_bound(slots_.begin(), slots_.end(), index,
+                                 [](const Slot& s, int i) { return s.index < i; });
+    if (slot == slots_.end() || slot->index != index) slot = slots_.insert(slot, Slot{index});
+    slot->whole = whole;
+    slot->single = keys.Single();
+    slot->value = keys.Only();
+    slot->keys = &keys;
 }
 
 bool SimParams::IsInt(int index) const {
@@ -251,10 +262,69 @@ void SimObject::BoundsInFrame(TimeTick t, Box3& box, const Matrix3* tm, int sele
     for (const Point3& p : PointsAt(t)) box += tm ? p * *tm : p;
 }
 
+// Names ---------------------------------------------------------------------------
+
+std::string FoldNodeName(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return folded;
+}
+
+bool SameNodeName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+void NodeNameIndex::Add(SimNode* node) { byFoldedName_.emplace(FoldNodeName(node->Name()), node); }
+
+void NodeNameIndex::Remove(SimNode* node) { Renamed(node, node->Name()); }
+
+void NodeNameIndex::Renamed(SimNode* node, const std::string& oldName) {
+    auto [it, end] = byFoldedName_.equal_range(FoldNodeName(oldName));
+    for (; it != end; ++it)
+        if (it->second == node) {
+            byFoldedName_.erase(it);
+            return;
+        }
+}
+
+SimNode* NodeNameIndex::Find(const std::string& name) const {
+    auto [it, end] = byFoldedName_.equal_range(FoldNodeName(name));
+    SimNode* earliest = nullptr;
+    for (; it != end; ++it) {
+        if (it->second->Name() == name) return it->second;
+        if (!earliest || it->second->Serial() < earliest->Serial()) earliest = it->second;
+    }
+    return earliest;
+}
+
 // Nodes ---------------------------------------------------------------------------
 
+namespace {
+std::uint64_t NextSerial() {
+    static std::uint64_t last = 0;  // the host's one UI thread makes every node
+    return ++last;
+}
+}  // namespace
+
 SimNode::SimNode(std::string name, SimObject* object, CallLog* log)
-    : name_(std::move(name)), object_(object), evaluated_(object), log_(log) {}
+    : name_(std::move(name)), serial_(NextSerial()), object_(object), evaluated_(object), log_(log) {}
+
+void SimNode::Rename(const std::string& name) {
+    const std::string oldName = name_;
+    name_ = name;
+    if (names_) {
+        names_->Renamed(this, oldName);
+        names_->Add(this);
+    }
+}
 
 Matrix3 SimNode::TransformAt(TimeTick t) const {
     Matrix3 identity;
@@ -270,7 +340,7 @@ const char* SimNode::NodeName() {
 void SimNode::SetNodeName(const char* name) {
     const std::string newName = name ? name : "";
     Log(log_, "SetNodeName", name_ + ", " + newName);
-    name_ = newName;
+    Rename(newName);
 }
 
 Matrix3 SimNode::NodeTransform(TimeTick t) {
@@ -297,6 +367,8 @@ SceneObject* SimNode::ObjectReference() {
 }
 
 // Scene ---------------------------------------------------------------------------
+
+Scene::Scene(CallLog* log) : log_(log), names_(std::make_unique<NodeNameIndex>()) {}
 
 SimObject* Scene::MakeObject(SuperClassCode code, ClassKey key) {
     struct KnownClass {
@@ -361,32 +433,48 @@ SimNode* Scene::MakeNode(SimObject* object, const std::string& name) {
         }
     }
     nodes_.push_back(std::make_unique<SimNode>(nodeName, object, log_));
-    return nodes_.back().get();
+    SimNode* node = nodes_.back().get();
+    node->names_ = names_.get();
+    names_->Add(node);
+    return node;
 }
 
-SimNode* Scene::Find(const std::string& name) const {
-    for (const auto& node : nodes_)
-        if (node->Name() == name) return node.get();
-    return nullptr;
+SimNode* Scene::Find(const std::string& name) const { return names_->Find(name); }
+
+void Scene::Reserve(std::size_t nodes) {
+    nodes_.reserve(nodes_.size() + nodes);
+    objects_.reserve(objects_.size() + nodes);
+    names_->Reserve(nodes_.size() + nodes);
 }
 
 void Scene::Select(const std::vector<SimNode*>& nodes) {
     selection_.clear();
+    std::unordered_set<const SimNode*> seen;
+    seen.reserve(nodes.size());
     for (SimNode* node : nodes)
-        if (std::find(selection_.begin(), selection_.end(), node) == selection_.end()) selection_.push_back(node);
+        if (seen.insert(node).second) selection_.push_back(node);
 }
 
 void Scene::Delete(SimNode* node) {
+    if (!node) return;
     selection_.erase(std::remove(selection_.begin(), selection_.end(), node), selection_.end());
-    auto it = std::find_if(nodes_.begin(), nodes_.end(), [&](const auto& n) { return n.get() == node; });
-    if (it == nodes_.end()) return;
+    // Serials grow along the list: a binary search finds the node.
+    auto it = std::lower_bound(nodes_.begin(), nodes_.end(), node,
+                               [](const auto& n, const SimNode* x) { return n->Serial() < x->Serial(); });
+    if (it == nodes_.end() || it->get() != node) return;
+    names_->Remove(node);
+    node->names_ = nullptr;
     deleted_.push_back(std::move(*it));
     nodes_.erase(it);
 }
 
 void Scene::Clear() {
-    for (auto& node : nodes_) deleted_.push_back(std::move(node));
+    for (auto& node : nodes_) {
+        node->names_ = nullptr;
+        deleted_.push_back(std::move(node));
+    }
     nodes_.clear();
+    names_->Clear();
     selection_.clear();
     time_ = 0;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "hostsdk/services.h"
@@ -10,6 +12,30 @@
 namespace simhost {
 
 class CallLog;
+class SimNode;
+
+// Node names are matched without regard to case (ASCII letters), as the
+// usual 3D hosts match them: the scene's lookup, scene files, session scripts
+// and FindNodeByName all follow this one rule. A scene may still hold names
+// that differ only in case (a plug-in may rename a node so); then the node of
+// exactly that name is found first, else the earliest made.
+std::string FoldNodeName(const std::string& name);
+bool SameNodeName(const std::string& a, const std::string& b);
+
+// The scene's nodes by name, kept as nodes are made, renamed and removed.
+class NodeNameIndex {
+public:
+    void Add(SimNode* node);
+    void Remove(SimNode* node);
+    void Renamed(SimNode* node, const std::string& oldName);
+    SimNode* Find(const std::string& name) const;
+    void Clear() { byFoldedName_.clear(); }
+    void Reserve(std::size_t nodes) { byFoldedName_.reserve(nodes); }
+
+private:
+    // Names that differ only in case share a key; such runs are short.
+    std::unordered_multimap<std::string, SimNode*> byFoldedName_;
+};
 
 // Text for the call log and the reports: "1.5", "(1, 2, 3)".
 std::string FormatFloat(float value);
@@ -37,24 +63,40 @@ Matrix3 LookAtTransform(const Point3& eye, const Point3& target);
 template <typename T>
 class Keyed {
 public:
-    void Set(TimeTick t, const T& value) { keys_[t] = value; }
+    void Set(TimeTick t, const T& value) {
+        keys_[t] = value;
+        if (keys_.size() == 1) {
+            onlyTime_ = t;
+            only_ = value;
+        }
+    }
     bool Empty() const { return keys_.empty(); }
     T Get(TimeTick t, const T& fallback = T{}) const {
+        if (keys_.size() == 1) return only_;
         if (keys_.empty()) return fallback;
         auto it = keys_.upper_bound(t);
         if (it == keys_.begin()) return it->second;
         return std::prev(it)->second;
     }
     const std::map<TimeTick, T>& Keys() const { return keys_; }
+    // Most values have one key: it is kept beside the map too, to be read
+    // without a walk through the map's nodes (a report reads every node's).
+    bool Single() const { return keys_.size() == 1; }
+    TimeTick OnlyTime() const { return onlyTime_; }
+    const T& Only() const { return only_; }
 
 private:
     std::map<TimeTick, T> keys_;
+    TimeTick onlyTime_ = 0;
+    T only_{};
 };
 
 // An object's parameters, each kept per time.
 class SimParams : public ParamArray {
 public:
     explicit SimParams(CallLog* log = nullptr) : log_(log) {}
+    SimParams(const SimParams&) = delete;  // its slots point into its own maps
+    SimParams& operator=(const SimParams&) = delete;
     void SetFloat(int index, TimeTick t, float value) override;
     void SetInt(int index, TimeTick t, int value) override;
 
@@ -66,11 +108,24 @@ public:
     void PutInt(int index, TimeTick t, int value);
     const std::map<int, Keyed<float>>& All() const { return values_; }
     bool IsInt(int index) const;
+    // What All and IsInt tell, in one short list by index, with a parameter
+    // of one key read from its slot.
+    struct Slot {
+        int index = 0;
+        bool whole = false;
+        bool single = false;
+        float value = 0;  // the only key's, when single
+        const Keyed<float>* keys = nullptr;
+    };
+    const std::vector<Slot>& Slots() const { return slots_; }
 
 private:
+    void Store(int index, TimeTick t, float value, bool whole);
+
     CallLog* log_;
     std::map<int, Keyed<float>> values_;
     std::map<int, bool> isInt_;
+    std::vector<Slot> slots_;
 };
 
 // The host's own classes beyond those the SDK surface names.
@@ -99,6 +154,7 @@ public:
     SimParams& Params() { return params_; }
     const SimParams& Params() const { return params_; }
     std::vector<Point3>& MeshPoints() { return meshPoints_; }
+    const std::vector<Point3>& MeshPoints() const { return meshPoints_; }
     void SetBase(SimObject* base) { base_ = base; }
     SimObject* Base() const { return base_; }
 
@@ -137,7 +193,10 @@ public:
     SimNode(std::string name, SimObject* object, CallLog* log);
 
     const std::string& Name() const { return name_; }
-    void Rename(const std::string& name) { name_ = name; }
+    void Rename(const std::string& name);  // the host's own rename: the call log does not see it
+    // Who the node is, across scenes: numbers grow in the order nodes are
+    // made, so a scene's nodes are in the order of their serials.
+    std::uint64_t Serial() const { return serial_; }
     SimObject* Object() const { return object_; }
     Keyed<Matrix3>& Transform() { return transform_; }
     const Keyed<Matrix3>& Transform() const { return transform_; }
@@ -152,7 +211,10 @@ public:
     SceneObject* ObjectReference() override;
 
 private:
+    friend class Scene;
     std::string name_;
+    std::uint64_t serial_;
+    NodeNameIndex* names_ = nullptr;  // the scene's, while the node is in one
     SimObject* object_;
     Keyed<Matrix3> transform_;
     ObjectState evaluated_;
@@ -163,14 +225,17 @@ private:
 // owns everything in it.
 class Scene {
 public:
-    explicit Scene(CallLog* log = nullptr) : log_(log) {}
+    explicit Scene(CallLog* log = nullptr);
+    Scene(Scene&&) = default;
+    Scene& operator=(Scene&&) = default;
 
     // MakeObject's classes; an unknown class makes an object of kind Other.
     SimObject* MakeObject(SuperClassCode code, ClassKey key);
     SimObject* MakeDerived(SimObject* base);
     SimNode* MakeNode(SimObject* object, const std::string& name = {});  // a new unique name when empty
 
-    SimNode* Find(const std::string& name) const;
+    SimNode* Find(const std::string& name) const;  // by the rule of FoldNodeName
+    void Reserve(std::size_t nodes);  // room for that many nodes, as a scene file knows
     void Delete(SimNode* node);  // leaves the selection too
     const std::vector<std::unique_ptr<SimNode>>& Nodes() const { return nodes_; }
 
@@ -195,6 +260,8 @@ private:
     CallLog* log_;
     std::vector<std::unique_ptr<SimObject>> objects_;
     std::vector<std::unique_ptr<SimNode>> nodes_;
+    // On the heap, so that the nodes' pointer to it survives a move of the scene.
+    std::unique_ptr<NodeNameIndex> names_;
     std::vector<SimNode*> selection_;
     // Deleted nodes stay alive, out of the scene, so that a pointer someone
     // still holds (a viewport's camera, the active grid) never dangles.

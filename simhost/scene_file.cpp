@@ -1,11 +1,13 @@
 #include "simhost/scene_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include "simhost/angles.h"
@@ -23,7 +25,7 @@ struct Placement {
 };
 
 // One node as the file describes it, checked and ready to build.
-struct NodeSpec {
+struct NodeDecl {
     ObjectKind kind = ObjectKind::Other;
     std::string name;
     std::vector<std::pair<int, float>> params;  // index, value at time 0
@@ -35,7 +37,8 @@ struct NodeSpec {
 };
 
 struct ParsedScene {
-    std::vector<NodeSpec> nodes;
+    std::vector<NodeDecl> nodes;
+    std::unordered_map<std::string, int> byFoldedName;  // FoldNodeName of each name: its declaration
     TimeTick time = 0;
     std::vector<int> selection;
 };
@@ -52,8 +55,17 @@ Matrix3 PlacementTransform(const Placement& p) {
 class LineReader {
 public:
     explicit LineReader(const std::string& line) {
-        std::istringstream in(line.substr(0, line.find('#')));
-        for (std::string word; in >> word;) words_.push_back(word);
+        words_.reserve(24);  // a statement's words, without growing on the way
+        const std::size_t end = std::min(line.find('#'), line.size());
+        for (std::size_t i = 0; i < end;) {
+            if (line[i] == ' ' || line[i] == '\t') {
+                ++i;
+                continue;
+            }
+            const std::size_t start = i;
+            while (i < end && line[i] != ' ' && line[i] != '\t') ++i;
+            words_.emplace_back(line, start, i - start);
+        }
     }
 
     bool Empty() const { return words_.empty(); }
@@ -117,13 +129,19 @@ struct Option {
     float toHost;  // from the file's unit (degrees for fov) to the host's
 };
 
-std::vector<Option> OptionsOf(ObjectKind kind) {
+// Made once: a hundred thousand lines must not each build the list again.
+const std::vector<Option>& OptionsOf(ObjectKind kind) {
+    static const std::vector<Option> box = {{"length", 0, false, 1}, {"width", 1, false, 1}, {"height", 2, false, 1}};
+    static const std::vector<Option> sphere = {{"radius", 0, false, 1}, {"segments", 1, true, 1}};
+    static const std::vector<Option> grid = {{"length", 0, false, 1}, {"width", 1, false, 1}};
+    static const std::vector<Option> camera = {{"fov", 0, false, Radians(1)}};
+    static const std::vector<Option> none;
     switch (kind) {
-    case ObjectKind::Box: return {{"length", 0, false, 1}, {"width", 1, false, 1}, {"height", 2, false, 1}};
-    case ObjectKind::Sphere: return {{"radius", 0, false, 1}, {"segments", 1, true, 1}};
-    case ObjectKind::Grid: return {{"length", 0, false, 1}, {"width", 1, false, 1}};
-    case ObjectKind::Camera: return {{"fov", 0, false, Radians(1)}};
-    default: return {};
+    case ObjectKind::Box: return box;
+    case ObjectKind::Sphere: return sphere;
+    case ObjectKind::Grid: return grid;
+    case ObjectKind::Camera: return camera;
+    default: return none;
     }
 }
 
@@ -174,16 +192,17 @@ bool SeenBefore(std::vector<std::string>& seen, const std::string& word) {
     return false;
 }
 
-int FindSpec(const ParsedScene& parsed, const std::string& name) {
-    for (size_t i = 0; i < parsed.nodes.size(); ++i)
-        if (parsed.nodes[i].name == name) return int(i);
-    return -1;
+// A node declared on an earlier line, by the scene's rule for names.
+int FindDecl(const ParsedScene& parsed, const std::string& name) {
+    auto it = parsed.byFoldedName.find(FoldNodeName(name));
+    return it == parsed.byFoldedName.end() ? -1 : it->second;
 }
 
 // What follows the name: the kind's options and the placement.
-bool ReadNodeWords(LineReader& line, NodeSpec& decl, bool node) {
-    const std::vector<Option> options = OptionsOf(decl.kind);
+bool ReadNodeWords(LineReader& line, NodeDecl& decl, bool node) {
+    const std::vector<Option>& options = OptionsOf(decl.kind);
     std::vector<std::string> seen;
+    seen.reserve(8);
     while (!line.AtEnd()) {
         const std::string word = line.Peek();
         const bool mine = IsPlacementWord(word) || (node && word == "points" && decl.kind == ObjectKind::Mesh);
@@ -231,20 +250,22 @@ bool ReadNodeWords(LineReader& line, NodeSpec& decl, bool node) {
 bool ReadNode(LineReader& line, ObjectKind kind, ParsedScene& parsed) {
     const std::string keyword = line.Previous();
     if (line.AtEnd()) return line.Expected("a name after '" + keyword + "'");
-    NodeSpec decl;
+    NodeDecl decl;
+    decl.params.reserve(3);
     decl.kind = kind;
     decl.name = line.Take();
-    if (FindSpec(parsed, decl.name) >= 0) return line.Fail("a node named '" + decl.name + "' is already defined");
+    if (FindDecl(parsed, decl.name) >= 0) return line.Fail("a node named '" + decl.name + "' is already defined");
 
     if (kind == ObjectKind::Derived) {
         if (line.AtEnd() || line.Peek() != "of") return line.Expected("'of' after the name");
         line.Take();
-        if (line.AtEnd() || (decl.base = FindSpec(parsed, line.Peek())) < 0)
+        if (line.AtEnd() || (decl.base = FindDecl(parsed, line.Peek())) < 0)
             return line.Expected("a node defined above after 'of'");
         line.Take();
     }
     if (!ReadNodeWords(line, decl, true)) return false;
-    parsed.nodes.push_back(decl);
+    parsed.byFoldedName.emplace(FoldNodeName(decl.name), int(parsed.nodes.size()));
+    parsed.nodes.push_back(std::move(decl));
     return true;
 }
 
@@ -266,14 +287,14 @@ bool ReadStatement(LineReader& line, ParsedScene& parsed) {
     if (word == "key") {
         line.Take();
         int node = -1;
-        if (line.AtEnd() || (node = FindSpec(parsed, line.Peek())) < 0)
+        if (line.AtEnd() || (node = FindDecl(parsed, line.Peek())) < 0)
             return line.Expected("a node defined above after 'key'");
         line.Take();
         if (line.AtEnd() || line.Peek() != "at") return line.Expected("'at' after the name");
         line.Take();
         long t = 0;
         if (!line.Whole(t, INT32_MIN, INT32_MAX, "a whole number")) return false;
-        NodeSpec key;
+        NodeDecl key;
         key.kind = parsed.nodes[node].kind;
         if (!ReadNodeWords(line, key, false)) return false;
         parsed.nodes[node].keys.push_back({TimeTick(t), key.placement});
@@ -291,7 +312,7 @@ bool ReadStatement(LineReader& line, ParsedScene& parsed) {
         line.Take();
         std::vector<int> selection;
         while (!line.AtEnd()) {
-            const int node = FindSpec(parsed, line.Peek());
+            const int node = FindDecl(parsed, line.Peek());
             if (node < 0) return line.Expected("a node defined above");
             selection.push_back(node);
             line.Take();
@@ -304,8 +325,9 @@ bool ReadStatement(LineReader& line, ParsedScene& parsed) {
 
 void Build(const ParsedScene& parsed, Scene& scene) {
     scene.Clear();
+    scene.Reserve(parsed.nodes.size());
     std::vector<SimNode*> nodes;
-    for (const NodeSpec& decl : parsed.nodes) {
+    for (const NodeDecl& decl : parsed.nodes) {
         SimObject* object = nullptr;
         switch (decl.kind) {
         case ObjectKind::Box: object = scene.MakeObject(GeometrySuperClass, BoxClassKey); break;
@@ -343,9 +365,17 @@ std::string ParameterName(ObjectKind kind, int index) {
 
 bool LoadSceneText(const std::string& text, const std::string& name, Scene& scene, std::string& error) {
     ParsedScene parsed;
-    std::istringstream in(text);
+    // About a statement a line: the names' table made once at its size.
+    const std::size_t lines = std::size_t(std::count(text.begin(), text.end(), '\n')) + 1;
+    parsed.byFoldedName.reserve(lines);
+    parsed.nodes.reserve(lines);
     int number = 0;
-    for (std::string line; std::getline(in, line);) {
+    std::string line;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        line.assign(text, start, end - start);
+        start = end + 1;
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         LineReader reader(line);
@@ -378,31 +408,76 @@ bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
     return LoadSceneText(text, path, scene, error);
 }
 
-std::string DescribeNode(const SimNode& node, TimeTick t) {
-    const TransformParts parts = DecomposeTransform(node.TransformAt(t));
-    std::string text = node.Name() + ": ";
+NodeFacts FactsOf(const SimNode& node, TimeTick t, std::vector<ParameterValue>& parameters,
+                  std::vector<TimeTick>* keys) {
+    NodeFacts facts;
+    // One walk over the keys gives their times and the transform at t (as
+    // Keyed::Get: the key at t, else the latest before, else the first).
+    const Keyed<Matrix3>& transform = node.Transform();
+    if (transform.Single()) {
+        facts.transform = transform.Only();
+        if (keys) keys->push_back(transform.OnlyTime());
+    } else {
+        const Matrix3* at = nullptr;
+        for (const auto& [time, tm] : transform.Keys()) {
+            if (keys) keys->push_back(time);
+            if (!at || time <= t) at = &tm;
+            if (time > t && !keys) break;
+        }
+        if (at) facts.transform = *at;
+        else facts.transform.IdentityMatrix();
+    }
     const SimObject* object = node.Object();
-    if (!object) return text + "no object, pos " + FormatPoint(parts.position);
-
-    text += SimObject::KindName(object->Kind());
+    if (!object) return facts;
+    facts.hasObject = true;
+    facts.kind = object->Kind();
     const SimObject* shown = object;
     if (object->Kind() == ObjectKind::Derived && object->Base()) {
         shown = object->Innermost();
-        text += std::string(" of ") + SimObject::KindName(shown->Kind());
+        facts.derivedOf = true;
     }
-    text += ", pos " + FormatPoint(parts.position) + ", rot " + FormatPoint(parts.rotationDegrees) + ", scale " +
-            FormatPoint(parts.scale);
-    for (const auto& [index, keys] : shown->Params().All()) {
-        const std::string word = ParameterName(shown->Kind(), index);
-        if (shown->Params().IsInt(index)) {
-            text += ", " + word + " " + std::to_string(shown->Params().Int(index, t));
+    facts.shownKind = shown->Kind();
+    for (const SimParams::Slot& slot : shown->Params().Slots())
+        parameters.push_back({slot.index, slot.single ? slot.value : slot.keys->Get(t), slot.whole});
+    if (shown->Kind() == ObjectKind::Mesh) facts.meshPoints = shown->MeshPoints().size();
+    return facts;
+}
+
+std::string ParametersText(const NodeFacts& facts, const ParameterValue* parameters, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ParameterValue& p = parameters[i];
+        text += text.empty() ? "" : ", ";
+        text += ParameterName(facts.shownKind, p.index) + " ";
+        if (p.whole) {
+            text += std::to_string(std::lround(p.value));
         } else {
-            const float factor = shown->Kind() == ObjectKind::Camera && index == 0 ? DegreesPerRadian : 1.0f;
-            text += ", " + word + " " + FormatFloat(keys.Get(t) * factor);
+            const float factor = facts.shownKind == ObjectKind::Camera && p.index == 0 ? DegreesPerRadian : 1.0f;
+            text += FormatFloat(p.value * factor);
         }
     }
-    if (shown->Kind() == ObjectKind::Mesh) text += ", " + std::to_string(shown->PointsAt(t).size()) + " points";
+    if (facts.shownKind == ObjectKind::Mesh) text += (text.empty() ? "" : ", ") + std::to_string(facts.meshPoints) + " points";
     return text;
+}
+
+std::string DescribeNode(const std::string& name, const NodeFacts& facts, const ParameterValue* parameters,
+                         std::size_t count) {
+    const TransformParts parts = DecomposeTransform(facts.transform);
+    std::string text = name + ": ";
+    if (!facts.hasObject) return text + "no object, pos " + FormatPoint(parts.position);
+
+    text += SimObject::KindName(facts.kind);
+    if (facts.derivedOf) text += std::string(" of ") + SimObject::KindName(facts.shownKind);
+    text += ", pos " + FormatPoint(parts.position) + ", rot " + FormatPoint(parts.rotationDegrees) + ", scale " +
+            FormatPoint(parts.scale);
+    const std::string rest = ParametersText(facts, parameters, count);
+    return rest.empty() ? text : text + ", " + rest;
+}
+
+std::string DescribeNode(const SimNode& node, TimeTick t) {
+    std::vector<ParameterValue> parameters;
+    const NodeFacts facts = FactsOf(node, t, parameters);
+    return DescribeNode(node.Name(), facts, parameters.data(), parameters.size());
 }
 
 }  // namespace simhost

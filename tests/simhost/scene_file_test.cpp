@@ -97,6 +97,21 @@ TEST(SceneFileTest, ASelectionNamingANodeTwiceHoldsItOnce) {
     EXPECT_EQ((std::vector<SimNode*>{scene.Find("B"), scene.Find("A")}), scene.Selection());
 }
 
+TEST(SceneFileTest, NamesOfEarlierNodesAreMatchedWithoutRegardToCase) {
+    Scene scene;
+    std::string error;
+    ASSERT_TRUE(LoadSceneText("sphere Ball\nderived Wrap of BALL\nkey ball at 10 pos 0 0 5\nselect WRAP ball\n",
+                              "case.scene", scene, error))
+        << error;
+    SimNode* ball = scene.Find("Ball");
+    SimNode* wrap = scene.Find("Wrap");
+    ASSERT_TRUE(ball && wrap);
+    EXPECT_EQ(ball->Object(), wrap->Object()->Base());
+    ExpectNear({0, 0, 5}, ball->TransformAt(10).Translation());
+    EXPECT_EQ((std::vector<SimNode*>{wrap, ball}), scene.Selection());
+    EXPECT_EQ("Ball", ball->Name()) << "a node keeps its name as written";
+}
+
 struct BrokenCase {
     const char* text;
     const char* error;
@@ -110,6 +125,7 @@ const BrokenCase kBroken[] = {
     {"cube C", "t.scene:1: expected box, sphere, grid, mesh, camera, derived, key, time or select, found 'cube'"},
     {"box", "t.scene:1: expected a name after 'box', found the end of the line"},
     {"box A\nbox A", "t.scene:2: a node named 'A' is already defined"},
+    {"box Floor\ngrid FLOOR", "t.scene:2: a node named 'FLOOR' is already defined"},
     {"box A radius 3", "t.scene:1: expected one of length, width, height, pos, rot, scale or target, found 'radius'"},
     {"box A pos 1 2", "t.scene:1: expected one more number after 'pos', found the end of the line"},
     {"box A rot x 2 3", "t.scene:1: expected three numbers after 'rot', found 'x'"},

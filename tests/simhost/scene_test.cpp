@@ -322,6 +322,75 @@ TEST_F(SceneTest, DeleteTakesTheNodeOutOfSceneAndSelection) {
     EXPECT_EQ("A", MakeBox(1, 1, 1, "A")->Name());
 }
 
+// Names ---------------------------------------------------------------------------
+
+TEST_F(SceneTest, NamesMatchWithoutRegardToCaseAndTheExactOneFirst) {
+    SimNode* early = MakeBox(1, 1, 1, "floor");
+    SimNode* exact = MakeBox(1, 1, 1, "Floor");
+    SimNode* other = MakeBox(1, 1, 1, "Box_A");
+    const std::pair<const char*, SimNode*> cases[] = {
+        {"Floor", exact},   // exactly its name
+        {"floor", early},   // exactly its name, though made first
+        {"FLOOR", early},   // no exact match: the earliest made
+        {"box_a", other},
+        {"BOX_A", other},
+        {"Box_", nullptr},  // a prefix is not the name
+        {"Box_A ", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& [name, want] : cases) {
+        SimNode* got = scene.Find(name);
+        EXPECT_EQ(want, got) << "'" << name << "' found " << (got ? got->Name() : std::string("none"));
+    }
+}
+
+TEST_F(SceneTest, TheNameIndexFollowsRenamesDeletesAndClear) {
+    SimNode* a = MakeBox(1, 1, 1, "A");
+    SimNode* b = MakeBox(1, 1, 1, "B");
+    a->Rename("Renamed");           // the host's rename
+    b->SetNodeName("ByPlugin");     // the plug-in's
+    EXPECT_EQ(nullptr, scene.Find("A"));
+    EXPECT_EQ(nullptr, scene.Find("B"));
+    EXPECT_EQ(a, scene.Find("renamed"));
+    EXPECT_EQ(b, scene.Find("ByPlugin"));
+
+    // Renamed to a name that differs only in case from another's.
+    b->SetNodeName("RENAMED");
+    EXPECT_EQ(a, scene.Find("Renamed"));
+    EXPECT_EQ(b, scene.Find("RENAMED"));
+    EXPECT_EQ(a, scene.Find("renamed")) << "the earliest made";
+
+    scene.Delete(a);
+    EXPECT_EQ(b, scene.Find("Renamed")) << "the one left";
+    a->Rename("Ghost");  // a node out of the scene renames only itself
+    EXPECT_EQ(nullptr, scene.Find("Ghost"));
+
+    // A new unique name skips names taken in another case.
+    MakeBox(1, 1, 1, "box01");
+    EXPECT_EQ("Box02", scene.MakeNode(scene.MakeObject(GeometrySuperClass, BoxClassKey))->Name());
+
+    scene.Clear();
+    EXPECT_EQ(nullptr, scene.Find("Renamed"));
+    EXPECT_EQ(nullptr, scene.Find("box01"));
+    b->Rename("Box01");
+    EXPECT_EQ(nullptr, scene.Find("Box01"));
+}
+
+TEST_F(SceneTest, NodesStayInTheOrderOfTheirSerialsAndTheIndexMovesWithTheScene) {
+    for (const char* name : {"A", "B", "C", "D"}) MakeBox(1, 1, 1, name);
+    scene.Delete(scene.Find("B"));
+    MakeBox(1, 1, 1, "E");
+    Scene moved = std::move(scene);
+    moved.Find("C")->Rename("Sea");
+    std::vector<std::string> names;
+    for (const auto& node : moved.Nodes()) names.push_back(node->Name());
+    EXPECT_EQ((std::vector<std::string>{"A", "Sea", "D", "E"}), names);
+    for (std::size_t i = 1; i < moved.Nodes().size(); ++i)
+        EXPECT_LT(moved.Nodes()[i - 1]->Serial(), moved.Nodes()[i]->Serial()) << names[i];
+    EXPECT_EQ("Sea", moved.Find("sea")->Name());
+    EXPECT_EQ(nullptr, moved.Find("C"));
+}
+
 // Transforms as written -----------------------------------------------------------
 
 TEST(TransformPartsTest, DecomposeGivesBackWhatComposeTook) {

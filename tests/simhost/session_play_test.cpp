@@ -93,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A field is called by its label; the spinner, not its edit field, takes a value.
         NameCase{"open Oculaport\nspinner size 12\nexpect spinner 1038 12 0.001\nexpect spinner Size 12 0.001\n", ""},
         NameCase{"look 1 through Camera01\nlook CAMERA01 front\nexpect view 1 front\n", ""},
+        // Node names by the scene's rule, also where an expectation compares them.
+        NameCase{"select box01 SPHERE01\nexpect selected Box01 sphere01\nexpect node MESH01 exists\n", ""},
+        NameCase{"open Oculaport\nselect Box01\npress T\nexpect grid oculaportgrid\n", ""},
         NameCase{"look perspective through Camera02\nexpect view 3 camera\n", ""},
 
         // Unknown names, with the nearest known ones.

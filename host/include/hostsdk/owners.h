@@ -68,6 +68,9 @@ struct DestroyWindowCall {
 struct DestroyCursorCall {
     void operator()(HCURSOR cursor) const { DestroyCursor(cursor); }
 };
+struct DestroyMenuCall {
+    void operator()(HMENU menu) const { DestroyMenu(menu); }
+};
 struct UnhookWindowsHookExCall {
     void operator()(HHOOK hook) const { UnhookWindowsHookEx(hook); }
 };
@@ -103,6 +106,7 @@ using unique_hfont = unique_any<HFONT, DeleteObjectCall>;
 using unique_hdc = unique_any<HDC, DeleteDCCall>;
 using unique_hdc_window = unique_any<HDC, ReleaseDCCall>;
 using unique_hwnd = unique_any<HWND, DestroyWindowCall>;
+using unique_hmenu = unique_any<HMENU, DestroyMenuCall>;
 using unique_hhook = unique_any<HHOOK, UnhookWindowsHookExCall>;
 using unique_select_object = unique_any<HGDIOBJ, SelectObjectCall>;
 using unique_viewport = unique_any<Viewport*, ReturnViewportCall>;

@@ -1,0 +1,313 @@
+// The stand-in host's operations at two or more scene sizes, in one process
+// with the built plug-in: how long each takes, how it grows for twice the
+// nodes, and the plug-in's share of it. Tables on stdout, CSV files in the
+// output folder; exit 1 when an operation grows more than the limit.
+//
+//   oculaport_bench [--sizes 50000,100000] [--max-growth 2.3] [--out DIR]
+//                   [--write-scene NODES FILE]
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/profiler.h"
+#include "bench/scene_maker.h"
+#include "resources/resource.h"
+#include "simhost/host.h"
+#include "simhost/session.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Measure {
+    std::string operation;
+    int nodes = 0;
+    double seconds = 0;  // the fastest of the repetitions
+    double median = 0;
+    int samples = 0, pluginSamples = 0;  // -1: not an action the plug-in takes part in
+};
+
+// An operation's cost below this is too small to judge its growth by.
+constexpr double kNoiseFloorSeconds = 0.0002;
+
+// Actions that must stay under the per-action target, and the load's own.
+constexpr double kActionTargetSeconds = 0.050;
+constexpr double kLoadTargetSeconds = 1.0;
+
+std::vector<int> ParseSizes(const std::string& text) {
+    std::vector<int> sizes;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        sizes.push_back(std::atoi(text.substr(start, comma - start).c_str()));
+        start = comma + 1;
+    }
+    return sizes;
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+class Bench {
+public:
+    Bench(simhost::Host& host, bench::Profiler& profiler, std::FILE* sink)
+        : host_(host), profiler_(profiler), session_(host, sink, stderr) {}
+
+    // Script lines, read and checked as a session does before anything runs.
+    std::vector<simhost::ScriptLine> Lines(const std::string& text) {
+        std::vector<simhost::ScriptLine> lines;
+        std::string error;
+        if (!simhost::ParseScript(text, "bench", lines, error)) {
+            std::fprintf(stderr, "oculaport_bench: %s\n", error.c_str());
+            ok_ = false;
+        }
+        return lines;
+    }
+    // Plays the lines, one session action each; false when the session stopped.
+    bool Play(const std::vector<simhost::ScriptLine>& lines) {
+        if (session_.Play("bench", lines) != simhost::SessionBroken) return true;
+        std::fprintf(stderr, "oculaport_bench: the session stopped at: %s\n",
+                     lines.empty() ? "" : lines.front().text.substr(0, 80).c_str());
+        return false;
+    }
+    bool Play(const std::string& text) { return Play(Lines(text)); }
+
+    // Times `run` `repeats` times after `prepare` (untimed) each time.
+    Measure Time(const std::string& operation, int nodes, int repeats, bool plugin,
+                 const std::function<bool()>& run, const std::function<bool()>& prepare = {}) {
+        Measure m;
+        m.operation = operation;
+        m.nodes = nodes;
+        std::vector<double> times;
+        profiler_.Reset();
+        for (int i = 0; i < repeats; ++i) {
+            // Each repetition starts from an empty call log, as if it were the
+            // first: a log grown by earlier ones would charge them for its growth.
+            host_.Log().Clear();
+            if (prepare && !prepare()) ok_ = false;
+            profiler_.Count(true);
+            const auto start = Clock::now();
+            if (!run()) ok_ = false;
+            const auto end = Clock::now();
+            profiler_.Count(false);
+            times.push_back(std::chrono::duration<double>(end - start).count());
+        }
+        std::sort(times.begin(), times.end());
+        m.seconds = times.front();
+        m.median = times[times.size() / 2];
+        m.samples = plugin ? profiler_.Samples() : -1;
+        m.pluginSamples = plugin ? profiler_.PluginSamples() : -1;
+        return m;
+    }
+
+    bool Ok() const { return ok_; }
+
+private:
+    simhost::Host& host_;
+    bench::Profiler& profiler_;
+    simhost::Session session_;
+    bool ok_ = true;
+};
+
+// Every operation at one size, in a host of its own.
+std::vector<Measure> MeasureSize(int nodes, const std::string& outDir, bool& ok) {
+    std::vector<Measure> measures;
+    const std::string scenePath = outDir + "\\scene_" + std::to_string(nodes) + ".scene";
+    if (!WriteFile(scenePath, bench::MakeSceneText(nodes))) {
+        std::fprintf(stderr, "oculaport_bench: cannot write %s\n", scenePath.c_str());
+        ok = false;
+        return measures;
+    }
+    const std::vector<std::string> names = bench::SceneNames(nodes);
+    std::string selectAll = "select";
+    for (const std::string& name : names) selectAll += " " + name;
+
+    simhost::Host host;
+    host.LoadPlugins("plugins");
+    if (host.Plugins().Loaded().empty()) {
+        std::fprintf(stderr, "oculaport_bench: no plug-in in bin\\plugins\n");
+        ok = false;
+        return measures;
+    }
+    bench::Profiler profiler(host.Plugins().Loaded().front().module);
+    std::FILE* sink = std::fopen("NUL", "w");
+    Bench b(host, profiler, sink);
+
+    measures.push_back(b.Time("scene load", nodes, 3, false, [&] {
+        std::string error;
+        const bool loaded = host.LoadScene(scenePath, error);
+        if (!loaded) std::fprintf(stderr, "oculaport_bench: %s\n", error.c_str());
+        return loaded;
+    }));
+    const auto noOp = b.Lines("time 0");
+    measures.push_back(b.Time("no-op action's report", nodes, 5, false, [&] { return b.Play(noOp); }));
+    const auto selectAllLine = b.Lines(selectAll);
+    measures.push_back(b.Time("select all", nodes, 3, false, [&] { return b.Play(selectAllLine); }));
+
+    // Lookups spread over the scene, a thousand at a time.
+    std::vector<std::string> probes;
+    for (int i = 0; i < 1000; ++i) probes.push_back(names[(std::size_t(i) * 7919) % names.size()]);
+    probes.push_back("NoSuchNode");
+    measures.push_back(b.Time("FindNodeByName (1000 calls)", nodes, 5, false, [&] {
+        for (const std::string& name : probes)
+            if (!host.FindNodeByName(name.c_str()) && name != "NoSuchNode") return false;
+        return true;
+    }));
+
+    // The two cameras keep their aim for the picks: align comes last.
+    b.Play("open Oculaport\nlook 1 through Camera01\nlook 2 through Camera02\nviewport 3");
+    const auto clicks = b.Lines("click Camera01 at Target\nclick Camera02 at Target");
+    measures.push_back(b.Time(
+        "point from two views", nodes, 3, true, [&] { return b.Play(clicks); },
+        [&] { return b.Play("press " + std::to_string(IDC_PICK_POINT)); }));
+    b.Play("select Target");
+    const auto sideTop = b.Lines("press " + std::to_string(IDC_SIDE_TOP));
+    measures.push_back(b.Time("side view", nodes, 5, true, [&] { return b.Play(sideTop); }));
+    b.Play(selectAllLine);
+    const auto align = b.Lines("press " + std::to_string(IDC_ALIGN_TO_VIEW));
+    measures.push_back(b.Time("align all", nodes, 3, true, [&] { return b.Play(align); }));
+    if (!b.Ok()) ok = false;
+    if (sink) std::fclose(sink);
+    return measures;
+}
+
+constexpr int kRounds = 3;
+
+// Costs too small to time well pass when they stay small.
+bool GrowthWithin(double a, double b, double doublings, double maxGrowth) {
+    return b <= std::pow(maxGrowth, doublings) * a + kNoiseFloorSeconds;
+}
+
+bool AnyGrewTooFast(const std::vector<std::vector<Measure>>& bySize, const std::vector<int>& sizes,
+                    double maxGrowth) {
+    for (std::size_t s = 1; s < sizes.size(); ++s)
+        for (std::size_t op = 0; op < bySize[s].size(); ++op)
+            if (!GrowthWithin(bySize[s - 1][op].seconds, bySize[s][op].seconds,
+                              std::log2(double(sizes[s]) / sizes[s - 1]), maxGrowth))
+                return true;
+    return false;
+}
+
+std::string Share(const Measure& m) {
+    if (m.samples < 0) return "-";
+    if (m.samples == 0) return "no samples";
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f%% of %d", 100.0 * m.pluginSamples / m.samples, m.samples);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sizes = {50000, 100000};
+    double maxGrowth = 2.3;
+    std::string outDir = "..\\bench";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--sizes" && i + 1 < argc) {
+            sizes = ParseSizes(argv[++i]);
+        } else if (arg == "--max-growth" && i + 1 < argc) {
+            maxGrowth = std::atof(argv[++i]);
+        } else if (arg == "--out" && i + 1 < argc) {
+            outDir = argv[++i];
+        } else if (arg == "--write-scene" && i + 2 < argc) {
+            const int nodes = std::atoi(argv[i + 1]);
+            return WriteFile(argv[i + 2], bench::MakeSceneText(nodes)) ? 0 : 2;
+        } else {
+            std::fprintf(stderr,
+                         "usage: oculaport_bench [--sizes N,N...] [--max-growth G] [--out DIR]\n"
+                         "       oculaport_bench --write-scene NODES FILE\n");
+            return 2;
+        }
+    }
+    if (sizes.size() < 2 || std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 3; })) {
+        std::fprintf(stderr, "oculaport_bench: give two or more sizes of 3 nodes or more\n");
+        return 2;
+    }
+    std::sort(sizes.begin(), sizes.end());
+    CreateDirectoryA(outDir.c_str(), nullptr);
+
+    bool ok = true;
+    std::vector<std::vector<Measure>> bySize(sizes.size());
+    // A busy machine slows one run now and then: an operation that seems to
+    // grow too fast is measured again, and the fastest of the rounds counts.
+    for (int round = 1; round <= kRounds; ++round) {
+        for (std::size_t s = 0; s < sizes.size(); ++s) {
+            std::fprintf(stdout, "measuring %d nodes%s...\n", sizes[s], round > 1 ? " again" : "");
+            std::fflush(stdout);
+            std::vector<Measure> measures = MeasureSize(sizes[s], outDir, ok);
+            if (!ok) return 2;
+            if (bySize[s].empty()) bySize[s] = measures;
+            for (std::size_t op = 0; op < measures.size(); ++op)
+                if (measures[op].seconds < bySize[s][op].seconds) bySize[s][op] = measures[op];
+        }
+        if (!AnyGrewTooFast(bySize, sizes, maxGrowth)) break;
+    }
+
+    std::FILE* times = std::fopen((outDir + "\\host_operations.csv").c_str(), "w");
+    std::FILE* growth = std::fopen((outDir + "\\growth.csv").c_str(), "w");
+    if (times) std::fprintf(times, "operation,nodes,fastest_s,median_s,plugin_samples,samples\n");
+    if (growth) std::fprintf(growth, "operation,from_nodes,to_nodes,growth_per_doubling,limit,within\n");
+
+    std::printf("\nHost operations (fastest of the repetitions, ms):\n\n%-28s", "operation");
+    for (int nodes : sizes) std::printf(" %10d", nodes);
+    std::printf("  %-16s %-18s %s\n", "growth for 2x", "plug-in share", "target");
+    const bool grewTooFast = AnyGrewTooFast(bySize, sizes, maxGrowth);
+    for (std::size_t op = 0; op < bySize[0].size(); ++op) {
+        const Measure& last = bySize.back()[op];
+        std::printf("%-28s", last.operation.c_str());
+        for (std::size_t s = 0; s < sizes.size(); ++s) {
+            const Measure& m = bySize[s][op];
+            std::printf(" %10.2f", m.seconds * 1000);
+            if (times)
+                std::fprintf(times, "\"%s\",%d,%.6f,%.6f,%d,%d\n", m.operation.c_str(), m.nodes, m.seconds, m.median,
+                             m.pluginSamples, m.samples);
+        }
+        std::string growthText;
+        for (std::size_t s = 1; s < sizes.size(); ++s) {
+            const double a = bySize[s - 1][op].seconds, b = bySize[s][op].seconds;
+            const double doublings = std::log2(double(sizes[s]) / sizes[s - 1]);
+            const double g = doublings > 0 && a > 0 ? std::pow(b / a, 1.0 / doublings) : 1.0;
+            const bool within = GrowthWithin(a, b, doublings, maxGrowth);
+            char text[32];
+            std::snprintf(text, sizeof text, "%sx%.2f%s", growthText.empty() ? "" : " ", g, within ? "" : "!");
+            growthText += text;
+            if (growth)
+                std::fprintf(growth, "\"%s\",%d,%d,%.3f,%.2f,%s\n", last.operation.c_str(), sizes[s - 1], sizes[s], g,
+                             maxGrowth, within ? "yes" : "no");
+        }
+        std::string target = "-";
+        if (last.nodes >= 100000) {
+            const bool isLoad = op == 0;
+            const bool perCall = last.operation.rfind("FindNodeByName", 0) == 0;
+            if (!perCall) {
+                const double limit = isLoad ? kLoadTargetSeconds : kActionTargetSeconds;
+                target = (last.seconds <= limit ? "under " : "OVER ") + std::string(isLoad ? "1 s" : "50 ms");
+            }
+        }
+        std::printf("  %-16s %-18s %s\n", growthText.c_str(), Share(last).c_str(), target.c_str());
+    }
+    if (times) std::fclose(times);
+    if (growth) std::fclose(growth);
+    std::printf("\nplug-in share: samples of the host's thread in the plug-in's code, or in code it called,\n"
+                "of all samples in the program's own code, at %d nodes. CSV in %s\n",
+                sizes.back(), outDir.c_str());
+    if (grewTooFast) {
+        std::printf("FAILED: an operation grew more than x%.2f for twice the nodes (marked !)\n", maxGrowth);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,2 @@
+// Starts and ends: what Wine costs a program before it does anything.
+int main() { return 0; }

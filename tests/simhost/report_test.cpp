@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "simhost/host.h"
+#include "simhost/report.h"
+
+using namespace simhost;
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += "\n  " + line;
+    return text.empty() ? " (none)" : text;
+}
+
+// A box A and a sphere S, each with a key at time 0, and a camera C.
+void MakeScene(Scene& scene) {
+    Matrix3 identity;
+    identity.IdentityMatrix();
+    scene.MakeNode(scene.MakeObject(GeometrySuperClass, BoxClassKey), "A")->Transform().Set(0, identity);
+    scene.MakeNode(scene.MakeObject(GeometrySuperClass, SphereClassKey), "S")->Transform().Set(0, identity);
+    scene.MakeNode(scene.MakeObject(CameraSuperClass, CameraClassKey), "C")
+        ->Transform()
+        .Set(0, LookAtTransform({100, -100, 50}, {0, 0, 0}));
+}
+
+Matrix3 Placed(Point3 position, Point3 rotationDegrees = {}, Point3 scale = {1, 1, 1}) {
+    TransformParts parts;
+    parts.position = position;
+    parts.rotationDegrees = rotationDegrees;
+    parts.scale = scale;
+    return ComposeTransform(parts);
+}
+
+const char* const kBox = ": box, pos (0, 0, 0), rot (0, 0, 0), scale (1, 1, 1), length 25, width 25, height 25";
+
+struct ChangeCase {
+    const char* what;
+    std::function<void(Host&)> change;
+    std::vector<std::string> lines;
+};
+
+const ChangeCase kChanges[] = {
+    {"nothing", [](Host&) {}, {}},
+    {"moved", [](Host& h) { h.GetScene().Find("A")->Transform().Set(0, Placed({5, 0, 0})); },
+     {"moved A: box, pos (5, 0, 0), rot (0, 0, 0), scale (1, 1, 1), length 25, width 25, height 25"}},
+    {"turned and scaled, not moved",
+     [](Host& h) { h.GetScene().Find("A")->Transform().Set(0, Placed({}, {0, 0, 90}, {2, 2, 2})); },
+     {"turned and scaled A: box, pos (0, 0, 0), rot (0, 0, 90), scale (2, 2, 2), length 25, width 25, height 25"}},
+    {"resized", [](Host& h) { h.GetScene().Find("S")->Object()->Params().Put(0, 0, 12.5f); },
+     {"resized S: sphere, pos (0, 0, 0), rot (0, 0, 0), scale (1, 1, 1), radius 12.5, segments 16"}},
+    {"a change below the printed digits is none",
+     [](Host& h) { h.GetScene().Find("S")->Object()->Params().Put(0, 0, 10.000001f); }, {}},
+    {"a key at another time",
+     [](Host& h) { h.GetScene().Find("A")->Transform().Set(50, Placed({0, 0, 9})); },
+     {"A has transform keys at 0, 50"}},
+    {"renamed, by the plug-in's call", [](Host& h) { h.GetScene().Find("A")->SetNodeName("Z"); },
+     {"renamed A to Z"}},
+    // Who a node is, not its name, decides: a new node under an old name is another node.
+    {"removed and made again under its name",
+     [](Host& h) {
+         Scene& scene = h.GetScene();
+         scene.Delete(scene.Find("A"));
+         scene.MakeNode(scene.MakeObject(GeometrySuperClass, BoxClassKey), "A")->Transform().Set(0, Placed({}));
+     },
+     {std::string("made A") + kBox, "removed A"}},
+    {"the whole scene replaced",
+     [](Host& h) {
+         h.ClearScene();
+         Scene& scene = h.GetScene();
+         scene.MakeNode(scene.MakeObject(GeometrySuperClass, BoxClassKey), "N")->Transform().Set(0, Placed({}));
+     },
+     {std::string("made N") + kBox, "removed A", "removed S", "removed C"}},
+    {"selected, and the time", [](Host& h) {
+         h.GetScene().Select({h.GetScene().Find("S"), h.GetScene().Find("A")});
+         h.GetScene().SetTime(20);
+     },
+     {"selection: S, A", "time: 20"}},
+    {"a viewport through the camera", [](Host& h) { h.ViewportAt(2).LookThrough(h.GetScene().Find("C")); },
+     {"viewport 2 now shows C (through camera C)"}},
+};
+
+TEST(ReportTest, ChangesAreToldNodeByNodeInWords) {
+    for (const ChangeCase& c : kChanges) {
+        Host host;
+        MakeScene(host.GetScene());
+        const HostSnapshot before = TakeSnapshot(host);
+        c.change(host);
+        const std::vector<std::string> lines = DescribeChanges(host, before, TakeSnapshot(host));
+        EXPECT_EQ(c.lines, lines) << c.what << ": the report says" << Joined(lines);
+    }
+}
+
+TEST(ReportTest, ASnapshotKeepsWhatANodeWasAfterItChanges) {
+    Host host;
+    MakeScene(host.GetScene());
+    const HostSnapshot before = TakeSnapshot(host);
+    SimNode* a = host.GetScene().Find("A");
+    a->Transform().Set(0, Placed({1, 2, 3}));
+    a->Rename("Later");
+    ASSERT_EQ(3u, before.nodes.size());
+    EXPECT_EQ(std::string("A") + kBox, DescribeNode(before, before.nodes[0]));
+    EXPECT_EQ("Later: box, pos (1, 2, 3), rot (0, 0, 0), scale (1, 1, 1), length 25, width 25, height 25",
+              DescribeNode(*a, 0));
+}
+
+}  // namespace
