@@ -292,6 +292,13 @@ void Host::RightClickViewport(int index) {
     if (pickMode_ == mode) EndPickMode();
 }
 
+void Host::PressKeyInViewport(int index, int virtualKey) {
+    if (index < 0 || index >= ViewportCount()) return;
+    SendMessageA(viewWindows_[index], WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1);
+    SendMessageA(viewWindows_[index], WM_KEYUP, static_cast<WPARAM>(virtualKey), 0xC0000001);
+    if (virtualKey == VK_ESCAPE && pickMode_) EndPickMode();
+}
+
 bool Host::PressControl(int controlId) {
     HWND control = page_ ? GetDlgItem(page_, controlId) : nullptr;
     if (!control || !IsWindowEnabled(control)) return false;

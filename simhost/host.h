@@ -63,6 +63,9 @@ public:
     // view window is not delivered: false.
     bool ClickViewport(int index, ScreenPoint pixel);
     void RightClickViewport(int index);
+    // A key pressed in a viewport's window: Escape ends a pick mode (OnExit)
+    // as a right click does, without OnRightClick; other keys reach only the window.
+    void PressKeyInViewport(int index, int virtualKey);
     PickModeCallback* ActivePickMode() const { return pickMode_; }
     // The clicks a pick mode took, as the host saw them: the first click in a
     // perspective view since the mode began (none once it ends), and the last

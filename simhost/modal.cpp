@@ -47,6 +47,7 @@ struct ModalHooks {
     static std::vector<Pending> pending;  // innermost last
     static std::vector<HWND> answered;
     static std::vector<std::pair<HWND, std::size_t>> closing;  // dialogs sent WM_CLOSE
+    static std::vector<std::pair<HWND, std::size_t>> keyed;    // dialogs sent a key
     static MessageBoxFn realMessageBox;
     static DialogBoxParamFn realDialogBox;
 
@@ -87,6 +88,20 @@ struct ModalHooks {
         closing.clear();
     }
 
+    // A dialog a key did not close is closed as any other after a while.
+    static void CALLBACK CloseWhatTheKeyLeftOpen(HWND, UINT, UINT_PTR timer, DWORD) {
+        KillTimer(nullptr, timer);
+        for (const auto& [window, index] : keyed) {
+            if (!recorder || !IsWindow(window)) continue;
+            auto& d = recorder->dialogs_[index];
+            d.closedBy = "WM_CLOSE after " + d.closedBy + " left it open";
+            PostMessageA(window, WM_CLOSE, 0, 0);
+            closing.push_back({window, index});
+            SetTimer(nullptr, 0, 2000, EndStubbornDialogs);
+        }
+        keyed.clear();
+    }
+
     static void Answer(Pending& p, HWND window) {
         p.window = window;
         answered.push_back(window);
@@ -102,6 +117,17 @@ struct ModalHooks {
         d.centredOverOwner = CentredOver(window, d.owner);
         if (!recorder->answering_) {
             d.closedBy = "a person";
+            return;
+        }
+        if (recorder->nextDialogKey_) {
+            // The dialog's own loop takes the key as it takes a person's.
+            const WPARAM key = static_cast<WPARAM>(recorder->nextDialogKey_);
+            d.closedBy = recorder->nextDialogKeyName_;
+            recorder->nextDialogKey_ = 0;
+            PostMessageA(window, WM_KEYDOWN, key, 1);
+            PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+            keyed.push_back({window, p.index});
+            SetTimer(nullptr, 0, 300, CloseWhatTheKeyLeftOpen);
             return;
         }
         d.closedBy = "WM_CLOSE";
@@ -200,6 +226,7 @@ ModalRecorder* ModalHooks::recorder = nullptr;
 std::vector<ModalHooks::Pending> ModalHooks::pending;
 std::vector<HWND> ModalHooks::answered;
 std::vector<std::pair<HWND, std::size_t>> ModalHooks::closing;
+std::vector<std::pair<HWND, std::size_t>> ModalHooks::keyed;
 MessageBoxFn ModalHooks::realMessageBox = nullptr;
 DialogBoxParamFn ModalHooks::realDialogBox = nullptr;
 
@@ -211,6 +238,7 @@ ModalRecorder::ModalRecorder(CallLog* log) : log_(log) {
     ModalHooks::pending.clear();
     ModalHooks::answered.clear();
     ModalHooks::closing.clear();
+    ModalHooks::keyed.clear();
     hook_.reset(SetWindowsHookExA(WH_CBT, ModalHooks::Cbt, nullptr, GetCurrentThreadId()));
 }
 

@@ -252,10 +252,19 @@ void SimObject::BoundsInFrame(TimeTick t, Box3& box, const Matrix3* tm, int sele
 SimNode::SimNode(std::string name, SimObject* object, CallLog* log)
     : name_(std::move(name)), object_(object), evaluated_(object), log_(log) {}
 
-Matrix3 SimNode::TransformAt(TimeTick t) const {
+Matrix3 SimNode::LocalTransformAt(TimeTick t) const {
     Matrix3 identity;
     identity.IdentityMatrix();
     return transform_.Get(t, identity);
+}
+
+Matrix3 SimNode::TransformAt(TimeTick t) const {
+    // Row vectors: the local transform first, then the parent's.
+    return parent_ ? LocalTransformAt(t) * parent_->TransformAt(t) : LocalTransformAt(t);
+}
+
+void SimNode::SetWorldTransform(TimeTick t, const Matrix3& world) {
+    transform_.Set(t, parent_ ? world * Inverse(parent_->TransformAt(t)) : world);
 }
 
 const char* SimNode::NodeName() {
@@ -276,7 +285,7 @@ Matrix3 SimNode::NodeTransform(TimeTick t) {
 
 void SimNode::SetNodeTransform(TimeTick t, const Matrix3& tm) {
     Log(log_, "SetNodeTransform", name_ + ", " + TimeText(t) + ", " + FormatTransform(tm));
-    transform_.Set(t, tm);
+    SetWorldTransform(t, tm);
 }
 
 const ObjectState& SimNode::EvaluateAtTime(TimeTick t, int flags) {
@@ -374,6 +383,13 @@ void Scene::Delete(SimNode* node) {
     selection_.erase(std::remove(selection_.begin(), selection_.end(), node), selection_.end());
     auto it = std::find_if(nodes_.begin(), nodes_.end(), [&](const auto& n) { return n.get() == node; });
     if (it == nodes_.end()) return;
+    for (const auto& child : nodes_) {
+        if (child->Parent() != node) continue;
+        std::vector<std::pair<TimeTick, Matrix3>> world;
+        for (const auto& key : child->Transform().Keys()) world.push_back({key.first, child->TransformAt(key.first)});
+        child->SetParent(node->Parent());
+        for (const auto& [t, tm] : world) child->SetWorldTransform(t, tm);
+    }
     deleted_.push_back(std::move(*it));
     nodes_.erase(it);
 }

@@ -139,9 +139,18 @@ public:
     const std::string& Name() const { return name_; }
     void Rename(const std::string& name) { name_ = name; }
     SimObject* Object() const { return object_; }
+    // The keys hold the transform in the parent's frame (the world's without
+    // a parent); TransformAt and what a plug-in reads and writes are world
+    // transforms, as the tools work in world space.
     Keyed<Matrix3>& Transform() { return transform_; }
     const Keyed<Matrix3>& Transform() const { return transform_; }
-    Matrix3 TransformAt(TimeTick t) const;  // identity when it has no key
+    Matrix3 TransformAt(TimeTick t) const;       // world; identity when it has no key
+    Matrix3 LocalTransformAt(TimeTick t) const;  // in the parent's frame
+    SimNode* Parent() const { return parent_; }
+    // The node keeps its keys as they are, now read in the new parent's frame.
+    void SetParent(SimNode* parent) { parent_ = parent; }
+    // Writes the key at t so that the node's world transform becomes `world`.
+    void SetWorldTransform(TimeTick t, const Matrix3& world);
 
     // SceneNode, as a plug-in sees it (logged)
     const char* NodeName() override;
@@ -155,6 +164,7 @@ private:
     std::string name_;
     SimObject* object_;
     Keyed<Matrix3> transform_;
+    SimNode* parent_ = nullptr;
     ObjectState evaluated_;
     CallLog* log_;
 };
@@ -171,7 +181,9 @@ public:
     SimNode* MakeNode(SimObject* object, const std::string& name = {});  // a new unique name when empty
 
     SimNode* Find(const std::string& name) const;
-    void Delete(SimNode* node);  // leaves the selection too
+    // Leaves the selection too; its children go to its parent and keep
+    // their world transforms at their keys.
+    void Delete(SimNode* node);
     const std::vector<std::unique_ptr<SimNode>>& Nodes() const { return nodes_; }
 
     std::vector<SimNode*>& Selection() { return selection_; }

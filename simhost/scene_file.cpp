@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <algorithm>
 #include <vector>
 
 #include "simhost/angles.h"
@@ -30,6 +31,7 @@ struct NodeSpec {
     std::vector<int> wholeParams;
     std::vector<Point3> points;
     int base = -1;  // derived: the declared node whose object it wraps
+    int parent = -1;  // a node declared above; its placement is in that node's frame
     Placement placement;
     std::vector<std::pair<TimeTick, Placement>> keys;
 };
@@ -133,12 +135,14 @@ std::string WordList(ObjectKind kind, bool node) {
         for (const Option& o : OptionsOf(kind)) list += std::string(o.word) + ", ";
         if (kind == ObjectKind::Mesh) list += "points, ";
     }
-    return list + "pos, rot, scale or target";
+    return list + (node ? "pos, rot, scale, target or parent" : "pos, rot, scale or target");
 }
 
 bool IsPlacementWord(const std::string& word) {
     return word == "pos" || word == "rot" || word == "scale" || word == "target";
 }
+
+int FindSpec(const ParsedScene& parsed, const std::string& name);
 
 // One placement word and its numbers.
 bool ReadPlacement(LineReader& line, Placement& p) {
@@ -181,12 +185,13 @@ int FindSpec(const ParsedScene& parsed, const std::string& name) {
 }
 
 // What follows the name: the kind's options and the placement.
-bool ReadNodeWords(LineReader& line, NodeSpec& decl, bool node) {
+bool ReadNodeWords(LineReader& line, NodeSpec& decl, bool node, const ParsedScene& parsed) {
     const std::vector<Option> options = OptionsOf(decl.kind);
     std::vector<std::string> seen;
     while (!line.AtEnd()) {
         const std::string word = line.Peek();
-        const bool mine = IsPlacementWord(word) || (node && word == "points" && decl.kind == ObjectKind::Mesh);
+        const bool mine = IsPlacementWord(word) || (node && word == "parent") ||
+                          (node && word == "points" && decl.kind == ObjectKind::Mesh);
         const Option* option = nullptr;
         if (node)
             for (const Option& o : options)
@@ -207,6 +212,11 @@ bool ReadNodeWords(LineReader& line, NodeSpec& decl, bool node) {
                 if (!line.Number(value)) return false;
                 decl.params.push_back({option->index, value * option->toHost});
             }
+        } else if (word == "parent") {
+            line.Take();
+            if (line.AtEnd() || (decl.parent = FindSpec(parsed, line.Peek())) < 0)
+                return line.Expected("a node defined above after 'parent'");
+            line.Take();
         } else if (word == "points") {
             line.Take();
             float value = 0;
@@ -215,7 +225,8 @@ bool ReadNodeWords(LineReader& line, NodeSpec& decl, bool node) {
                 numbers.push_back(value);
                 line.Take();
             }
-            if (numbers.empty() || numbers.size() % 3 != 0)
+            // None at all is a mesh without points, as an emptied mesh is.
+            if (numbers.size() % 3 != 0)
                 return line.Expected("points as groups of three numbers after 'points'");
             for (size_t i = 0; i < numbers.size(); i += 3)
                 decl.points.push_back({numbers[i], numbers[i + 1], numbers[i + 2]});
@@ -223,8 +234,8 @@ bool ReadNodeWords(LineReader& line, NodeSpec& decl, bool node) {
             return false;
         }
     }
-    if (node && decl.kind == ObjectKind::Mesh && decl.points.empty())
-        return line.Expected("'points' and at least one point");
+    if (node && decl.kind == ObjectKind::Mesh && std::find(seen.begin(), seen.end(), "points") == seen.end())
+        return line.Expected("'points' after the name");
     return true;
 }
 
@@ -243,7 +254,7 @@ bool ReadNode(LineReader& line, ObjectKind kind, ParsedScene& parsed) {
             return line.Expected("a node defined above after 'of'");
         line.Take();
     }
-    if (!ReadNodeWords(line, decl, true)) return false;
+    if (!ReadNodeWords(line, decl, true, parsed)) return false;
     parsed.nodes.push_back(decl);
     return true;
 }
@@ -275,7 +286,7 @@ bool ReadStatement(LineReader& line, ParsedScene& parsed) {
         if (!line.Whole(t, INT32_MIN, INT32_MAX, "a whole number")) return false;
         NodeSpec key;
         key.kind = parsed.nodes[node].kind;
-        if (!ReadNodeWords(line, key, false)) return false;
+        if (!ReadNodeWords(line, key, false, parsed)) return false;
         parsed.nodes[node].keys.push_back({TimeTick(t), key.placement});
         return true;
     }
@@ -323,6 +334,7 @@ void Build(const ParsedScene& parsed, Scene& scene) {
         }
         object->MeshPoints() = decl.points;
         SimNode* node = scene.MakeNode(object, decl.name);
+        if (decl.parent >= 0) node->SetParent(nodes[size_t(decl.parent)]);
         node->Transform().Set(0, PlacementTransform(decl.placement));
         for (const auto& [t, placement] : decl.keys) node->Transform().Set(t, PlacementTransform(placement));
         nodes.push_back(node);
@@ -390,6 +402,7 @@ std::string DescribeNode(const SimNode& node, TimeTick t) {
         shown = object->Innermost();
         text += std::string(" of ") + SimObject::KindName(shown->Kind());
     }
+    if (node.Parent()) text += " (child of " + node.Parent()->Name() + ")";
     text += ", pos " + FormatPoint(parts.position) + ", rot " + FormatPoint(parts.rotationDegrees) + ", scale " +
             FormatPoint(parts.scale);
     for (const auto& [index, keys] : shown->Params().All()) {

@@ -80,6 +80,8 @@ public:
     Point3 EyePosition(TimeTick t) const;
     bool Perspective() const;
     float Fov(TimeTick t) const;
+    // The view's own field of view; a view through a camera keeps the camera's.
+    void SetFov(float fov) { fov_ = fov; }
     float OrthoWidth() const { return orthoWidth_; }
     void SetOrthoWidth(float width) { orthoWidth_ = width; }
     SimNode* Camera() const { return camera_; }
