@@ -201,6 +201,16 @@ void Host::ReplaceScene(Scene&& scene) {
 
 void Host::ClearScene() { ReplaceScene(Scene(&log_)); }
 
+void Host::DeleteNode(SimNode* node) {
+    for (auto& viewport : viewports_)
+        if (viewport->Camera() == node || viewport->GridNode() == node) viewport->ShowStandard(ViewKind::Perspective);
+    if (activeGrid_ == node) activeGrid_ = nullptr;
+    const std::size_t selected = scene_.Selection().size();
+    scene_.Delete(node);
+    if (scene_.Selection().size() != selected) NotifySelection();
+    InvalidateViewports();
+}
+
 bool Host::LoadScene(const std::string& path, std::string& error) {
     Scene loaded(&log_);
     if (!LoadSceneFile(path, loaded, error)) return false;
@@ -245,7 +255,7 @@ bool Host::ClickViewport(int index, ScreenPoint pixel) {
     PickModeCallback* mode = pickMode_;
     if (!mode || index < 0 || index >= ViewportCount()) return false;
     SimViewport* vpt = viewports_[index].get();
-    if (!vpt->Window().Contains(pixel.x, pixel.y)) return false;
+    if (!vpt->Window().TakesClickAt(pixel.x, pixel.y)) return false;
     log_.Record(Call::ToPlugin, "TestHit",
                 ViewportName(vpt) + ", (" + std::to_string(pixel.x) + ", " + std::to_string(pixel.y) + ")");
     if (!mode->TestHit(this, viewWindows_[index], vpt, pixel, 0)) return true;

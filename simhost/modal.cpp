@@ -88,18 +88,33 @@ struct ModalHooks {
         closing.clear();
     }
 
-    // A dialog a key did not close is closed as any other after a while.
-    static void CALLBACK CloseWhatTheKeyLeftOpen(HWND, UINT, UINT_PTR timer, DWORD) {
-        KillTimer(nullptr, timer);
-        for (const auto& [window, index] : keyed) {
-            if (!recorder || !IsWindow(window)) continue;
-            auto& d = recorder->dialogs_[index];
-            d.closedBy = "WM_CLOSE after " + d.closedBy + " left it open";
-            PostMessageA(window, WM_CLOSE, 0, 0);
-            closing.push_back({window, index});
-            SetTimer(nullptr, 0, 2000, EndStubbornDialogs);
+    // Posted to a dialog after the key it is answered with. The dialog's
+    // loop takes posted messages in order, so when this one comes the key has
+    // been handled; a dialog the key ended is gone and never takes it.
+    static UINT KeyHandledMessage() {
+        static const UINT message = RegisterWindowMessageA("simhost.ModalRecorder.KeyHandled");
+        return message;
+    }
+
+    // A dialog the key left open is closed as any other.
+    static LRESULT CALLBACK GetMessageHook(int code, WPARAM wParam, LPARAM lParam) {
+        MSG* msg = reinterpret_cast<MSG*>(lParam);
+        if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == KeyHandledMessage()) {
+            for (std::size_t i = 0; i < keyed.size(); ++i) {
+                if (keyed[i].first != msg->hwnd) continue;
+                if (recorder) {
+                    auto& d = recorder->dialogs_[keyed[i].second];
+                    d.closedBy = "WM_CLOSE after " + d.closedBy + " left it open";
+                    PostMessageA(msg->hwnd, WM_CLOSE, 0, 0);
+                    closing.push_back(keyed[i]);
+                    SetTimer(nullptr, 0, 2000, EndStubbornDialogs);
+                }
+                keyed.erase(keyed.begin() + i);
+                break;
+            }
+            msg->message = WM_NULL;  // the dialog itself never sees it
         }
-        keyed.clear();
+        return CallNextHookEx(nullptr, code, wParam, lParam);
     }
 
     static void Answer(Pending& p, HWND window) {
@@ -126,8 +141,8 @@ struct ModalHooks {
             recorder->nextDialogKey_ = 0;
             PostMessageA(window, WM_KEYDOWN, key, 1);
             PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+            PostMessageA(window, KeyHandledMessage(), 0, 0);
             keyed.push_back({window, p.index});
-            SetTimer(nullptr, 0, 300, CloseWhatTheKeyLeftOpen);
             return;
         }
         d.closedBy = "WM_CLOSE";
@@ -240,10 +255,12 @@ ModalRecorder::ModalRecorder(CallLog* log) : log_(log) {
     ModalHooks::closing.clear();
     ModalHooks::keyed.clear();
     hook_.reset(SetWindowsHookExA(WH_CBT, ModalHooks::Cbt, nullptr, GetCurrentThreadId()));
+    messageHook_.reset(SetWindowsHookExA(WH_GETMESSAGE, ModalHooks::GetMessageHook, nullptr, GetCurrentThreadId()));
 }
 
 ModalRecorder::~ModalRecorder() {
     hook_.reset();
+    messageHook_.reset();
     if (ModalHooks::recorder == this) ModalHooks::recorder = nullptr;
 }
 

@@ -75,6 +75,7 @@ private:
     std::vector<DialogRecord> dialogs_;
     std::vector<LinkRecord> links_;
     unique_hhook hook_;
+    unique_hhook messageHook_;  // sees when a key answering a dialog has been handled
     bool answering_ = true;
     int nextDialogKey_ = 0;
     std::string nextDialogKeyName_;

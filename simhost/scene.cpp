@@ -385,8 +385,11 @@ void Scene::Delete(SimNode* node) {
     if (it == nodes_.end()) return;
     for (const auto& child : nodes_) {
         if (child->Parent() != node) continue;
-        std::vector<std::pair<TimeTick, Matrix3>> world;
-        for (const auto& key : child->Transform().Keys()) world.push_back({key.first, child->TransformAt(key.first)});
+        // At its own keys and those of the nodes above it that leave, so that
+        // it stands at each of them where it stood.
+        std::map<TimeTick, Matrix3> world;
+        for (const SimNode* n = child.get(); n && n != node->Parent(); n = n->Parent())
+            for (const auto& key : n->Transform().Keys()) world[key.first] = child->TransformAt(key.first);
         child->SetParent(node->Parent());
         for (const auto& [t, tm] : world) child->SetWorldTransform(t, tm);
     }

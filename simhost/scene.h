@@ -182,7 +182,7 @@ public:
 
     SimNode* Find(const std::string& name) const;
     // Leaves the selection too; its children go to its parent and keep
-    // their world transforms at their keys.
+    // their world transforms at their keys and at the deleted node's.
     void Delete(SimNode* node);
     const std::vector<std::unique_ptr<SimNode>>& Nodes() const { return nodes_; }
 

@@ -207,7 +207,7 @@ bool RunClick(Session& s, const ScriptLine& line) {
               std::to_string(pixel.y) + ")");
     }
     const SimViewWindow& window = host.ViewportAt(index).Window();
-    if (!window.Contains(pixel.x, pixel.y))
+    if (!window.TakesClickAt(pixel.x, pixel.y))
         return s.Fail(line, "expected a pixel inside the viewport (" + std::to_string(window.Width()) + " x " +
                                 std::to_string(window.Height()) + "), found " + std::to_string(pixel.x) + " " +
                                 std::to_string(pixel.y));
@@ -340,12 +340,7 @@ bool RunDelete(Session& s, const ScriptLine& line) {
         if (!s.NodeArgument(line, i, node)) return false;
         nodes.push_back(node);
     }
-    Host& host = s.GetHost();
-    const std::vector<SimNode*> selectionBefore = host.GetScene().Selection();
-    for (SimNode* node : nodes) host.GetScene().Delete(node);
-    // The open utility hears of a selection that lost a node, as of any other change.
-    if (host.GetScene().Selection() != selectionBefore) host.Select(host.GetScene().Selection());
-    host.InvalidateViewports();
+    for (SimNode* node : nodes) s.GetHost().DeleteNode(node);
     return true;
 }
 

@@ -354,11 +354,16 @@ TEST_F(SceneTest, DeletingAParentHandsItsChildrenToItsParentWhereTheyStood) {
     leaf->SetParent(middle);
     const Point3 at0 = leaf->TransformAt(0).Translation(), at20 = leaf->TransformAt(20).Translation();
 
+    middle->Transform().Set(40, Translation({0, 30, 0}));
+    const Point3 at40 = leaf->TransformAt(40).Translation();
+
     scene.Delete(middle);
     EXPECT_EQ(root, leaf->Parent());
     ExpectNear(at0, leaf->TransformAt(0).Translation());
     ExpectNear(at20, leaf->TransformAt(20).Translation());
+    ExpectNear(at40, leaf->TransformAt(40).Translation());  // a key of the deleted node
     ExpectNear({1, 15, 0}, at0);
+    ExpectNear({1, 35, 0}, at40);
 }
 
 // Transforms as written -----------------------------------------------------------
