@@ -504,7 +504,7 @@ const std::vector<Verb>& SessionActions() {
          {{{"save picture FILE.png"}, "draw the viewports and the panel into a PNG\n(FILE beside the script)"}},
          Framing::Query, CheckSave, RunSave},
         {"rename", {{{"rename NODE NEWNAME"}, "rename a node"}}, Framing::Change, CheckRename, RunRename},
-        {"delete", {{{"delete NODE..."}, "delete nodes (their children go to their parent)"}}, Framing::Change,
+        {"delete", {{{"delete NODE..."}, "delete nodes; children go to their parent"}}, Framing::Change,
          CheckNodeNames, RunDelete},
         {"move",
          {{{"move NODE pos X Y Z", "move NODE rot X Y Z", "move NODE scale X Y Z", "move NODE scale S"},
@@ -513,8 +513,8 @@ const std::vector<Verb>& SessionActions() {
         {"send", {{{"send CONTROL CODE"}, "send the panel a control's WM_COMMAND\nwith a notification code"}},
          Framing::Change, CheckSend, RunSend},
         {"key",
-         {{{"key VIEWPORT KEY"}, "press a key in a viewport (Escape ends a pick mode)"},
-          {{"key dialog KEY"}, "answer the next dialog with a key (Enter, Escape)"}},
+         {{{"key VIEWPORT KEY"}, "press a key in a viewport (Escape ends\na pick mode)"},
+          {{"key dialog KEY"}, "answer the next dialog with a key\n(Enter, Escape)"}},
          Framing::Change, CheckKey, RunKey},
     };
     return actions;
