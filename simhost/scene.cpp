@@ -385,8 +385,8 @@ void Scene::Delete(SimNode* node) {
     if (it == nodes_.end()) return;
     for (const auto& child : nodes_) {
         if (child->Parent() != node) continue;
-        // At its own keys and those of the nodes above it that leave, so that
-        // it stands at each of them where it stood.
+        // At its own keys and the deleted node's, so that at each of them it
+        // stands where it stood.
         std::map<TimeTick, Matrix3> world;
         for (const SimNode* n = child.get(); n && n != node->Parent(); n = n->Parent())
             for (const auto& key : n->Transform().Keys()) world[key.first] = child->TransformAt(key.first);
