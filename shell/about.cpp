@@ -8,6 +8,7 @@
 #include "hostsdk/services.h"
 #include "oculaport.h"
 #include "resource.h"
+#include "template_picture.h"
 
 INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {
     switch (message) {
@@ -17,6 +18,9 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM /*wParam*/, LPARAM /*l
     case WM_CLOSE:
         // The only way out: Enter and Escape arrive as commands and are left alone.
         EndDialog(box, 1);
+        return TRUE;
+    case WM_DESTROY:
+        FreeTemplatePicture(box, IDC_LOGO);
         return TRUE;
     }
     return FALSE;

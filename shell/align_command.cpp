@@ -21,6 +21,7 @@ void Oculaport::AlignSelectionToView() {
         view.flags = 0;
         vpt->ViewMatrix(view);
         const Matrix3 tm = AlignedToView(node->NodeTransform(ip->CurrentTime()), view);
+        if (!IsFiniteTransform(tm)) continue;  // the node stays as it was
         node->SetNodeTransform(ip->CurrentTime(), tm);
     }
     ip->RedrawViewports(ip->CurrentTime(), RedrawNormal, nullptr);

@@ -11,6 +11,7 @@
 #include "oculaport.h"
 #include "pick_point_mode.h"
 #include "resource.h"
+#include "template_picture.h"
 
 ICustButton* pickButton = nullptr;
 HIMAGELIST aboutImages = nullptr;
@@ -139,6 +140,7 @@ INT_PTR CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM /*lP
         return TRUE;
     case WM_DESTROY:
         ReleasePanelControls();
+        FreeTemplatePicture(window, IDC_BANNER);
         return TRUE;
     case WM_COMMAND:
         RunCommand(LOWORD(wParam));

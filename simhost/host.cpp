@@ -205,6 +205,16 @@ void Host::ReplaceScene(Scene&& scene) {
 
 void Host::ClearScene() { ReplaceScene(Scene(&log_)); }
 
+void Host::DeleteNode(SimNode* node) {
+    for (auto& viewport : viewports_)
+        if (viewport->Camera() == node || viewport->GridNode() == node) viewport->ShowStandard(ViewKind::Perspective);
+    if (activeGrid_ == node) activeGrid_ = nullptr;
+    const std::size_t selected = scene_.Selection().size();
+    scene_.Delete(node);
+    if (scene_.Selection().size() != selected) NotifySelection();
+    InvalidateViewports();
+}
+
 bool Host::LoadScene(const std::string& path, std::string& error) {
     Scene loaded(&log_);
     if (!LoadSceneFile(path, loaded, error)) return false;
@@ -249,7 +259,7 @@ bool Host::ClickViewport(int index, ScreenPoint pixel) {
     PickModeCallback* mode = pickMode_;
     if (!mode || index < 0 || index >= ViewportCount()) return false;
     SimViewport* vpt = viewports_[index].get();
-    if (!vpt->Window().Contains(pixel.x, pixel.y)) return false;
+    if (!vpt->Window().TakesClickAt(pixel.x, pixel.y)) return false;
     log_.Record(Call::ToPlugin, "TestHit",
                 ViewportName(vpt) + ", (" + std::to_string(pixel.x) + ", " + std::to_string(pixel.y) + ")");
     if (!mode->TestHit(this, viewWindows_[index], vpt, pixel, 0)) return true;
@@ -294,6 +304,13 @@ void Host::RightClickViewport(int index) {
     mode->OnRightClick(this, vpt);
     // This host ends a pick mode on every right click, whatever the callback answers.
     if (pickMode_ == mode) EndPickMode();
+}
+
+void Host::PressKeyInViewport(int index, int virtualKey) {
+    if (index < 0 || index >= ViewportCount()) return;
+    SendMessageA(viewWindows_[index], WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1);
+    SendMessageA(viewWindows_[index], WM_KEYUP, static_cast<WPARAM>(virtualKey), 0xC0000001);
+    if (virtualKey == VK_ESCAPE && pickMode_) EndPickMode();
 }
 
 bool Host::PressControl(int controlId) {

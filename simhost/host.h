@@ -62,9 +62,13 @@ public:
     int ActiveViewportIndex() const { return active_; }
     // A click in a viewport at a pixel: while a pick mode is active, TestHit
     // and then AcceptPick; a true result ends the mode. A pixel outside the
-    // view window is not delivered: false.
+    // view window is not delivered: false (a window of no width or height
+    // takes clicks on its edge).
     bool ClickViewport(int index, ScreenPoint pixel);
     void RightClickViewport(int index);
+    // A key pressed in a viewport's window: Escape ends a pick mode (OnExit)
+    // as a right click does, without OnRightClick; other keys reach only the window.
+    void PressKeyInViewport(int index, int virtualKey);
     PickModeCallback* ActivePickMode() const { return pickMode_; }
     // The clicks a pick mode took, as the host saw them: the first click in a
     // perspective view since the mode began (none once it ends), and the last
@@ -98,6 +102,10 @@ public:
     // On an error the scene stays as it was and `error` says where and why.
     bool LoadScene(const std::string& path, std::string& error);
     void UseDefaultScene();
+    // Deletes a node as a person does: views through it or onto it go back
+    // to Perspective, the home grid takes over from it, and an open utility
+    // hears of a selection it was in.
+    void DeleteNode(SimNode* node);
 
     SimNode* ActiveGrid() const { return activeGrid_; }
     HWND ViewportWindow(int index) const { return viewWindows_[index]; }

@@ -48,6 +48,7 @@ struct ModalHooks {
     static std::vector<Pending> pending;  // innermost last
     static std::vector<HWND> answered;
     static std::vector<std::pair<HWND, std::size_t>> closing;  // dialogs sent WM_CLOSE
+    static std::vector<std::pair<HWND, std::size_t>> keyed;    // dialogs sent a key
     static MessageBoxFn realMessageBox;
     static DialogBoxParamFn realDialogBox;
 
@@ -88,6 +89,35 @@ struct ModalHooks {
         closing.clear();
     }
 
+    // Posted to a dialog after the key it is answered with. The dialog's
+    // loop takes posted messages in order, so when this one comes the key has
+    // been handled; a dialog the key ended is gone and never takes it.
+    static UINT KeyHandledMessage() {
+        static const UINT message = RegisterWindowMessageA("simhost.ModalRecorder.KeyHandled");
+        return message;
+    }
+
+    // A dialog the key left open is closed as any other.
+    static LRESULT CALLBACK GetMessageHook(int code, WPARAM wParam, LPARAM lParam) {
+        MSG* msg = reinterpret_cast<MSG*>(lParam);
+        if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == KeyHandledMessage()) {
+            for (std::size_t i = 0; i < keyed.size(); ++i) {
+                if (keyed[i].first != msg->hwnd) continue;
+                if (recorder) {
+                    auto& d = recorder->dialogs_[keyed[i].second];
+                    d.closedBy = "WM_CLOSE after " + d.closedBy + " left it open";
+                    PostMessageA(msg->hwnd, WM_CLOSE, 0, 0);
+                    closing.push_back(keyed[i]);
+                    SetTimer(nullptr, 0, 2000, EndStubbornDialogs);
+                }
+                keyed.erase(keyed.begin() + i);
+                break;
+            }
+            msg->message = WM_NULL;  // the dialog itself never sees it
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
     static void Answer(Pending& p, HWND window) {
         p.window = window;
         answered.push_back(window);
@@ -103,6 +133,17 @@ struct ModalHooks {
         d.centredOverOwner = CentredOver(window, d.owner);
         if (!recorder->answering_) {
             d.closedBy = "a person";
+            return;
+        }
+        if (recorder->nextDialogKey_) {
+            // The dialog's own loop takes the key as it takes a person's.
+            const WPARAM key = static_cast<WPARAM>(recorder->nextDialogKey_);
+            d.closedBy = recorder->nextDialogKeyName_;
+            recorder->nextDialogKey_ = 0;
+            PostMessageA(window, WM_KEYDOWN, key, 1);
+            PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+            PostMessageA(window, KeyHandledMessage(), 0, 0);
+            keyed.push_back({window, p.index});
             return;
         }
         d.closedBy = "WM_CLOSE";
@@ -201,6 +242,7 @@ ModalRecorder* ModalHooks::recorder = nullptr;
 std::vector<ModalHooks::Pending> ModalHooks::pending;
 std::vector<HWND> ModalHooks::answered;
 std::vector<std::pair<HWND, std::size_t>> ModalHooks::closing;
+std::vector<std::pair<HWND, std::size_t>> ModalHooks::keyed;
 MessageBoxFn ModalHooks::realMessageBox = nullptr;
 DialogBoxParamFn ModalHooks::realDialogBox = nullptr;
 
@@ -212,11 +254,14 @@ ModalRecorder::ModalRecorder(CallLog* log) : log_(log) {
     ModalHooks::pending.clear();
     ModalHooks::answered.clear();
     ModalHooks::closing.clear();
+    ModalHooks::keyed.clear();
     hook_.reset(SetWindowsHookExA(WH_CBT, ModalHooks::Cbt, nullptr, GetCurrentThreadId()));
+    messageHook_.reset(SetWindowsHookExA(WH_GETMESSAGE, ModalHooks::GetMessageHook, nullptr, GetCurrentThreadId()));
 }
 
 ModalRecorder::~ModalRecorder() {
     hook_.reset();
+    messageHook_.reset();
     if (ModalHooks::recorder == this) ModalHooks::recorder = nullptr;
 }
 

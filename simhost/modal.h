@@ -25,7 +25,9 @@ struct DialogRecord {
     INT_PTR result = 0;
     bool centredOverOwner = false;
     bool shown = false;        // it was created and became active
-    std::string closedBy;      // "WM_CLOSE", "EndDialog by the host" when WM_CLOSE did not end it, or "a person"
+    // "WM_CLOSE", "EndDialog by the host" when WM_CLOSE did not end it, "a person",
+    // or the key it was answered with ("Escape", or "WM_CLOSE after Escape left it open").
+    std::string closedBy;
 };
 
 struct LinkRecord {
@@ -53,6 +55,13 @@ public:
     // Answering (the default) suits headless runs and tests; with it off the
     // boxes are still recorded but wait for a person, as in the window mode.
     void SetAnswering(bool answering) { answering_ = answering; }
+    // The next dialog shown is answered with a key pressed in it (as a person
+    // would) instead of WM_CLOSE; one the key leaves open still gets WM_CLOSE.
+    void AnswerNextDialogWithKey(int virtualKey, const std::string& keyName) {
+        nextDialogKey_ = virtualKey;
+        nextDialogKeyName_ = keyName;
+    }
+    bool KeyWaitingForADialog() const { return nextDialogKey_ != 0; }
 
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
     const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
@@ -66,7 +75,10 @@ private:
     std::vector<DialogRecord> dialogs_;
     std::vector<LinkRecord> links_;
     unique_hhook hook_;
+    unique_hhook messageHook_;  // sees when a key answering a dialog has been handled
     bool answering_ = true;
+    int nextDialogKey_ = 0;
+    std::string nextDialogKeyName_;
 };
 
 }  // namespace simhost

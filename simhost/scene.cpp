@@ -326,10 +326,19 @@ void SimNode::Rename(const std::string& name) {
     }
 }
 
-Matrix3 SimNode::TransformAt(TimeTick t) const {
+Matrix3 SimNode::LocalTransformAt(TimeTick t) const {
     Matrix3 identity;
     identity.IdentityMatrix();
     return transform_.Get(t, identity);
+}
+
+Matrix3 SimNode::TransformAt(TimeTick t) const {
+    // Row vectors: the local transform first, then the parent's.
+    return parent_ ? LocalTransformAt(t) * parent_->TransformAt(t) : LocalTransformAt(t);
+}
+
+void SimNode::SetWorldTransform(TimeTick t, const Matrix3& world) {
+    transform_.Set(t, parent_ ? world * Inverse(parent_->TransformAt(t)) : world);
 }
 
 const char* SimNode::NodeName() {
@@ -350,7 +359,7 @@ Matrix3 SimNode::NodeTransform(TimeTick t) {
 
 void SimNode::SetNodeTransform(TimeTick t, const Matrix3& tm) {
     Log(log_, "SetNodeTransform", name_ + ", " + TimeText(t) + ", " + FormatTransform(tm));
-    transform_.Set(t, tm);
+    SetWorldTransform(t, tm);
 }
 
 const ObjectState& SimNode::EvaluateAtTime(TimeTick t, int flags) {
@@ -464,6 +473,16 @@ void Scene::Delete(SimNode* node) {
     if (it == nodes_.end() || it->get() != node) return;
     names_->Remove(node);
     node->names_ = nullptr;
+    for (const auto& child : nodes_) {
+        if (child->Parent() != node) continue;
+        // At its own keys and the deleted node's, so that at each of them it
+        // stands where it stood.
+        std::map<TimeTick, Matrix3> world;
+        for (const SimNode* n = child.get(); n && n != node->Parent(); n = n->Parent())
+            for (const auto& key : n->Transform().Keys()) world[key.first] = child->TransformAt(key.first);
+        child->SetParent(node->Parent());
+        for (const auto& [t, tm] : world) child->SetWorldTransform(t, tm);
+    }
     deleted_.push_back(std::move(*it));
     nodes_.erase(it);
 }

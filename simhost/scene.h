@@ -198,9 +198,18 @@ public:
     // made, so a scene's nodes are in the order of their serials.
     std::uint64_t Serial() const { return serial_; }
     SimObject* Object() const { return object_; }
+    // The keys hold the transform in the parent's frame (the world's without
+    // a parent); TransformAt and what a plug-in reads and writes are world
+    // transforms, as the tools work in world space.
     Keyed<Matrix3>& Transform() { return transform_; }
     const Keyed<Matrix3>& Transform() const { return transform_; }
-    Matrix3 TransformAt(TimeTick t) const;  // identity when it has no key
+    Matrix3 TransformAt(TimeTick t) const;       // world; identity when it has no key
+    Matrix3 LocalTransformAt(TimeTick t) const;  // in the parent's frame
+    SimNode* Parent() const { return parent_; }
+    // The node keeps its keys as they are, now read in the new parent's frame.
+    void SetParent(SimNode* parent) { parent_ = parent; }
+    // Writes the key at t so that the node's world transform becomes `world`.
+    void SetWorldTransform(TimeTick t, const Matrix3& world);
 
     // SceneNode, as a plug-in sees it (logged)
     const char* NodeName() override;
@@ -217,6 +226,7 @@ private:
     NodeNameIndex* names_ = nullptr;  // the scene's, while the node is in one
     SimObject* object_;
     Keyed<Matrix3> transform_;
+    SimNode* parent_ = nullptr;
     ObjectState evaluated_;
     CallLog* log_;
 };
@@ -236,7 +246,9 @@ public:
 
     SimNode* Find(const std::string& name) const;  // by the rule of FoldNodeName
     void Reserve(std::size_t nodes);  // room for that many nodes, as a scene file knows
-    void Delete(SimNode* node);  // leaves the selection too
+    // Leaves the selection too; its children go to its parent and keep
+    // their world transforms at their keys and at the deleted node's.
+    void Delete(SimNode* node);
     const std::vector<std::unique_ptr<SimNode>>& Nodes() const { return nodes_; }
 
     std::vector<SimNode*>& Selection() { return selection_; }

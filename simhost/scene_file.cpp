@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct NodeDecl {
     std::vector<int> wholeParams;
     std::vector<Point3> points;
     int base = -1;  // derived: the declared node whose object it wraps
+    int parent = -1;  // a node declared above; its placement is in that node's frame
     Placement placement;
     std::vector<std::pair<TimeTick, Placement>> keys;
 };
@@ -151,12 +153,14 @@ std::string WordList(ObjectKind kind, bool node) {
         for (const Option& o : OptionsOf(kind)) list += std::string(o.word) + ", ";
         if (kind == ObjectKind::Mesh) list += "points, ";
     }
-    return list + "pos, rot, scale or target";
+    return list + (node ? "pos, rot, scale, target or parent" : "pos, rot, scale or target");
 }
 
 bool IsPlacementWord(const std::string& word) {
     return word == "pos" || word == "rot" || word == "scale" || word == "target";
 }
+
+int FindDecl(const ParsedScene& parsed, const std::string& name);
 
 // One placement word and its numbers.
 bool ReadPlacement(LineReader& line, Placement& p) {
@@ -199,13 +203,14 @@ int FindDecl(const ParsedScene& parsed, const std::string& name) {
 }
 
 // What follows the name: the kind's options and the placement.
-bool ReadNodeWords(LineReader& line, NodeDecl& decl, bool node) {
+bool ReadNodeWords(LineReader& line, NodeDecl& decl, bool node, const ParsedScene& parsed) {
     const std::vector<Option>& options = OptionsOf(decl.kind);
     std::vector<std::string> seen;
     seen.reserve(8);
     while (!line.AtEnd()) {
         const std::string word = line.Peek();
-        const bool mine = IsPlacementWord(word) || (node && word == "points" && decl.kind == ObjectKind::Mesh);
+        const bool mine = IsPlacementWord(word) || (node && word == "parent") ||
+                          (node && word == "points" && decl.kind == ObjectKind::Mesh);
         const Option* option = nullptr;
         if (node)
             for (const Option& o : options)
@@ -226,6 +231,11 @@ bool ReadNodeWords(LineReader& line, NodeDecl& decl, bool node) {
                 if (!line.Number(value)) return false;
                 decl.params.push_back({option->index, value * option->toHost});
             }
+        } else if (word == "parent") {
+            line.Take();
+            if (line.AtEnd() || (decl.parent = FindDecl(parsed, line.Peek())) < 0)
+                return line.Expected("a node defined above after 'parent'");
+            line.Take();
         } else if (word == "points") {
             line.Take();
             float value = 0;
@@ -234,7 +244,8 @@ bool ReadNodeWords(LineReader& line, NodeDecl& decl, bool node) {
                 numbers.push_back(value);
                 line.Take();
             }
-            if (numbers.empty() || numbers.size() % 3 != 0)
+            // None at all is a mesh without points, as an emptied mesh is.
+            if (numbers.size() % 3 != 0)
                 return line.Expected("points as groups of three numbers after 'points'");
             for (size_t i = 0; i < numbers.size(); i += 3)
                 decl.points.push_back({numbers[i], numbers[i + 1], numbers[i + 2]});
@@ -242,8 +253,8 @@ bool ReadNodeWords(LineReader& line, NodeDecl& decl, bool node) {
             return false;
         }
     }
-    if (node && decl.kind == ObjectKind::Mesh && decl.points.empty())
-        return line.Expected("'points' and at least one point");
+    if (node && decl.kind == ObjectKind::Mesh && std::find(seen.begin(), seen.end(), "points") == seen.end())
+        return line.Expected("'points' after the name");
     return true;
 }
 
@@ -263,7 +274,7 @@ bool ReadNode(LineReader& line, ObjectKind kind, ParsedScene& parsed) {
             return line.Expected("a node defined above after 'of'");
         line.Take();
     }
-    if (!ReadNodeWords(line, decl, true)) return false;
+    if (!ReadNodeWords(line, decl, true, parsed)) return false;
     parsed.byFoldedName.emplace(FoldNodeName(decl.name), int(parsed.nodes.size()));
     parsed.nodes.push_back(std::move(decl));
     return true;
@@ -296,7 +307,7 @@ bool ReadStatement(LineReader& line, ParsedScene& parsed) {
         if (!line.Whole(t, INT32_MIN, INT32_MAX, "a whole number")) return false;
         NodeDecl key;
         key.kind = parsed.nodes[node].kind;
-        if (!ReadNodeWords(line, key, false)) return false;
+        if (!ReadNodeWords(line, key, false, parsed)) return false;
         parsed.nodes[node].keys.push_back({TimeTick(t), key.placement});
         return true;
     }
@@ -345,6 +356,7 @@ void Build(const ParsedScene& parsed, Scene& scene) {
         }
         object->MeshPoints() = decl.points;
         SimNode* node = scene.MakeNode(object, decl.name);
+        if (decl.parent >= 0) node->SetParent(nodes[size_t(decl.parent)]);
         node->Transform().Set(0, PlacementTransform(decl.placement));
         for (const auto& [t, placement] : decl.keys) node->Transform().Set(t, PlacementTransform(placement));
         nodes.push_back(node);
@@ -427,6 +439,8 @@ NodeFacts FactsOf(const SimNode& node, TimeTick t, std::vector<ParameterValue>& 
         if (at) facts.transform = *at;
         else facts.transform.IdentityMatrix();
     }
+    // The keys are in the parent's frame; reports speak of the world.
+    if (node.Parent()) facts.transform = node.TransformAt(t);
     const SimObject* object = node.Object();
     if (!object) return facts;
     facts.hasObject = true;
@@ -436,6 +450,7 @@ NodeFacts FactsOf(const SimNode& node, TimeTick t, std::vector<ParameterValue>& 
         shown = object->Innermost();
         facts.derivedOf = true;
     }
+    facts.parent = node.Parent();
     facts.shownKind = shown->Kind();
     for (const SimParams::Slot& slot : shown->Params().Slots())
         parameters.push_back({slot.index, slot.single ? slot.value : slot.keys->Get(t), slot.whole});
@@ -468,6 +483,7 @@ std::string DescribeNode(const std::string& name, const NodeFacts& facts, const 
 
     text += SimObject::KindName(facts.kind);
     if (facts.derivedOf) text += std::string(" of ") + SimObject::KindName(facts.shownKind);
+    if (facts.parent) text += " (child of " + facts.parent->Name() + ")";
     text += ", pos " + FormatPoint(parts.position) + ", rot " + FormatPoint(parts.rotationDegrees) + ", scale " +
             FormatPoint(parts.scale);
     const std::string rest = ParametersText(facts, parameters, count);

@@ -69,6 +69,7 @@ struct NodeFacts {
     ObjectKind shownKind = ObjectKind::Other;  // the object whose parameters show (under the wrappers)
     Matrix3 transform;
     std::size_t meshPoints = 0;                // a mesh's number of points
+    const SimNode* parent = nullptr;           // none at the top of the hierarchy
 };
 
 // The facts of a node at time t; its shown object's parameters are appended

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "hostsdk/hostside.h"
 #include "simhost/names.h"
 #include "simhost/numbers.h"
 #include "simhost/panel_controls.h"
@@ -275,6 +276,7 @@ SessionResult Session::Play(const std::string& name, const std::vector<ScriptLin
     scriptName_ = name;
     failures_ = 0;
     failedLines_.clear();
+    heapBlocksAtStart_ = HeapBlocksLive();
     for (const ScriptLine& line : lines) {
         // Every line's form was checked when the script was read.
         const Verb& action = *FindVerb(SessionActions(), line.words[0]);
@@ -286,7 +288,7 @@ SessionResult Session::Play(const std::string& name, const std::vector<ScriptLin
         lastAction_ = scriptName_.substr(scriptName_.find_last_of("\\/") + 1) + ":" + std::to_string(line.number) +
                       ": " + line.text;
         const HostSnapshot before = TakeSnapshot(host_);
-        shownBefore_ = {before.messageBoxes, before.dialogs, before.links};
+        shownBefore_ = {before.messageBoxes, before.dialogs, before.links, before.calls};
         if (!action.run(*this, line)) return SessionBroken;
         const HostSnapshot after = TakeSnapshot(host_);
         const std::vector<std::string> changes = DescribeChanges(host_, before, after);

@@ -79,13 +79,16 @@ public:
 
     // How many message boxes, dialogs and links had been shown before the
     // last action, for `expect messagebox`, `expect dialog` and `expect link`.
+    // With the calls logged before it, for `expect calls`.
     struct Shown {
-        std::size_t boxes = 0, dialogs = 0, links = 0;
+        std::size_t boxes = 0, dialogs = 0, links = 0, calls = 0;
     };
     const Shown& ShownBeforeLastAction() const { return shownBefore_; }
     // "script.session:12: click 2 at Mesh01": the last action that could
     // change the scene, a saved picture's title.
     const std::string& LastAction() const { return lastAction_; }
+    // Host heap blocks live when the session began, for `expect balanced`.
+    std::size_t HeapBlocksAtStart() const { return heapBlocksAtStart_; }
 
 private:
     Host& host_;
@@ -96,6 +99,7 @@ private:
     std::vector<std::string> failedLines_;  // "FILE:LINE"
     Shown shownBefore_;
     std::string lastAction_;
+    std::size_t heapBlocksAtStart_ = 0;
 };
 
 // The text of --help's list of actions and expectations, made from the table.

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "hostsdk/controls.h"
+#include "simhost/angles.h"
 #include "simhost/names.h"
 #include "simhost/panel_controls.h"
 #include "simhost/png_file.h"
@@ -124,13 +125,6 @@ bool RunTime(Session& s, const ScriptLine& line) {
     return true;
 }
 
-bool RunViewport(Session& s, const ScriptLine& line) {
-    int index = 0;
-    if (!s.ViewportArgument(line, 1, index)) return false;
-    s.GetHost().ActivateViewport(index);
-    return true;
-}
-
 bool RunLook(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
     int index = 0;
@@ -223,7 +217,7 @@ bool RunClick(Session& s, const ScriptLine& line) {
               std::to_string(pixel.y) + ")");
     }
     const SimViewWindow& window = host.ViewportAt(index).Window();
-    if (!window.Contains(pixel.x, pixel.y))
+    if (!window.TakesClickAt(pixel.x, pixel.y))
         return s.Fail(line, "expected a pixel inside the viewport (" + std::to_string(window.Width()) + " x " +
                                 std::to_string(window.Height()) + "), found " + std::to_string(pixel.x) + " " +
                                 std::to_string(pixel.y));
@@ -275,6 +269,196 @@ bool RunEcho(Session& s, const ScriptLine& line) {
 
 bool RunExpect(Session& s, const ScriptLine& line) { return s.Expect(line); }
 
+// Scene changes, viewport settings, raw commands and keys ---------------------------------
+
+std::string CheckViewport(const Words& w) {
+    const std::size_t n = w.size();
+    const std::string what = n > 2 ? Lower(w[2]) : "";
+    if (n == 2) return "";
+    if (what == "size" && n == 5 && IsWhole(w[3]) && IsWhole(w[4]) && Whole(w[3]) >= 0 && Whole(w[4]) >= 0 &&
+        Whole(w[3]) <= 10000 && Whole(w[4]) <= 10000)
+        return "";
+    if (what == "size") return "expected 'viewport VIEWPORT size W H' with whole numbers 0 to 10000, " + Found(w, 3);
+    if (what == "fov" && n == 4 && IsNumber(w[3]) && Number(w[3]) > 0 && Number(w[3]) < 180) return "";
+    if (what == "fov") return "expected 'viewport VIEWPORT fov DEGREES', more than 0 and less than 180, " + Found(w, 3);
+    if (what == "matrix") {
+        for (std::size_t i = 3; i < 15; ++i)
+            if (i >= n || !IsNumber(w[i])) return "expected twelve numbers after 'matrix', " + Found(w, i);
+        return n == 15 ? "" : "expected the end of the line after twelve numbers, " + Found(w, 15);
+    }
+    return "expected 'viewport VIEWPORT' or 'viewport VIEWPORT size W H|matrix M...|fov DEGREES', " + Found(w, 2);
+}
+
+bool RunViewport(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    Host& host = s.GetHost();
+    int index = 0;
+    if (!s.ViewportArgument(line, 1, index)) return false;
+    if (w.size() == 2) {
+        host.ActivateViewport(index);
+        return true;
+    }
+    SimViewport& view = host.ViewportAt(index);
+    const std::string what = Lower(w[2]);
+    if (what == "size") {
+        view.Window().Resize(static_cast<int>(Whole(w[3])), static_cast<int>(Whole(w[4])));
+        s.Say("  viewport " + ViewText(host, index) + ": window " + std::to_string(view.Window().Width()) + " x " +
+              std::to_string(view.Window().Height()));
+    } else if (what == "fov") {
+        if (view.Kind() == ViewKind::Camera)
+            return s.Fail(line, "expected a viewport with a field of view of its own, found " + ViewText(host, index) +
+                                    ": its camera's fov counts");
+        view.SetFov(Radians(Number(w[3])));
+        s.Say("  viewport " + ViewText(host, index) + ": field of view " + w[3] + " degrees");
+    } else {
+        Point3 rows[4];
+        for (int row = 0; row < 4; ++row)
+            rows[row] = {Number(w[3 + row * 3]), Number(w[4 + row * 3]), Number(w[5 + row * 3])};
+        const Matrix3 tm(rows[0], rows[1], rows[2], rows[3]);
+        // The view keeps how it projects; a camera's or grid's view becomes one of its own.
+        const TimeTick now = host.GetScene().Time();
+        const bool perspective = view.Perspective();
+        const float fov = view.Fov(now);
+        ViewKind kind = view.Kind();
+        if (kind == ViewKind::Camera || kind == ViewKind::Grid) kind = perspective ? ViewKind::Perspective : ViewKind::Top;
+        view.SetView(kind, tm, perspective, fov);
+        s.Say("  viewport " + ViewText(host, index) + ": view matrix set, eye at " + FormatPoint(view.EyePosition(now)));
+    }
+    host.InvalidateViewports();
+    return true;
+}
+
+std::string CheckRename(const Words& w) {
+    return w.size() == 3 ? "" : "expected 'rename NODE NEWNAME', " + Found(w, w.size() < 3 ? w.size() : 3);
+}
+
+bool RunRename(Session& s, const ScriptLine& line) {
+    SimNode* node = nullptr;
+    if (!s.NodeArgument(line, 1, node)) return false;
+    const std::string& name = line.words[2];
+    SimNode* holder = s.GetHost().GetScene().Find(name);
+    if (holder && holder != node) return s.Fail(line, "expected a name no other node has, found '" + name + "'");
+    node->Rename(name);
+    return true;
+}
+
+bool RunDelete(Session& s, const ScriptLine& line) {
+    std::vector<SimNode*> nodes;
+    for (std::size_t i = 1; i < line.words.size(); ++i) {
+        SimNode* node = nullptr;
+        if (!s.NodeArgument(line, i, node)) return false;
+        nodes.push_back(node);
+    }
+    for (SimNode* node : nodes) s.GetHost().DeleteNode(node);
+    return true;
+}
+
+std::string CheckMove(const Words& w) {
+    const std::size_t n = w.size();
+    const std::string form = "expected 'move NODE pos X Y Z|rot X Y Z|scale X Y Z|scale S', ";
+    if (n < 3) return form + Found(w, n);
+    std::vector<std::string> seen;
+    for (std::size_t i = 2; i < n;) {
+        const std::string part = Lower(w[i]);
+        if (part != "pos" && part != "rot" && part != "scale") return form + Found(w, i);
+        for (const auto& p : seen)
+            if (p == part) return "expected each of pos, rot and scale at most once, found '" + w[i] + "' again";
+        seen.push_back(part);
+        std::size_t numbers = 0;
+        while (i + 1 + numbers < n && numbers < 3 && IsNumber(w[i + 1 + numbers])) ++numbers;
+        if (numbers != 3 && !(part == "scale" && numbers == 1))
+            return "expected " + std::string(part == "scale" ? "one number or three" : "three numbers") + " after '" +
+                   w[i] + "', " + Found(w, i + 1 + numbers);
+        i += 1 + numbers;
+    }
+    return "";
+}
+
+// Writes the node's key at the current time, in its parent's frame, as a
+// person moving it by hand would.
+bool RunMove(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    SimNode* node = nullptr;
+    if (!s.NodeArgument(line, 1, node)) return false;
+    Host& host = s.GetHost();
+    const TimeTick now = host.GetScene().Time();
+    TransformParts parts = DecomposeTransform(node->LocalTransformAt(now));
+    for (std::size_t i = 2; i < w.size();) {
+        const std::string part = Lower(w[i]);
+        const bool one = i + 2 >= w.size() || !IsNumber(w[i + 2]);
+        const Point3 value = part == "scale" && one ? Point3(Number(w[i + 1]), Number(w[i + 1]), Number(w[i + 1]))
+                                                    : Point3(Number(w[i + 1]), Number(w[i + 2]), Number(w[i + 3]));
+        if (part == "pos") parts.position = value;
+        else if (part == "rot") parts.rotationDegrees = value;
+        else parts.scale = value;
+        i += part == "scale" && one ? 2 : 4;
+    }
+    node->Transform().Set(now, ComposeTransform(parts));
+    host.InvalidateViewports();
+    return true;
+}
+
+std::string CheckSend(const Words& w) {
+    const std::size_t n = w.size();
+    if (n == 3 && IsWhole(w[2]) && Whole(w[2]) >= 0 && Whole(w[2]) <= 0xFFFF) return "";
+    return "expected 'send CONTROL CODE' with a notification code from 0 to 65535, " + Found(w, n < 3 ? n : 2);
+}
+
+// A WM_COMMAND as the control would send it, with any notification code.
+bool RunSend(Session& s, const ScriptLine& line) {
+    int id = 0;
+    if (!s.ControlArgument(line, 1, id)) return false;
+    HWND page = s.GetHost().PanelPage();
+    const WORD code = static_cast<WORD>(Whole(line.words[2]));
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
+    return true;
+}
+
+struct KeyName {
+    const char* name;
+    int virtualKey;
+};
+const KeyName kKeys[] = {{"Enter", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},
+                         {"Space", VK_SPACE},  {"Delete", VK_DELETE}, {"Backspace", VK_BACK}};
+
+// A key by its name, any case, or a single letter or digit; 0 for none.
+int VirtualKey(const std::string& word, std::string* name = nullptr) {
+    for (const KeyName& k : kKeys)
+        if (Lower(word) == Lower(k.name)) {
+            if (name) *name = k.name;
+            return k.virtualKey;
+        }
+    if (word.size() == 1 && std::isalnum(static_cast<unsigned char>(word[0]))) {
+        if (name) *name = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(word[0]))));
+        return std::toupper(static_cast<unsigned char>(word[0]));
+    }
+    return 0;
+}
+
+std::string CheckKey(const Words& w) {
+    const std::size_t n = w.size();
+    if (n == 3 && VirtualKey(w[2])) return "";
+    std::string names;
+    for (const KeyName& k : kKeys) names += std::string(k.name) + ", ";
+    return "expected 'key VIEWPORT|dialog KEY' with a key (" + names + "a letter or a digit), " +
+           Found(w, n < 3 ? n : 2);
+}
+
+bool RunKey(Session& s, const ScriptLine& line) {
+    Host& host = s.GetHost();
+    std::string name;
+    const int key = VirtualKey(line.words[2], &name);
+    if (Lower(line.words[1]) == "dialog") {
+        host.Modal().AnswerNextDialogWithKey(key, name);
+        s.Say("  the next dialog shown is answered with " + name);
+        return true;
+    }
+    int index = 0;
+    if (!s.ViewportArgument(line, 1, index)) return false;
+    host.PressKeyInViewport(index, key);
+    return true;
+}
+
 bool RunSave(Session& s, const ScriptLine& line) {
     const std::string path = s.PathBesideScript(line.words[2]);
     std::string error;
@@ -300,8 +484,12 @@ const std::vector<Verb>& SessionActions() {
         {"select", {{{"select NAME...", "select none"}, "set the selection, in order"}}, Framing::Change,
          CheckNodeNames, RunSelect},
         {"time", {{{"time T"}, "set the current time"}}, Framing::Change, CheckTime, RunTime},
-        {"viewport", {{{"viewport VIEWPORT"}, "make a viewport the active one"}}, Framing::Change, CheckOneWord,
-         RunViewport},
+        {"viewport",
+         {{{"viewport VIEWPORT"}, "make a viewport the active one"},
+          {{"viewport VIEWPORT size W H"}, "resize its window (pixels; 0 is allowed)"},
+          {{"viewport VIEWPORT matrix M..."}, "twelve numbers: a raw view matrix, world\nto view, four rows of three"},
+          {{"viewport VIEWPORT fov DEGREES"}, "the view's own field of view"}},
+         Framing::Change, CheckViewport, RunViewport},
         {"look",
          {{{"look VIEWPORT through NODE"}, "look through a camera node"},
           {{"look VIEWPORT top|front|left|perspective"}, "show a standard view"}},
@@ -324,6 +512,19 @@ const std::vector<Verb>& SessionActions() {
         {"save",
          {{{"save picture FILE.png"}, "draw the viewports and the panel into a PNG\n(FILE beside the script)"}},
          Framing::Query, CheckSave, RunSave},
+        {"rename", {{{"rename NODE NEWNAME"}, "rename a node"}}, Framing::Change, CheckRename, RunRename},
+        {"delete", {{{"delete NODE..."}, "delete nodes; children go to their parent"}}, Framing::Change,
+         CheckNodeNames, RunDelete},
+        {"move",
+         {{{"move NODE pos X Y Z", "move NODE rot X Y Z", "move NODE scale X Y Z", "move NODE scale S"},
+           "set parts of a node's transform at the current\ntime, in its parent's frame (several a line)"}},
+         Framing::Change, CheckMove, RunMove},
+        {"send", {{{"send CONTROL CODE"}, "send the panel a control's WM_COMMAND\nwith a notification code"}},
+         Framing::Change, CheckSend, RunSend},
+        {"key",
+         {{{"key VIEWPORT KEY"}, "press a key in a viewport (Escape ends\na pick mode)"},
+          {{"key dialog KEY"}, "answer the next dialog with a key\n(Enter, Escape)"}},
+         Framing::Change, CheckKey, RunKey},
     };
     return actions;
 }

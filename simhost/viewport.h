@@ -18,6 +18,11 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    // Where a click can land: a pixel inside, or on a window of no width or
+    // height its edge (pixel 0 of that side), as a mouse on a collapsed pane.
+    bool TakesClickAt(int x, int y) const {
+        return x >= 0 && y >= 0 && x < (width_ > 0 ? width_ : 1) && y < (height_ > 0 ? height_ : 1);
+    }
     void Resize(int width, int height) { width_ = width; height_ = height; }
 
 private:
@@ -80,6 +85,8 @@ public:
     Point3 EyePosition(TimeTick t) const;
     bool Perspective() const;
     float Fov(TimeTick t) const;
+    // The view's own field of view; a view through a camera keeps the camera's.
+    void SetFov(float fov) { fov_ = fov; }
     float OrthoWidth() const { return orthoWidth_; }
     void SetOrthoWidth(float width) { orthoWidth_ = width; }
     SimNode* Camera() const { return camera_; }

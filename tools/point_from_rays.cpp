@@ -1,10 +1,25 @@
 #include "point_from_rays.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
 
 constexpr float MinViewDot = 0.08f;  // 0x3DA3D70A
+
+// Eyes that an inverse of a view matrix gives for one spot differ by up to
+// about six float epsilons of their largest coordinate; a baseline that
+// short has a direction made of rounding alone. Sixteen epsilons of the
+// largest coordinate (at least of 1) leave a margin above that.
+constexpr float SameEyeTolerance = 16.0f * FLT_EPSILON;
+
+float LargestMagnitude(const Point3& p) { return std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}); }
+
+bool SameEyeUpToRounding(const Point3& P1, const Point3& P2, float baseline) {
+    const float scale = std::max({1.0f, LargestMagnitude(P1), LargestMagnitude(P2)});
+    return baseline <= SameEyeTolerance * scale;
+}
 
 bool IsFinite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -28,6 +43,8 @@ RayEstimate EstimatePointFromRays(const Ray& first, const Ray& second) {
 
     RayEstimate r;
     r.a = Length(P1 - P2);
+    // One eye seen through rounding has no baseline, as one eye exactly has none.
+    if (SameEyeUpToRounding(P1, P2, r.a)) r.a = 0.0f;
     r.u = (P2 - P1) / r.a;
     r.tB = tanf(acosf(ClampCosine(DotProd(-r.u, d2))));
     r.uDotD1 = DotProd(r.u, d1);

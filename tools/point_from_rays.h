@@ -11,7 +11,7 @@
 // Every value the estimate goes through, kept so that a caller can tell a
 // point from the rubble of a degenerate pair.
 struct RayEstimate {
-    float a = 0.0f;      // distance between the eyes
+    float a = 0.0f;      // distance between the eyes; 0 for one eye up to rounding
     Point3 u;            // unit baseline, first eye to second
     float tA = 0.0f;     // tangent of the angle at the first eye
     float tB = 0.0f;     // tangent of the angle at the second eye
@@ -29,8 +29,10 @@ struct RayEstimate {
     bool GivesPoint() const;
 };
 
-// Two eyes that coincide are reported through assert1 by the baseline's
-// division, and the estimate then gives no point.
+// Two eyes that coincide, exactly or up to rounding (closer than sixteen
+// float epsilons of their largest coordinate, at least of 1), have a
+// baseline of 0: its division reports them through assert1, and the
+// estimate then gives no point.
 RayEstimate EstimatePointFromRays(const Ray& first, const Ray& second);
 
 // The world-space ray through a pixel of a view window of width x height

@@ -1,8 +1,26 @@
 #include "hostsdk/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// A row's length as length * factor, so that a row whose squares add up
+// past the float range still has one. Where the plain length is finite it
+// is taken as it is, with a factor of 1, and ordinary rows keep their bits;
+// otherwise the row is divided by its largest magnitude first.
+struct RowLength {
+    float length;
+    float factor;
+};
+
+RowLength LengthOfRow(const Point3& row) {
+    const float plain = Length(row);
+    if (!std::isinf(plain)) return {plain, 1.0f};
+    const float largest = std::max({std::fabs(row.x), std::fabs(row.y), std::fabs(row.z)});
+    if (std::isinf(largest)) return {plain, 1.0f};
+    return {Length({row.x / largest, row.y / largest, row.z / largest}), largest};
+}
 
 float Det3(const Matrix3& a) {
     return a.m[0][0] * (a.m[1][1] * a.m[2][2] - a.m[1][2] * a.m[2][1]) -
@@ -37,9 +55,9 @@ void Matrix3::IdentityMatrix() {
 
 void Matrix3::NoScale() {
     for (int r = 0; r < 3; ++r) {
-        const float len = Length(Row(r));
-        if (len != 0.0f)
-            for (int c = 0; c < 3; ++c) m[r][c] /= len;
+        const RowLength len = LengthOfRow(Row(r));
+        if (len.length != 0.0f)
+            for (int c = 0; c < 3; ++c) m[r][c] = m[r][c] / len.factor / len.length;
     }
     flags |= MatrixIdentityScale;
 }
@@ -51,8 +69,8 @@ void Matrix3::PreRotateZ(float angle) { *this = RotateZMatrix(angle) * *this; }
 void Matrix3::SetRotate(const Quat& q) {
     // A scale held in the rows stays: each row keeps its length and takes
     // the direction of q's row. A node turned this way keeps its size.
-    float lengths[3];
-    for (int r = 0; r < 3; ++r) lengths[r] = Length(Row(r));
+    RowLength lengths[3];
+    for (int r = 0; r < 3; ++r) lengths[r] = LengthOfRow(Row(r));
     // Rows of the rotation that maps row vectors: v * R.
     const float x = q.x, y = q.y, z = q.z, w = q.w;
     m[0][0] = 1 - 2 * (y * y + z * z);
@@ -65,7 +83,7 @@ void Matrix3::SetRotate(const Quat& q) {
     m[2][1] = 2 * (y * z - w * x);
     m[2][2] = 1 - 2 * (x * x + y * y);
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) m[r][c] *= lengths[r];
+        for (int c = 0; c < 3; ++c) m[r][c] = m[r][c] * lengths[r].length * lengths[r].factor;
     flags &= ~unsigned(MatrixIdentityRotation);
 }
 

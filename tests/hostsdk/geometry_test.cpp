@@ -6,6 +6,7 @@
 
 #include "hostsdk/geometry.h"
 #include "hostsdk/hostside.h"
+#include "support/float_bits.h"
 
 namespace {
 
@@ -114,6 +115,103 @@ TEST(MatrixQuat, RoundTripKeepsRotationScaleAndRowThree) {
         Matrix3 m = TranslationMatrix({1, 1, 1});
         m.SetRotate(Quat(half));
         ExpectRowsNear(half * TranslationMatrix({1, 1, 1}), m);
+    }
+}
+
+// --- Rows of any length ---------------------------------------------------------
+
+// Rows whose squares add up past the float range, measured in double.
+double LengthInDouble(const Point3& p) {
+    return std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
+}
+
+// A quarter turn about z: its zero components are where an infinite length
+// would make NaN.
+const Quat QuarterTurnAboutZ(0.0f, 0.0f, 0.70710677f, 0.70710677f);
+
+struct RowsCase {
+    const char* name;
+    Matrix3 m;
+};
+
+const std::vector<RowsCase> hugeRows = {
+    {"scaled 1.85e19 each way", Rows({1.85e19f, 0, 0}, {0, 1.85e19f, 0}, {0, 0, 1.85e19f}, {1, 2, 3})},
+    {"scaled 1e30, turned", Rows({6e29f, 8e29f, 0}, {-8e29f, 6e29f, 0}, {0, 0, 1e30f}, {-4, 5, 6})},
+    {"a row of two near the float limit", Rows({2e38f, 2e38f, 0}, {0, 1, 0}, {0, 0, 3e38f}, {0, 0, 0})},
+};
+
+TEST(MatrixRowLengths, SetRotateKeepsLengthsOfRowsWhoseSquaresOverflow) {
+    Matrix3 turn;
+    turn.IdentityMatrix();
+    turn.SetRotate(QuarterTurnAboutZ);
+    for (const RowsCase& c : hugeRows) {
+        SCOPED_TRACE(c.name);
+        Matrix3 m = c.m;
+        m.SetRotate(QuarterTurnAboutZ);
+        for (int r = 0; r < 3; ++r) {
+            const Point3 row = m.Row(r);
+            ASSERT_TRUE(std::isfinite(row.x) && std::isfinite(row.y) && std::isfinite(row.z))
+                << "row " << r << ": " << row.x << " " << row.y << " " << row.z;
+            const double want = LengthInDouble(c.m.Row(r)), got = LengthInDouble(row);
+            EXPECT_NEAR(1.0, got / want, 1e-6) << "row " << r << " kept " << got << " of " << want;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(turn.m[r][k], row[k] / got, 1e-6) << "row " << r << " column " << k;
+        }
+        EXPECT_EQ(c.m.Row(3), m.Row(3));
+    }
+}
+
+TEST(MatrixRowLengths, NoScaleMakesRowsWhoseSquaresOverflowUnit) {
+    for (const RowsCase& c : hugeRows) {
+        SCOPED_TRACE(c.name);
+        Matrix3 m = c.m;
+        m.NoScale();
+        for (int r = 0; r < 3; ++r) {
+            const double length = LengthInDouble(c.m.Row(r));
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(c.m.m[r][k] / length, m.m[r][k], 1e-6) << "row " << r << " column " << k;
+        }
+    }
+}
+
+// What the rows of ordinary matrices became before lengths could overflow,
+// to the bit; the second has squares that add up to just below the limit.
+TEST(MatrixRowLengths, OrdinaryRowsComeOutBitForBitAsBefore) {
+    const Quat q(0.18257418f, 0.36514837f, 0.5477226f, 0.73029673f);
+    const Matrix3 ordinary = Rows({1.5f, -2.25f, 0.75f}, {0.3f, 4.1f, -1.7f}, {-3.3f, 0.2f, 2.9f}, {7, 8, 9});
+    const Matrix3 large = Rows({1e19f, 1e19f, 1e19f}, {-1e19f, 0, 1e19f}, {0, 0, 1.8e19f}, {7, 8, 9});
+    using Bits = std::uint32_t[3][3];
+    struct Case {
+        const char* name;
+        Matrix3 m;
+        bool rotate;  // SetRotate(q), else NoScale()
+        Bits bits;
+    };
+    const Case cases[] = {
+        {"SetRotate, ordinary", ordinary, true,
+         {{0x3EBF92A6, 0x4027A052, 0xBF6F774F}, {0xC03DCE86, 0x3FBDCE85, 0x403DCE85},
+          {0x404E6663, 0x3F161BED, 0x403BA2E7}}},
+        {"SetRotate, large", large, true,
+         {{0x5E00328F, 0x5F60587C, 0xDEA03F33}, {0xDF02D74E, 0x5E82D74D, 0x5F02D74D},
+          {0x5F372FD2, 0x5E053A0F, 0x5F268891}}},
+        {"NoScale, ordinary", ordinary, false,
+         {{0x3F08D677, 0xBF4D41B3, 0x3E88D677}, {0x3D8A1C6C, 0x3F6BF08D, 0xBEC3A844},
+          {0xBF401969, 0x3D3A4730, 0x3F28D083}}},
+        {"NoScale, large", large, false,
+         {{0x3F13CD3A, 0x3F13CD3A, 0x3F13CD3A}, {0xBF3504F4, 0x00000000, 0x3F3504F4},
+          {0x00000000, 0x00000000, 0x3F800000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Matrix3 m = c.m;
+        if (c.rotate)
+            m.SetRotate(q);
+        else
+            m.NoScale();
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(c.bits[r][k], support::BitsOf(m.m[r][k]))
+                    << "row " << r << " column " << k << " is " << m.m[r][k];
     }
 }
 

@@ -238,11 +238,14 @@ TEST_F(HostTest, OnlyClicksInsideTheViewWindowReachThePickMode) {
                         : Lines{};
         EXPECT_EQ(Events(), expected) << Join(Events());
     }
-    // A window of no width has no pixel to click.
+    // A window of no width is clicked on its edge, x = 0, and nowhere else:
+    // the pick mode hears of it and must cope with the width it reads.
     host.ViewportAt(2).Window().Resize(0, h);
     clear();
-    EXPECT_FALSE(host.ClickViewport(2, {0, 0}));
+    EXPECT_FALSE(host.ClickViewport(2, {1, 5}));
     EXPECT_EQ(Events(), Lines{}) << Join(Events());
+    EXPECT_TRUE(host.ClickViewport(2, {0, 5}));
+    EXPECT_EQ(Events(), Lines{"TestHit " + Vp(2) + " 0 5 0 window 1"}) << Join(Events());
     host.ViewportAt(2).Window().Resize(w, h);
     EXPECT_NE(host.ActivePickMode(), nullptr);
 }
@@ -285,6 +288,33 @@ TEST_F(HostTest, ClosingWithAnActivePickModeEndsItBeforeThePageGoes) {
     EXPECT_EQ(Events(), (Lines{"ClosePanel", "OnExit", "WM_DESTROY", "RemovePanelPage returned", "Dispose"}))
         << Join(Events());
     EXPECT_EQ(host.ActivePickMode(), nullptr);
+}
+
+TEST_F(HostTest, DeletingANodeLeavesNothingPointingAtIt) {
+    simhost::Scene& scene = host.GetScene();
+    simhost::SimNode* camera = scene.MakeNode(scene.MakeObject(CameraSuperClass, simhost::CameraClassKey), "Cam");
+    simhost::SimNode* grid = scene.MakeNode(scene.MakeObject(HelperSuperClass, GridHelperClassKey), "Floor");
+    simhost::SimNode* other = scene.MakeNode(scene.MakeObject(GeometrySuperClass, SphereClassKey), "Ball");
+    ASSERT_TRUE(host.ViewportAt(1).LookThrough(camera));
+    Interface& ip = host;
+    ip.SetActiveGridNode(grid);
+    host.ActivateViewport(2);
+    ip.RunHostCommand(ViewActiveGridCommand);
+    ASSERT_EQ(host.ViewportAt(2).Kind(), simhost::ViewKind::Grid);
+    host.Select({other, camera});
+    Open();
+    clear();
+
+    host.DeleteNode(camera);
+    EXPECT_EQ(host.ViewportAt(1).Kind(), simhost::ViewKind::Perspective);
+    EXPECT_EQ(host.ViewportAt(1).Camera(), nullptr);
+    EXPECT_EQ(Events(), Lines{"SelectionChanged 1"}) << Join(Events());
+    clear();
+    host.DeleteNode(grid);
+    EXPECT_EQ(host.ActiveGrid(), nullptr);
+    EXPECT_EQ(host.ViewportAt(2).Kind(), simhost::ViewKind::Perspective);
+    EXPECT_EQ(Events(), Lines{}) << "the selection did not change: " << Join(Events());
+    EXPECT_EQ(scene.Nodes().size(), 1u);
 }
 
 TEST_F(HostTest, GridViewCommandShowsTheActiveGridInTheActiveViewport) {
@@ -378,6 +408,62 @@ TEST_F(HostTest, ModalDialogIsClosedWithWmClose) {
     EXPECT_EQ(dialog.result, TEST_BOX_RESULT);
     EXPECT_EQ(Events(false), Lines{"DialogBoxParamA returned 7"}) << Join(Events());
     EXPECT_TRUE(IsWindowEnabled(host.MainWindowHandle()));
+}
+
+// A dialog made from a template in memory, of a module the host does not
+// watch: it ends on the command `endsOn` (EndDialog with that id) and on
+// WM_CLOSE (EndDialog 7).
+struct KeyedDialogCase {
+    int key;
+    const char* keyName;
+    int endsOn;  // IDOK, IDCANCEL or 0 for neither
+    const char* closedBy;
+    INT_PTR result;
+};
+
+int keyedDialogEndsOn = 0;
+
+INT_PTR CALLBACK KeyedDialogProc(HWND box, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_CLOSE) return EndDialog(box, 7), TRUE;
+    if (message == WM_COMMAND && keyedDialogEndsOn && LOWORD(wParam) == keyedDialogEndsOn)
+        return EndDialog(box, LOWORD(wParam)), TRUE;
+    return FALSE;
+}
+
+TEST_F(HostTest, ADialogAnsweredWithAKeyIsClosedByItOrByWmCloseAfterIt) {
+    const KeyedDialogCase cases[] = {
+        {VK_ESCAPE, "Escape", IDCANCEL, "Escape", IDCANCEL},
+        {VK_RETURN, "Enter", IDOK, "Enter", IDOK},
+        {VK_ESCAPE, "Escape", IDOK, "WM_CLOSE after Escape left it open", 7},
+        {VK_RETURN, "Enter", 0, "WM_CLOSE after Enter left it open", 7},
+    };
+    // A template of no controls: style, no extended style, no items, its box,
+    // then no menu, the default class and an empty title.
+    alignas(4) WORD dialogTemplate[16] = {};
+    auto* header = reinterpret_cast<DLGTEMPLATE*>(dialogTemplate);
+    header->style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+    header->cx = 80;
+    header->cy = 30;
+    for (const KeyedDialogCase& c : cases) {
+        SCOPED_TRACE(std::string(c.keyName) + " on a dialog ending on " + std::to_string(c.endsOn));
+        host.Modal().Clear();
+        keyedDialogEndsOn = c.endsOn;
+        host.Modal().AnswerNextDialogWithKey(c.key, c.keyName);
+        const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), header, host.MainWindowHandle(),
+                                                       KeyedDialogProc, 0);
+        EXPECT_EQ(result, c.result);
+        ASSERT_EQ(host.Modal().Dialogs().size(), 1u);
+        EXPECT_EQ(host.Modal().Dialogs()[0].closedBy, c.closedBy);
+        EXPECT_FALSE(host.Modal().KeyWaitingForADialog()) << "a key answers one dialog only";
+    }
+    // The next dialog is closed with WM_CLOSE again.
+    host.Modal().Clear();
+    keyedDialogEndsOn = IDCANCEL;
+    EXPECT_EQ(DialogBoxIndirectParamA(GetModuleHandleA(nullptr), header, host.MainWindowHandle(), KeyedDialogProc, 0),
+              7);
+    ASSERT_EQ(host.Modal().Dialogs().size(), 1u);
+    EXPECT_EQ(host.Modal().Dialogs()[0].closedBy, "WM_CLOSE");
 }
 
 TEST_F(HostTest, ShellExecuteIsRecordedNotRun) {

@@ -112,6 +112,40 @@ TEST(SceneFileTest, NamesOfEarlierNodesAreMatchedWithoutRegardToCase) {
     EXPECT_EQ("Ball", ball->Name()) << "a node keeps its name as written";
 }
 
+TEST(SceneFileTest, ANodeUnderAParentIsPlacedInItsFrame) {
+    Scene scene;
+    std::string error;
+    // The child sits 10 along the parent's x; the parent is turned 90 degrees
+    // about z, scaled 2 and moved, so the child's world place is none of its own words.
+    ASSERT_TRUE(LoadSceneText("box Base pos 100 0 0 rot 0 0 90 scale 2\n"
+                              "sphere Ball pos 10 0 0 rot 0 0 30 parent Base\n"
+                              "key Ball at 50 pos 0 5 0\n",
+                              "tree.scene", scene, error))
+        << error;
+    SimNode* base = scene.Find("Base");
+    SimNode* ball = scene.Find("Ball");
+    ASSERT_EQ(base, ball->Parent());
+    EXPECT_EQ(nullptr, base->Parent());
+    ExpectNear({10, 0, 0}, ball->LocalTransformAt(0).Translation());
+    ExpectNear({100, 20, 0}, ball->TransformAt(0).Translation());
+    const TransformParts world = DecomposeTransform(ball->TransformAt(0));
+    ExpectNear({0, 0, 120}, world.rotationDegrees, 1e-3f);
+    ExpectNear({2, 2, 2}, world.scale);
+    ExpectNear({90, 0, 0}, ball->TransformAt(50).Translation());  // a key is in the parent's frame too
+    EXPECT_EQ(0u, DescribeNode(*ball, 0).find("Ball: sphere (child of Base), pos (100, 20, 0), rot (0, 0, 120)"))
+        << DescribeNode(*ball, 0);
+}
+
+TEST(SceneFileTest, AMeshMayHaveNoPoints) {
+    Scene scene;
+    std::string error;
+    ASSERT_TRUE(LoadSceneText("mesh Hollow points pos 1 2 3\n", "empty.scene", scene, error)) << error;
+    SimNode* hollow = scene.Find("Hollow");
+    ASSERT_NE(nullptr, hollow);
+    EXPECT_TRUE(hollow->Object()->PointsAt(0).empty());
+    EXPECT_EQ("Hollow: mesh, pos (1, 2, 3), rot (0, 0, 0), scale (1, 1, 1), 0 points", DescribeNode(*hollow, 0));
+}
+
 struct BrokenCase {
     const char* text;
     const char* error;
@@ -126,7 +160,7 @@ const BrokenCase kBroken[] = {
     {"box", "t.scene:1: expected a name after 'box', found the end of the line"},
     {"box A\nbox A", "t.scene:2: a node named 'A' is already defined"},
     {"box Floor\ngrid FLOOR", "t.scene:2: a node named 'FLOOR' is already defined"},
-    {"box A radius 3", "t.scene:1: expected one of length, width, height, pos, rot, scale or target, found 'radius'"},
+    {"box A radius 3", "t.scene:1: expected one of length, width, height, pos, rot, scale, target or parent, found 'radius'"},
     {"box A pos 1 2", "t.scene:1: expected one more number after 'pos', found the end of the line"},
     {"box A rot x 2 3", "t.scene:1: expected three numbers after 'rot', found 'x'"},
     {"box A pos 1 2 3 pos 4 5 6", "t.scene:1: 'pos' given twice"},
@@ -136,7 +170,13 @@ const BrokenCase kBroken[] = {
     {"sphere S segments 2", "t.scene:1: expected a whole number from 3 to 1000 after 'segments', found '2'"},
     {"sphere S segments 1000000000", "t.scene:1: expected a whole number from 3 to 1000 after 'segments', found '1000000000'"},
     {"mesh M points 1 2", "t.scene:1: expected points as groups of three numbers after 'points', found the end of the line"},
-    {"mesh M pos 0 0 0", "t.scene:1: expected 'points' and at least one point, found the end of the line"},
+    {"mesh M pos 0 0 0", "t.scene:1: expected 'points' after the name, found the end of the line"},
+    {"mesh M points 1 2 3 4", "t.scene:1: expected points as groups of three numbers after 'points', found the end of the line"},
+    {"box A parent Ghost", "t.scene:1: expected a node defined above after 'parent', found 'Ghost'"},
+    {"box A parent A", "t.scene:1: expected a node defined above after 'parent', found 'A'"},
+    {"box A\nbox B parent", "t.scene:2: expected a node defined above after 'parent', found the end of the line"},
+    {"box A\nbox B parent A parent A", "t.scene:2: 'parent' given twice"},
+    {"box A\nbox B\nkey B at 5 parent A", "t.scene:3: expected one of pos, rot, scale or target, found 'parent'"},
     {"camera C rot 0 0 1 target 1 1 1", "t.scene:1: 'rot' and 'target' cannot both be given"},
     {"camera C target 1 1 1 rot 0 0 0", "t.scene:1: 'rot' and 'target' cannot both be given"},
     {"derived D of Ghost", "t.scene:1: expected a node defined above after 'of', found 'Ghost'"},

@@ -391,6 +391,50 @@ TEST_F(SceneTest, NodesStayInTheOrderOfTheirSerialsAndTheIndexMovesWithTheScene)
     EXPECT_EQ(nullptr, moved.Find("C"));
 }
 
+// Hierarchies: what a plug-in reads and writes is the world transform --------------
+
+TEST_F(SceneTest, AChildsWorldTransformFollowsItsParentAndAWriteIsKeptInTheParentsFrame) {
+    SimNode* parent = MakeBox(1, 1, 1, "P");
+    SimNode* child = MakeBox(1, 1, 1, "C");
+    parent->Transform().Set(0, ComposeTransform({{100, 0, 0}, {0, 0, 90}, {2, 2, 2}}));
+    child->Transform().Set(0, Translation({10, 0, 0}));
+    child->SetParent(parent);
+
+    ExpectNear({100, 20, 0}, child->NodeTransform(0).Translation());
+    // The plug-in puts the child at a world point: the key holds it relative to the parent.
+    child->SetNodeTransform(0, Translation({100, 0, 40}));
+    ExpectNear({100, 0, 40}, child->TransformAt(0).Translation());
+    ExpectNear({0, 0, 20}, child->LocalTransformAt(0).Translation());
+    ExpectNear({0.5f, 0.5f, 0.5f}, DecomposeTransform(child->LocalTransformAt(0)).scale);
+    // Moving the parent carries the child along.
+    parent->Transform().Set(0, Translation({0, 0, 0}));
+    ExpectNear({0, 0, 20}, child->TransformAt(0).Translation());
+}
+
+TEST_F(SceneTest, DeletingAParentHandsItsChildrenToItsParentWhereTheyStood) {
+    SimNode* root = MakeBox(1, 1, 1, "R");
+    SimNode* middle = MakeBox(1, 1, 1, "M");
+    SimNode* leaf = MakeBox(1, 1, 1, "L");
+    root->Transform().Set(0, Translation({1, 0, 0}));
+    middle->Transform().Set(0, ComposeTransform({{0, 10, 0}, {0, 0, 90}, {1, 1, 1}}));
+    leaf->Transform().Set(0, Translation({5, 0, 0}));
+    leaf->Transform().Set(20, Translation({0, 5, 0}));
+    middle->SetParent(root);
+    leaf->SetParent(middle);
+    const Point3 at0 = leaf->TransformAt(0).Translation(), at20 = leaf->TransformAt(20).Translation();
+
+    middle->Transform().Set(40, Translation({0, 30, 0}));
+    const Point3 at40 = leaf->TransformAt(40).Translation();
+
+    scene.Delete(middle);
+    EXPECT_EQ(root, leaf->Parent());
+    ExpectNear(at0, leaf->TransformAt(0).Translation());
+    ExpectNear(at20, leaf->TransformAt(20).Translation());
+    ExpectNear(at40, leaf->TransformAt(40).Translation());  // a key of the deleted node
+    ExpectNear({1, 15, 0}, at0);
+    ExpectNear({1, 35, 0}, at40);
+}
+
 // Transforms as written -----------------------------------------------------------
 
 TEST(TransformPartsTest, DecomposeGivesBackWhatComposeTook) {

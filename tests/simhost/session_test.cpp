@@ -31,7 +31,38 @@ TEST(SessionScript, BadLinesAreNamedWithWhatWasExpected) {
         {"\n\nclick 3 12\n", "s.script:3: expected 'click VIEWPORT X Y', 'click VIEWPORT at X Y Z' or"},
         {"click 3 at 1 2 zed\n", "s.script:1: expected 'click VIEWPORT X Y'"},
         {"echo \"unclosed\n", "s.script:1: expected a closing double quote"},
-        {"expect near Box01 1 2 3\n", "s.script:1: expected 'expect near NODE X Y Z TOL', found the end of the line"},
+        {"expect near Box01 1 2 3\n", "s.script:1: expected 'expect near NODE X Y Z TOL [at T]', found the end of the line"},
+        {"expect near Box01 1 2 3 0.1 at\n", "s.script:1: expected a whole number after 'at', found the end of the line"},
+        {"expect scale Box01 1 2 3 0.1 when 5\n", "s.script:1: expected 'at T' or the end of the line, found 'when'"},
+        {"expect param Box01 0 20 0.1 at 1.5\n", "s.script:1: expected a whole number after 'at', found '1.5'"},
+        {"expect keys Box01 soon\n", "s.script:1: expected the times of the node's keys, found 'soon'"},
+        {"expect messagebox \"x\" caption\n", "s.script:1: expected what after 'caption', found the end of the line"},
+        {"expect messagebox none caption \"x\"\n", "s.script:1: expected nothing after 'none', found 'caption'"},
+        {"expect messagebox \"x\" owner panel owner main\n", "s.script:1: expected 'owner' at most once"},
+        {"expect messagebox \"x\" title \"y\"\n", "s.script:1: expected 'expect messagebox \"TEXT\" [caption"},
+        {"expect messageboxes -1\n", "s.script:1: expected 'expect messageboxes N' with a whole number, found '-1'"},
+        {"expect calls RedrawEverything\n", "s.script:1: expected 'expect calls NAME [ARGUMENTS] N'"},
+        {"expect calls RedrawEverything 1 once\n", "s.script:1: expected 'expect calls NAME [ARGUMENTS] N'"},
+        {"expect balanced now\n", "s.script:1: expected nothing after 'balanced', found 'now'"},
+        {"expect panel ajar\n", "s.script:1: expected 'expect panel open [\"TITLE\"]' or 'expect panel closed'"},
+        {"expect spinner 1036 limits 0\n", "s.script:1: expected 'expect spinner CONTROL VALUE TOL'"},
+        {"viewport 2 size -1 300\n", "s.script:1: expected 'viewport VIEWPORT size W H' with whole numbers 0 to 10000"},
+        {"viewport 2 size 400\n", "s.script:1: expected 'viewport VIEWPORT size W H'"},
+        {"viewport 2 matrix 1 0 0 0 1 0 0 0 1 0 0\n", "s.script:1: expected twelve numbers after 'matrix', found the end"},
+        {"viewport 2 matrix 1 0 0 0 1 0 0 0 1 0 0 0 7\n", "s.script:1: expected the end of the line after twelve numbers"},
+        {"viewport 2 fov 180\n", "s.script:1: expected 'viewport VIEWPORT fov DEGREES', more than 0 and less than 180"},
+        {"viewport 2 zoom 2\n", "s.script:1: expected 'viewport VIEWPORT' or 'viewport VIEWPORT size W H|matrix"},
+        {"rename Box01\n", "s.script:1: expected 'rename NODE NEWNAME', found the end of the line"},
+        {"delete\n", "s.script:1: expected node names or 'none' after 'delete'"},
+        {"move Box01\n", "s.script:1: expected 'move NODE pos X Y Z|rot X Y Z|scale X Y Z|scale S', found the end"},
+        {"move Box01 pos 1 2\n", "s.script:1: expected three numbers after 'pos', found the end of the line"},
+        {"move Box01 scale 1 2 rot 0 0 0\n", "s.script:1: expected one number or three after 'scale', found 'rot'"},
+        {"move Box01 pos 1 2 3 pos 4 5 6\n", "s.script:1: expected each of pos, rot and scale at most once"},
+        {"move Box01 pos 1 2 3 4\n", "s.script:1: expected 'move NODE pos X Y Z|rot X Y Z|scale X Y Z|scale S', found '4'"},
+        {"send 1036 70000\n", "s.script:1: expected 'send CONTROL CODE' with a notification code from 0 to 65535"},
+        {"key 3 F13\n", "s.script:1: expected 'key VIEWPORT|dialog KEY' with a key (Enter, Escape"},
+        {"key dialog\n", "s.script:1: expected 'key VIEWPORT|dialog KEY'"},
+        {"move Box01 scale 2 pos 1 2 3\nkey dialog enter\nkey 0 q\nexpect calls SetNodeTransform \"Box01, t=0\" 0\n", ""},
         {"expect spinner 1036 fast 0.1\n", "s.script:1: expected 'expect spinner CONTROL VALUE TOL'"},
         {"expect count some nodes\n", "s.script:1: expected a whole number after 'count', found 'some'"},
         {"look 3 at Camera01\n", "s.script:1: expected 'look VIEWPORT through NODE'"},
@@ -163,14 +194,40 @@ const std::pair<const char*, const char*> placeholders[] = {
     {"VALUE", "2.5"},    {"X", "120"},       {"Y", "-80"},          {"Z", "5"},
     {"TOL", "0.01"},     {"N", "2"},         {"T", "160"},          {"INDEX", "0"},
     {"TEMPLATE", "136"}, {"\"TEXT\"", "\"hi there\""}, {"\"URL\"", "\"http://example.com\""}, {"TEXT", "hi"},
+    {"W", "0"},          {"H", "300"},       {"DEGREES", "30"},     {"M...", "1 0 0 0 1 0 0 0 1 0 0 -500"},
+    {"NEWNAME", "Crate"}, {"NODE...", "Box01 Sphere01"}, {"S", "1.5"}, {"CODE", "768"},
+    {"KEY", "Escape"},   {"MIN", "-10"},     {"MAX", "1e4"},        {"ARGUMENTS", "1"},
+    {"\"C\"", "\"Oculaport\""}, {"TITLE", "Utilities"}, {"\"TITLE\"", "\"Oculaport\""}, {"T...", "0 160"},
 };
 
-// Each line a form stands for: "a|b" is either, "[a|b]" either or nothing.
+std::string Filled(const std::string& word) {
+    for (const auto& [placeholder, filled] : placeholders)
+        if (word == placeholder) return filled;
+    return word;
+}
+
+// Each line a form stands for: "a|b" is either, "[a|b]" either or nothing,
+// "[at T]" its words filled in or nothing.
 Lines Expand(const std::string& form) {
     Lines lines = {""};
     std::istringstream in(form);
     for (std::string word; in >> word;) {
         Lines choices;
+        if (word.front() == '[' && word.back() != ']') {
+            std::string group = Filled(word.substr(1));
+            for (std::string more; in >> more;) {
+                const bool last = more.back() == ']';
+                group += " " + Filled(last ? more.substr(0, more.size() - 1) : more);
+                if (last) break;
+            }
+            choices = {"", group};
+            Lines longer;
+            for (const auto& line : lines)
+                for (const auto& choice : choices)
+                    longer.push_back(choice.empty() ? line : line + (line.empty() ? "" : " ") + choice);
+            lines = longer;
+            continue;
+        }
         const bool optional = word.front() == '[' && word.back() == ']';
         if (optional) {
             word = word.substr(1, word.size() - 2);

@@ -90,6 +90,38 @@ TEST_F(AboutAndLinks, EnterEscapeOkAndCancelLeaveTheAboutBoxOpen) {
     EXPECT_EQ("WM_CLOSE", host.Modal().Dialogs()[0].closedBy);
 }
 
+// Notes the bitmap the about box's picture control loaded from the template.
+struct LogoProbe {
+    static HHOOK hook;
+    static HBITMAP logo;
+
+    static LRESULT CALLBACK Cbt(int code, WPARAM wParam, LPARAM lParam) {
+        HWND window = reinterpret_cast<HWND>(wParam);
+        if (code == HCBT_ACTIVATE && GetDlgItem(window, IDC_LOGO))
+            logo = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(window, IDC_LOGO, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        return CallNextHookEx(hook, code, wParam, lParam);
+    }
+};
+HHOOK LogoProbe::hook = nullptr;
+HBITMAP LogoProbe::logo = nullptr;
+
+// Wine leaves a template's picture behind when its control goes, Windows
+// frees it; the box takes it back and frees it itself, on both.
+TEST_F(AboutAndLinks, EveryAboutBoxFreesTheLogoBitmapItsTemplateLoaded) {
+    for (int showing = 1; showing <= 3; ++showing) {
+        SCOPED_TRACE("showing " + std::to_string(showing));
+        LogoProbe::logo = nullptr;
+        LogoProbe::hook = SetWindowsHookExA(WH_CBT, &LogoProbe::Cbt, nullptr, GetCurrentThreadId());
+        ASSERT_NE(nullptr, LogoProbe::hook);
+        host.PressControl(IDC_ABOUT_BUTTON);
+        UnhookWindowsHookEx(LogoProbe::hook);
+
+        ASSERT_NE(nullptr, LogoProbe::logo) << "the box showed its logo";
+        ASSERT_EQ(size_t(showing), host.Modal().Dialogs().size());
+        EXPECT_EQ(0u, GetObjectType(LogoProbe::logo)) << "the logo of showing " << showing << " is left behind";
+    }
+}
+
 struct LinkCase {
     int control;
     const char* url;

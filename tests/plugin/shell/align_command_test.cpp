@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -165,6 +166,80 @@ TEST_F(AlignToView, NoViewportFromTheHostTurnsNothing) {
     EXPECT_EQ(0, log().Count("SetNodeTransform")) << log().Dump();
     EXPECT_EQ(0, log().Counters().viewportsReturned);
     EXPECT_TRUE(nodes[1]->TransformAt(0) == before);
+}
+
+// Rows whose squares add up past the float range, measured in double.
+double LengthInDouble(const Point3& p) {
+    return std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
+}
+
+bool AllFinite(const Matrix3& m) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (!std::isfinite(m.m[r][c])) return false;
+    return true;
+}
+
+TEST_F(AlignToView, AHugeScaleIsKeptAndASideViewAfterwardsSizesTheGridAsForScaleOne) {
+    const Point3 scales[] = {{1.85e19f, 1.85e19f, 1.85e19f}, {1, 1e30f, 2}, {3e38f, 3e38f, 3e38f}};
+    const std::vector<Point3> points = Corners({0, 0, 0}, {1, 2, 3});
+    simhost::SimNode* twin = MakeMeshNode(scene(), "Twin", points, Placed({1, 1, 1}, 0.4f, -0.3f, {1, 2, -5}));
+    Open();
+    for (const Point3& scale : scales) {
+        SCOPED_TRACE("scale " + Text(scale));
+        // After the first side view the active view is the grid's own.
+        const Matrix3 frame = host.ViewportAt(host.ActiveViewportIndex()).ViewFrame(0);
+        const Matrix3 start = Placed(scale, 0.4f, -0.3f, {1, 2, -5});
+        simhost::SimNode* node = MakeMeshNode(scene(), "Huge", points, start);
+        host.Select({node, twin});
+
+        host.PressControl(IDC_ALIGN_TO_VIEW);
+
+        const Matrix3 aligned = node->TransformAt(0);
+        ASSERT_TRUE(AllFinite(aligned)) << Text(aligned);
+        for (int r = 0; r < 3; ++r) {
+            const double length = LengthInDouble(aligned.Row(r));
+            EXPECT_NEAR(1.0, length / LengthInDouble(start.Row(r)), 1e-5) << "row " << r << " of " << Text(aligned);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(frame.m[r][k], aligned.m[r][k] / length, 1e-5) << "row " << r << " column " << k;
+        }
+
+        // The twin at scale 1 shows what the grid should be.
+        host.Select({twin});
+        host.PressControl(IDC_SIDE_FRONT);
+        simhost::SimNode* grid = scene().Find("OculaportGrid");
+        ASSERT_NE(nullptr, grid);
+        const Matrix3 twinGrid = grid->TransformAt(0);
+        const float twinLength = grid->Object()->Params().Float(0, 0);
+        const float twinWidth = grid->Object()->Params().Float(1, 0);
+
+        host.Select({node});
+        host.PressControl(IDC_SIDE_FRONT);
+
+        ExpectNear(twinGrid, grid->TransformAt(0), 1e-5f, "grid");
+        EXPECT_NEAR(twinLength, grid->Object()->Params().Float(0, 0), 1e-5f);
+        EXPECT_NEAR(twinWidth, grid->Object()->Params().Float(1, 0), 1e-5f);
+        scene().Delete(node);
+    }
+}
+
+TEST_F(AlignToView, ANodeWithARowLongerThanAnyFloatStaysAsItWas) {
+    // Its first row is 4.2e38 long: no float can hold it along the top view's x.
+    const Matrix3 start({3e38f, 3e38f, 0}, {0, 1, 0}, {0, 0, 1}, {4, 5, 6});
+    simhost::SimNode* node = MakeMeshNode(scene(), "Long", Corners({0, 0, 0}, {1, 1, 1}), start);
+    std::vector<simhost::SimNode*> others = MakeNodes(1);
+    host.Select({node, others[0]});
+    host.ActivateViewport(0);
+    Open();
+    log().Clear();
+
+    host.PressControl(IDC_ALIGN_TO_VIEW);
+
+    EXPECT_TRUE(node->TransformAt(0) == start) << Text(node->TransformAt(0));
+    EXPECT_EQ(1, log().Count("SetNodeTransform")) << "only the other node is written\n" << log().Dump();
+    ExpectFacesTheView(others[0], host.ViewportAt(host.ActiveViewportIndex()).WorldToView(0), 0);
+    EXPECT_EQ(2, log().Counters().viewportsReturned) << log().Dump();
+    EXPECT_EQ(1, log().Counters().redrawViewports);
 }
 
 }  // namespace

@@ -242,4 +242,72 @@ TEST_F(CameraDistance, NoViewportFromTheHostMeansNoDistanceAndNoSlide) {
     EXPECT_EQ(0, log().Counters().viewportsReturned) << "none was given, none goes back\n" << log().Dump();
 }
 
+// Distances measured in double, where nothing overflows.
+double DistanceInDouble(const Point3& a, const Point3& b) {
+    const double x = double(a.x) - b.x, y = double(a.y) - b.y, z = double(a.z) - b.z;
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+bool IsFinite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+struct FarCase {
+    const char* name;
+    Point3 camera, node;
+};
+
+TEST_F(CameraDistance, ANodeFarBeyondWhereSquaresOverflowShowsItsDistanceAndSlidesToATypedOne) {
+    const FarCase cases[] = {
+        {"1.9e19 away", {10, 20, 30}, {1.9e19f, 0, 0}},
+        {"1e20 away, slanted", {-5, 7, 1}, {3e19f, 1e20f, -4e19f}},
+        {"3e38 away", {0, 0, 0}, {3e38f, 1e30f, 0}},
+    };
+    simhost::SimNode* node = Target(At({0, 0, 0}));
+    Open();
+    for (const FarCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->Transform().Set(0, At(c.camera));
+        node->Transform().Set(0, At(c.node));
+
+        host.Select({node});
+
+        const SpinnerState shown = Distance();
+        EXPECT_TRUE(shown.enabled);
+        EXPECT_NEAR(1.0, shown.value / DistanceInDouble(c.camera, c.node), 1e-6) << shown.value;
+        EXPECT_EQ(shown.value / 1000.0f, shown.scale);
+
+        host.SetSpinner(IDC_DISTANCE_SPINNER, 2500.0f);
+
+        const Point3 P = node->TransformAt(0).Translation();
+        ASSERT_TRUE(IsFinite(P)) << Text(P);
+        EXPECT_NE(c.camera, P) << "on the camera: " << Text(P);
+        EXPECT_NEAR(2500.0, DistanceInDouble(c.camera, P), 2500.0 * 1e-5) << Text(P);
+    }
+}
+
+TEST_F(CameraDistance, ANodeFartherThanAnyFloatDisablesTheSpinnerAndAChangeLeavesItInPlace) {
+    const FarCase cases[] = {
+        {"across the whole float range", {-3e38f, 0, 0}, {3e38f, 0, 0}},
+        {"on a diagonal of the largest floats", {-3e38f, -3e38f, -3e38f}, {3e38f, 3e38f, 3e38f}},
+    };
+    const Point3 nearby = C + Point3(150, 200, 0);
+    simhost::SimNode* node = Target(At(nearby));
+    for (const FarCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->Transform().Set(0, At(C));
+        node->Transform().Set(0, At(nearby));
+        host.Select({node});
+        if (!host.PanelPage()) Open();
+        ASSERT_TRUE(Distance().enabled);
+
+        camera->Transform().Set(0, At(c.camera));
+        node->Transform().Set(0, At(c.node));
+        host.SetSpinner(IDC_DISTANCE_SPINNER, 100.0f);  // still enabled from the last measurement
+
+        EXPECT_EQ(c.node, node->TransformAt(0).Translation()) << Text(node->TransformAt(0).Translation());
+
+        host.Select({node});
+        EXPECT_FALSE(Distance().enabled) << "showing " << Distance().value;
+    }
+}
+
 }  // namespace

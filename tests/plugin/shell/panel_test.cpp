@@ -322,6 +322,26 @@ TEST_F(Panel, PageDestructionReleasesEveryControlInterface) {
     }
 }
 
+// The banner's picture control loads its bitmap from the template; Wine
+// leaves that bitmap behind when the control goes, Windows frees it. The
+// page takes it back and frees it itself, on both.
+TEST_F(Panel, EveryPageFreesTheBannerBitmapItsTemplateLoaded) {
+    for (int opening = 0; opening < 3; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening + 1));
+        Open();
+        const HBITMAP banner = reinterpret_cast<HBITMAP>(
+            SendDlgItemMessageA(Page(), IDC_BANNER, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        ASSERT_NE(nullptr, banner);
+        EXPECT_EQ(OBJ_BITMAP, GetObjectType(banner));
+        BITMAP size = {};
+        ASSERT_NE(0, GetObjectA(banner, sizeof size, &size));
+        EXPECT_EQ(150, size.bmWidth);
+        EXPECT_EQ(60, size.bmHeight);
+        host.CloseUtility();
+        EXPECT_EQ(0u, GetObjectType(banner)) << "the banner of opening " << opening + 1 << " is left behind";
+    }
+}
+
 // The image lists are made once and serve every later page.
 TEST_F(Panel, SecondPageCreationMakesNoImageList) {
     struct ListCase {

@@ -292,6 +292,12 @@ TEST_F(PickMode, PairsThatGiveNoPointMakeNothingAndSayWhy) {
     const Matrix3 down = ViewFromAbove(kFeature, 100);
     Matrix3 turnedFrame({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, kFeature + Point3(0, 0, 100));
     const Matrix3 downTurned = Inverse(turnedFrame);
+    // Two cameras on one tripod, aimed at two features: their eyes, each
+    // from the inverse of its view, differ by rounding alone.
+    const Point3 tripod(170, -190, 100);
+    const Matrix3 aimA = ViewLookingAt(tripod, kFeature), aimB = ViewLookingAt(tripod, {0, -10, 15});
+    ASSERT_NE(Inverse(aimA).Row(3), Inverse(aimB).Row(3))
+        << "the eyes no longer differ: " << Text(Inverse(aimA).Row(3));
     struct Case {
         const char* name;
         Matrix3 first, second;
@@ -300,6 +306,7 @@ TEST_F(PickMode, PairsThatGiveNoPointMakeNothingAndSayWhy) {
     };
     const std::vector<Case> cases = {
         {"eyes that coincide", down, downTurned, 400, {"319 point3.h operator / f != 0.0f"}},
+        {"eyes one up to rounding", aimA, aimB, 400, {"319 point3.h operator / f != 0.0f"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -159,6 +159,24 @@ TEST_P(EverySide, ScaleReachesNeitherTheGridNorItsSize) {
     EXPECT_NEAR(box.pmax.x - box.pmin.x, grid->Object()->Params().Float(1, 0), 1e-3f);
 }
 
+TEST_P(EverySide, AHugeScaleReachesNeitherTheGridNorItsSize) {
+    const SideCase& side = GetParam();
+    // Squared, each of these rows' lengths passes the float range.
+    const Matrix3 nodeTm = Placed({1.85e19f, 1e30f, 3e38f}, 0.6f, -0.4f, {-7, 4, 9});
+    const Matrix3 sameAtScaleOne = Placed({1, 1, 1}, 0.6f, -0.4f, {-7, 4, 9});
+    Selected(nodeTm);
+    Open();
+
+    host.PressControl(side.button);
+
+    simhost::SimNode* grid = GridIn(scene());
+    ASSERT_NE(nullptr, grid);
+    ExpectNear(GridOn(sameAtScaleOne, side), GridTransformAtZero(grid), 1e-5f, "grid");
+    const Box3 box = BoundsAlongAxes(points, sameAtScaleOne, side);
+    EXPECT_NEAR(box.pmax.y - box.pmin.y, grid->Object()->Params().Float(0, 0), 1e-3f);
+    EXPECT_NEAR(box.pmax.x - box.pmin.x, grid->Object()->Params().Float(1, 0), 1e-3f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sides, EverySide, ::testing::ValuesIn(SideCases),
                          [](const ::testing::TestParamInfo<SideCase>& info) { return info.param.name; });
 

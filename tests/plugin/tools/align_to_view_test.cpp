@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "align_to_view.h"
 #include "support/near.h"
 
@@ -45,6 +48,45 @@ TEST(AlignedToView, SeenFromTheViewTheNodesAxesPointRightUpAndBack) {
     for (int r = 0; r < 3; ++r)
         ExpectNear(inView[r], Normalize(VectorTransform(view, aligned.Row(r))), 1e-5f, "axis " + std::to_string(r));
     EXPECT_EQ(Point3(1, 2, 3), aligned.Row(3));
+}
+
+// Lengths and directions of rows whose squares add up past the float range.
+double LengthInDouble(const Point3& p) {
+    return std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
+}
+
+TEST(AlignedToView, AHugeScaleStaysFiniteAndKeepsItsLengths) {
+    const Point3 x(0.6f, 0.8f, 0), y(-0.8f * 5 / 13, 0.6f * 5 / 13, 12.0f / 13), z = CrossProd(x, y);
+    const Matrix3 view = ViewOfFrame(x, y, z, {40, -30, 20});
+    const Point3 frame[3] = {x, y, z};
+    struct Case {
+        const char* name;
+        Point3 scale;
+    };
+    const Case cases[] = {
+        {"1.85e19 each way", {1.85e19f, 1.85e19f, 1.85e19f}},
+        {"1e30 along y", {1, 1e30f, 2}},
+        {"3e38 each way", {3e38f, 3e38f, 3e38f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Turned, so that each row has more than one component to square.
+        Matrix3 node = ScaleMatrix(c.scale) * RotateZMatrix(0.5f) * RotateXMatrix(-0.3f);
+        node.SetTranslation({1, 2, 3});
+
+        const Matrix3 aligned = AlignedToView(node, view);
+
+        for (int r = 0; r < 3; ++r) {
+            const Point3 row = aligned.Row(r);
+            ASSERT_TRUE(std::isfinite(row.x) && std::isfinite(row.y) && std::isfinite(row.z))
+                << "row " << r << " of " << support::Text(aligned);
+            const double length = LengthInDouble(row);
+            EXPECT_NEAR(1.0, length / LengthInDouble(node.Row(r)), 1e-5) << "row " << r;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(frame[r][k], row[k] / length, 1e-5) << "row " << r << " column " << k;
+        }
+        EXPECT_EQ(Point3(1, 2, 3), aligned.Row(3));
+    }
 }
 
 }  // namespace

@@ -98,8 +98,13 @@ Ray RayFromZeroWidthWindow() {
 TEST(EstimatePointFromRays, DegeneratePairsGiveNoPoint) {
     const Point3 p1(0, 0, 0), p2(2, 0, 0);
     const Point3 diagonal = Point3(1, 1, 0) / kRoot2;
+    const Point3 slanted = Normalize({1, 2, -3});
     const std::vector<DegenerateCase> cases = {
         {"eyes that coincide", {p1, diagonal}, {p1, {0, 1, 0}}, 1},
+        {"eyes a rounding apart", {{170, -190, 100}, diagonal},
+         {{std::nextafter(170.0f, 200.0f), -190, std::nextafter(100.0f, 0.0f)}, slanted}, 1},
+        {"eyes far out, a few ulps apart", {{-3e6f, 2e6f, 1e6f}, diagonal}, {{-3e6f + 1.0f, 2e6f - 0.5f, 1e6f}, slanted}, 1},
+        {"eyes near the origin, less than a millionth apart", {{5e-7f, 0, 0}, diagonal}, {{0, 5e-7f, 0}, slanted}, 1},
         {"rays facing each other along the baseline (tA + tB = 0)", {p1, {1, 0, 0}}, {p2, {-1, 0, 0}}, 0},
         {"first ray across the baseline (u . d1 = 0)", {p1, {0, 1, 0}}, {p2, Point3(-1, 1, 0) / kRoot2}, 0},
         {"second ray across the baseline (u . d2 = 0)", {p1, diagonal}, {p2, {0, 1, 0}}, 0},
@@ -116,10 +121,36 @@ TEST(EstimatePointFromRays, DegeneratePairsGiveNoPoint) {
         }
         EXPECT_FALSE(r.GivesPoint()) << "R = " << Text(r.R) << ", tA + tB = " << r.tA + r.tB
                                      << ", u.d1 = " << r.uDotD1 << ", u.d2 = " << r.uDotD2;
-        ASSERT_EQ(size_t(c.assertsReported), reported.size());
-        if (c.assertsReported) {
+        EXPECT_EQ(size_t(c.assertsReported), reported.size());
+        if (c.assertsReported && !reported.empty()) {
             EXPECT_EQ("319 point3.h operator / f != 0.0f", reported[0]);
         }
+    }
+}
+
+TEST(EstimatePointFromRays, ShortBaselinesWellAboveRoundingStillGiveTheirPoint) {
+    struct Case {
+        const char* name;
+        Point3 p1, p2, target;
+        float tolerance;
+    };
+    const std::vector<Case> cases = {
+        {"a hundredth apart at a hundred", {100, 0, 0}, {100.01f, 0, 0}, {100.005f, 0.5f, 0.25f}, 1e-3f},
+        {"a thousandth apart near the origin", {0, 0, 0}, {0, 0, 1e-3f}, {2e-3f, 1e-3f, 5e-4f}, 1e-6f},
+        {"3e15 apart at 3e19", {3e19f, 0, 0}, {3e19f, 3e15f, 0}, {3.0001e19f, 1.5e15f, 0}, 1e13f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> reported;
+        RayEstimate r;
+        {
+            support::AssertRecorder asserts;
+            r = EstimatePointFromRays(RayThrough(c.p1, c.target), RayThrough(c.p2, c.target));
+            reported = asserts.Reported();
+        }
+        EXPECT_TRUE(reported.empty()) << reported.size() << " reported, the first " << reported[0];
+        EXPECT_TRUE(r.GivesPoint()) << "a = " << r.a << ", R = " << Text(r.R);
+        ExpectNear(c.target, r.R, c.tolerance, "R");
     }
 }
 
