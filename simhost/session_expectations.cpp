@@ -5,6 +5,7 @@
 
 #include "hostsdk/controls.h"
 #include "hostsdk/hostside.h"
+#include "simhost/names.h"
 #include "simhost/report.h"
 #include "simhost/session.h"
 #include "simhost/session_words.h"
@@ -178,9 +179,13 @@ std::string CheckExpectPick(const Words& w) {
 // the scene has no such node: "the tool made no sphere" is a failed
 // expectation, not a broken script.
 SimNode* ExpectedNode(Session& s, const ScriptLine& line, std::size_t word) {
-    SimNode* node = s.GetHost().GetScene().Find(line.words[word]);
-    if (!node) s.ExpectationFailed(line, "node " + line.words[word], "no such node");
-    return node;
+    const std::string& name = line.words[word];
+    SimNode* node = s.GetHost().GetScene().Find(name);
+    if (node) return node;
+    std::vector<std::string> names;
+    for (const auto& n : s.GetHost().GetScene().Nodes()) names.push_back(n->Name());
+    s.ExpectationFailed(line, "node " + name, "no such node" + DidYouMean(NearestNames(names, name)));
+    return nullptr;
 }
 
 // The time an expectation looks at: `at T`, else the current time.

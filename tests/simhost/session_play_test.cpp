@@ -134,6 +134,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "expect view 1 top\n",
                  ""}));
 
+// An expectation about a node that is not there fails, with the nearest names.
+TEST_F(SessionNames, AnExpectationOnAnUnknownNodeSuggestsTheNearest) {
+    ASSERT_EQ(Play("expect near Sphere1 45 35 15 0.1\nexpect param Nobody 0 1 0\n"), simhost::SessionExpectFailed)
+        << report.Text();
+    const Lines failed = {"FAILED s:1: expected node Sphere1, found no such node (did you mean Sphere01?)",
+                          "FAILED s:2: expected node Nobody, found no such node"};
+    Lines got;
+    for (const auto& line : report.lines)
+        if (line.rfind("FAILED", 0) == 0) got.push_back(line);
+    EXPECT_EQ(got, failed) << report.Text();
+}
+
 // A line is shown in the report as written, its comment left out.
 TEST_F(SessionNames, ReportShowsLinesWithoutTheirComments) {
     ASSERT_EQ(Play("echo \"# not a comment\"   # a comment\nselect Box01    # the box\nexpect selected Box01#1\n"),
