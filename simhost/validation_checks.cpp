@@ -340,7 +340,10 @@ std::string Checker::OnAnEye(const std::set<const SimNode*>* before) {
         for (const auto& camera : scene.Nodes()) {
             if (!IsCameraNode(camera.get())) continue;
             const Point3 eye = camera->TransformAt(t).Translation();
-            const float tolerance = 1e-4f * std::max(1.0f, Length(eye));
+            // A pick's point near an eye is the rubble of a degenerate pair;
+            // a slide may put a node as close as the distance typed, but never
+            // on the eye itself.
+            const float tolerance = before ? 1e-4f * std::max(1.0f, Length(eye)) : 0.0f;
             if (Length(p - eye) <= tolerance)
                 return "node " + node->Name() + (before ? " made at " : " put at ") + PointText(p) + ", on the eye of " +
                        camera->Name();
