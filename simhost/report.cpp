@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hostsdk/controls.h"
+#include "simhost/panel_controls.h"
 #include "simhost/scene_file.h"
 #include "simhost/window_text.h"
 
@@ -48,42 +49,12 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return text;
 }
 
+// The controls whose changes the report tells: labels, spinners and check buttons.
 std::vector<PanelControlSnapshot> PanelState(Host& host) {
     std::vector<PanelControlSnapshot> controls;
-    HWND page = host.PanelPage();
-    if (!page) return controls;
-    Host::QuietLibrary quiet(host);
-    for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        const int id = GetDlgCtrlID(child);
-        if (id == -1 || id == 0xFFFF) continue;
-        const std::string cls = WindowClassName(child);
-        PanelControlSnapshot c;
-        c.id = id;
-        if (lstrcmpiA(cls.c_str(), "Static") == 0) {
-            const LONG_PTR type = GetWindowLongPtrA(child, GWL_STYLE) & SS_TYPEMASK;
-            if (type == SS_BITMAP || type == SS_ICON || type == SS_ENHMETAFILE) continue;
-            c.kind = "label";
-            c.state = QuotedText(WindowText(child));
-        } else if (cls == SpinnerControlClass) {
-            ISpinnerControl* spinner = GetISpinner(child);
-            if (!spinner) continue;
-            c.kind = "spinner";
-            c.state = FormatFloat(spinner->SpinnerValue()) + (spinner->IsSpinnerEnabled() ? "" : " (disabled)");
-            ReleaseISpinner(spinner);
-        } else if (cls == CustButtonClass) {
-            ICustButton* button = GetICustButton(child);
-            if (!button) continue;
-            const bool check = button->ButtonKind() == CheckButtonKind;
-            const bool checked = button->IsButtonChecked() != 0;
-            ReleaseICustButton(button);
-            if (!check) continue;
-            c.kind = "button";
-            c.state = checked ? "checked" : "not checked";
-        } else {
-            continue;
-        }
-        controls.push_back(c);
-    }
+    for (const PanelControl& c : PanelControls(host))
+        if (c.kind == "label" || c.kind == "spinner" || c.kind == "check button")
+            controls.push_back({c.id, c.kind, c.state, ControlName(c)});
     return controls;
 }
 
@@ -121,6 +92,22 @@ std::string AnswerText(int result) {
     }
 }
 
+// What the host saw of a pick mode that was active before and after: entered
+// again, or a click it kept going through. Whether the mode takes another
+// click is the plug-in's to know, not the host's.
+std::string PickModeSeen(const std::vector<Call>& calls, std::size_t from) {
+    bool tested = false, accepting = false;
+    for (std::size_t i = std::min(from, calls.size()); i < calls.size(); ++i) {
+        if (calls[i].direction != Call::ToPlugin) continue;
+        if (calls[i].name == "OnEnter") return "pick mode started again";
+        tested = tested || calls[i].name == "TestHit";
+        accepting = accepting || calls[i].name == "AcceptPick";
+    }
+    if (accepting) return "AcceptPick returned false: the pick mode stays active";
+    if (tested) return "TestHit found nothing to pick: the pick mode stays active";
+    return "";
+}
+
 }  // namespace
 
 std::string QuotedText(const std::string& text) {
@@ -132,6 +119,11 @@ std::string QuotedText(const std::string& text) {
         else quoted += ch;
     }
     return quoted + "\"";
+}
+
+std::string LinkText(const LinkRecord& link) {
+    const bool open = link.verb.empty() || link.verb == "open";
+    return "link (recorded, not opened): " + link.url + (open ? "" : " (verb " + link.verb + ")");
 }
 
 std::string OwnerText(Host& host, HWND owner) {
@@ -225,10 +217,7 @@ std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before,
         }
         lines.push_back(line + ", returned " + std::to_string(static_cast<long long>(d.result)));
     }
-    for (std::size_t i = before.links; i < modal.Links().size(); ++i) {
-        const LinkRecord& link = modal.Links()[i];
-        lines.push_back("link opened: " + link.verb + " " + link.url + " (show " + std::to_string(link.show) + ")");
-    }
+    for (std::size_t i = before.links; i < modal.Links().size(); ++i) lines.push_back(LinkText(modal.Links()[i]));
 
     if (before.utility != after.utility) {
         if (!before.utility.empty()) lines.push_back("panel page " + QuotedText(before.utility) + " closed");
@@ -284,12 +273,16 @@ std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before,
             lines.push_back("viewport " + after.views[i].substr(0, space) + " now shows " + after.views[i].substr(space + 1));
         }
     if (before.pickActive != after.pickActive) lines.push_back(after.pickActive ? "pick mode started" : "pick mode ended");
+    if (before.pickActive && after.pickActive) {
+        const std::string seen = PickModeSeen(host.Log().Calls(), before.calls);
+        if (!seen.empty()) lines.push_back(seen);
+    }
 
     for (const PanelControlSnapshot& c : after.panel) {
         bool same = false;
         for (const PanelControlSnapshot& o : before.panel)
             if (o.id == c.id && o.kind == c.kind) same = o.state == c.state;
-        if (!same) lines.push_back("panel " + c.kind + " " + std::to_string(c.id) + ": " + c.state);
+        if (!same) lines.push_back(c.name + ": " + c.state);
     }
 
     // The host calls that show on screen.
@@ -328,8 +321,7 @@ std::vector<std::string> DescribePanel(Host& host) {
         return lines;
     }
     lines.push_back("panel page " + QuotedText(WindowText(page)) + ":");
-    for (const PanelControlSnapshot& c : PanelState(host))
-        lines.push_back("  " + c.kind + " " + std::to_string(c.id) + ": " + c.state);
+    for (const PanelControl& c : PanelControls(host)) lines.push_back("  " + ControlName(c) + ": " + c.state);
     return lines;
 }
 

@@ -27,8 +27,9 @@ struct NodeSnapshot {
 
 struct PanelControlSnapshot {
     int id = 0;
-    std::string kind;   // "label", "spinner", "button"
-    std::string state;  // "\"Box01\"", "250 (enabled)", "checked"
+    std::string kind;   // "label", "spinner", "check button"
+    std::string state;  // "\"Box01\"", "250 (disabled)", "checked"
+    std::string name;   // "distance spinner (1036)"
 };
 
 struct HostSnapshot {
@@ -65,12 +66,14 @@ std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before,
 std::string ViewText(Host& host, int index);
 // Who owns a box, in words: "the panel", "the main window", "no owner".
 std::string OwnerText(Host& host, HWND owner);
+// "link (recorded, not opened): URL": a link is never handed to a browser.
+std::string LinkText(const LinkRecord& link);
 // A text with its line breaks written as \n, in double quotes.
 std::string QuotedText(const std::string& text);
 
 // The lines of `print scene`: every node, the selection, the time, the views.
 std::vector<std::string> DescribeScene(Host& host);
-// The lines of `print panel`: every control of the open page and its state.
+// The lines of `print panel`: every control of the open page, by name, and its state.
 std::vector<std::string> DescribePanel(Host& host);
 
 }  // namespace simhost

@@ -1,10 +1,13 @@
 #include "simhost/session.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 
 #include "hostsdk/hostside.h"
+#include "simhost/names.h"
 #include "simhost/numbers.h"
+#include "simhost/panel_controls.h"
 #include "simhost/report.h"
 #include "simhost/scene_file.h"
 #include "simhost/session_language.h"
@@ -15,9 +18,11 @@ namespace simhost {
 
 namespace {
 
-// Cuts a line into words; false with what went wrong.
-bool SplitWords(const std::string& text, std::vector<std::string>& words, std::string& error) {
+// Cuts a line into words; false with what went wrong. `end` is where the
+// last word ends: a comment and the spaces before it lie past it.
+bool SplitWords(const std::string& text, std::vector<std::string>& words, std::size_t& end, std::string& error) {
     std::size_t i = 0;
+    end = 0;
     while (i < text.size()) {
         if (std::isspace(static_cast<unsigned char>(text[i]))) {
             ++i;
@@ -49,6 +54,7 @@ bool SplitWords(const std::string& text, std::vector<std::string>& words, std::s
             while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) word += text[i++];
         }
         words.push_back(word);
+        end = i;
     }
     return true;
 }
@@ -82,6 +88,7 @@ std::string MakeHelp() {
         "begins a comment to the end of the line.\n"
         "VIEWPORT is a number 0-3 or a viewport's name (Top, Front, Left, Perspective, Grid,\n"
         "or the camera it looks through); CONTROL is a control id or a control's caption.\n"
+        "Utilities, captions and viewports are named in any case; the exact name first.\n"
         "\n";
     for (const Verb& action : SessionActions())
         for (const Usage& usage : action.usages) AddHelpLines(text, usage);
@@ -112,12 +119,13 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<S
         if (first == std::string::npos || raw[first] == '#') continue;
         ScriptLine line;
         line.number = number;
-        line.text = raw.substr(first);
         std::string why;
-        if (!SplitWords(line.text, line.words, why)) {
+        std::size_t end = 0;
+        if (!SplitWords(raw.substr(first), line.words, end, why)) {
             error = name + ":" + std::to_string(number) + ": " + why;
             return false;
         }
+        line.text = raw.substr(first, end);
         why = CheckScriptLine(line.words);
         if (!why.empty()) {
             error = name + ":" + std::to_string(number) + ": " + why;
@@ -165,6 +173,17 @@ std::string Session::PathBesideScript(const std::string& path) const {
     return scriptName_.substr(0, slash + 1) + path;
 }
 
+namespace {
+
+// "1, 3": the numbers of the things a name named.
+std::string NumberList(const std::vector<int>& numbers) {
+    std::string list;
+    for (int n : numbers) list += (list.empty() ? "" : ", ") + std::to_string(n);
+    return list;
+}
+
+}  // namespace
+
 bool Session::ViewportArgument(const ScriptLine& line, std::size_t word, int& index) {
     const std::string& w = line.words[word];
     long number = 0;
@@ -175,24 +194,36 @@ bool Session::ViewportArgument(const ScriptLine& line, std::size_t word, int& in
         index = static_cast<int>(number);
         return true;
     }
-    for (int i = 0; i < host_.ViewportCount(); ++i) {
-        if (Lower(host_.ViewportAt(i).Label()) == Lower(w)) {
-            index = i;
-            return true;
-        }
+    std::vector<std::string> labels;
+    for (int i = 0; i < host_.ViewportCount(); ++i) labels.push_back(host_.ViewportAt(i).Label());
+    const std::vector<std::size_t> named = MatchNames(labels, w);
+    if (named.size() == 1) {
+        index = static_cast<int>(named[0]);
+        return true;
+    }
+    if (named.size() > 1) {
+        std::vector<int> numbers(named.begin(), named.end());
+        return Fail(line, "expected one viewport named '" + w + "', found " + std::to_string(named.size()) + " (" +
+                              NumberList(numbers) + "): give its number");
     }
     std::string names;
-    for (int i = 0; i < host_.ViewportCount(); ++i) names += (i ? ", " : "") + host_.ViewportAt(i).Label();
-    return Fail(line, "expected a viewport (0-3 or " + names + "), found '" + w + "'");
+    for (std::size_t i = 0; i < labels.size(); ++i) names += (i ? ", " : "") + labels[i];
+    return Fail(line, "expected a viewport (0-" + std::to_string(host_.ViewportCount() - 1) + " or " + names +
+                          "), found '" + w + "'" + DidYouMean(NearestNames(labels, w)));
 }
 
 bool Session::NodeArgument(const ScriptLine& line, std::size_t word, SimNode*& node) {
-    node = host_.GetScene().Find(line.words[word]);
-    if (!node) return Fail(line, "expected the name of a node of the scene, found '" + line.words[word] + "'");
-    return true;
+    const std::string& w = line.words[word];
+    node = host_.GetScene().Find(w);
+    if (node) return true;
+    // Only on this way out: the scene may be large.
+    std::vector<std::string> names;
+    for (const auto& n : host_.GetScene().Nodes()) names.push_back(n->Name());
+    return Fail(line,
+                "expected the name of a node of the scene, found '" + w + "'" + DidYouMean(NearestNames(names, w)));
 }
 
-bool Session::ControlArgument(const ScriptLine& line, std::size_t word, int& id) {
+bool Session::ControlArgument(const ScriptLine& line, std::size_t word, int& id, const char* kind) {
     HWND page = host_.PanelPage();
     if (!page) return Fail(line, "expected an open utility's panel for '" + line.words[0] + "', found none open");
     const std::string& w = line.words[word];
@@ -203,19 +234,42 @@ bool Session::ControlArgument(const ScriptLine& line, std::size_t word, int& id)
         id = static_cast<int>(number);
         return true;
     }
-    std::vector<int> ids;
-    for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (w == WindowText(child) && GetDlgCtrlID(child) != -1) ids.push_back(GetDlgCtrlID(child));
+    // A control answers to its caption, and a button also to its own text
+    // where that differs (a picture button's); what a field or label shows
+    // is no name of it.
+    const std::vector<PanelControl> controls = PanelControls(host_);
+    std::vector<std::string> names;
+    std::vector<std::size_t> owners;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const PanelControl& c = controls[i];
+        const bool shows = c.kind == "label" || c.kind == "edit field" || c.kind == "spinner";
+        for (const std::string* name : {&c.caption, &c.text}) {
+            if (name->empty() || (name == &c.text && (shows || c.text == c.caption))) continue;
+            names.push_back(*name);
+            owners.push_back(i);
+        }
     }
-    if (ids.size() == 1) {
-        id = ids[0];
+    std::vector<std::size_t> named;
+    for (std::size_t n : MatchNames(names, w))
+        if (std::find(named.begin(), named.end(), owners[n]) == named.end()) named.push_back(owners[n]);
+    // "spinner distance 100" means the spinner, not the field it is tied to.
+    if (named.size() > 1 && kind) {
+        std::vector<std::size_t> ofKind;
+        for (std::size_t i : named)
+            if (controls[i].kind == kind) ofKind.push_back(i);
+        if (!ofKind.empty()) named = ofKind;
+    }
+    if (named.size() == 1) {
+        id = controls[named[0]].id;
         return true;
     }
-    if (ids.empty()) return Fail(line, "expected a control id or caption of the panel, found '" + w + "'");
+    if (named.empty())
+        return Fail(line, "expected a control id or caption of the panel, found '" + w + "'" +
+                              DidYouMean(NearestNames(names, w)));
     std::string list;
-    for (int i : ids) list += (list.empty() ? "" : ", ") + std::to_string(i);
-    return Fail(line, "expected one control captioned '" + w + "', found " + std::to_string(ids.size()) + " (" + list +
-                          "): give its number");
+    for (std::size_t i : named) list += (list.empty() ? "" : ", ") + ControlName(controls[i]);
+    return Fail(line, "expected one control captioned '" + w + "', found " + std::to_string(named.size()) + " (" +
+                          list + "): give its number");
 }
 
 SessionResult Session::Play(const std::string& name, const std::vector<ScriptLine>& lines) {

@@ -23,7 +23,7 @@ enum SessionResult {
 // and take \n, \" and \\ escapes.
 struct ScriptLine {
     int number = 0;
-    std::string text;  // as written, without the line break
+    std::string text;  // as written, without its comment and the line break
     std::vector<std::string> words;
 };
 
@@ -72,7 +72,9 @@ public:
     // The argument at `word`, or false with the error written.
     bool ViewportArgument(const ScriptLine& line, std::size_t word, int& index);
     bool NodeArgument(const ScriptLine& line, std::size_t word, SimNode*& node);
-    bool ControlArgument(const ScriptLine& line, std::size_t word, int& id);
+    // A control by id or caption; of a caption that several controls share,
+    // the one of `kind` ("spinner") when only one of them is.
+    bool ControlArgument(const ScriptLine& line, std::size_t word, int& id, const char* kind = nullptr);
     std::string PathBesideScript(const std::string& path) const;
 
     // How many message boxes, dialogs and links had been shown before the

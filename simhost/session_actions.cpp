@@ -5,6 +5,8 @@
 
 #include "hostsdk/controls.h"
 #include "simhost/angles.h"
+#include "simhost/names.h"
+#include "simhost/panel_controls.h"
 #include "simhost/png_file.h"
 #include "simhost/render.h"
 #include "simhost/report.h"
@@ -146,13 +148,22 @@ bool RunOpen(Session& s, const ScriptLine& line) {
     Host& host = s.GetHost();
     std::string name;
     for (std::size_t i = 1; i < w.size(); ++i) name += (i > 1 ? " " : "") + w[i];
-    if (host.OpenUtility(name)) return true;
-    std::string known;
+    std::vector<std::string> known;
     for (const auto& plugin : host.Plugins().Loaded())
         for (const auto& rc : plugin.classes)
-            if (rc.superClass == UtilitySuperClass) known += (known.empty() ? "" : ", ") + rc.displayName;
-    return s.Fail(line, "expected the name of a loaded utility (" + (known.empty() ? "none loaded" : known) +
-                            "), found '" + name + "'");
+            if (rc.superClass == UtilitySuperClass) known.push_back(rc.displayName);
+    const std::vector<std::size_t> named = MatchNames(known, name);
+    if (named.size() == 1) {
+        if (host.OpenUtility(known[named[0]])) return true;
+        return s.Fail(line, "expected utility " + known[named[0]] + " to open, found that its class made no object");
+    }
+    if (named.size() > 1)
+        return s.Fail(line, "expected one utility named '" + name + "', found " + std::to_string(named.size()) +
+                                ": the plug-ins' names differ only in case");
+    std::string list;
+    for (const auto& utility : known) list += (list.empty() ? "" : ", ") + utility;
+    return s.Fail(line, "expected the name of a loaded utility (" + (list.empty() ? "none loaded" : list) +
+                            "), found '" + name + "'" + DidYouMean(NearestNames(known, name)));
 }
 
 bool RunClose(Session& s, const ScriptLine&) {
@@ -164,19 +175,18 @@ bool RunClose(Session& s, const ScriptLine&) {
 bool RunPress(Session& s, const ScriptLine& line) {
     int id = 0;
     if (!s.ControlArgument(line, 1, id)) return false;
-    if (!s.GetHost().PressControl(id)) s.Say("  control " + std::to_string(id) + " is disabled: nothing happens");
+    if (!s.GetHost().PressControl(id)) s.Say("  " + ControlName(s.GetHost(), id) + " is disabled: nothing happens");
     return true;
 }
 
 bool RunSpinner(Session& s, const ScriptLine& line) {
     int id = 0;
-    if (!s.ControlArgument(line, 1, id)) return false;
+    if (!s.ControlArgument(line, 1, id, "spinner")) return false;
     HWND control = GetDlgItem(s.GetHost().PanelPage(), id);
     if (!IsWindowOfClass(control, SpinnerControlClass))
-        return s.Fail(line, "expected a spinner control, found control " + std::to_string(id) + " of class " +
-                                WindowClassName(control));
+        return s.Fail(line, "expected a spinner control, found " + ControlName(s.GetHost(), id));
     if (!s.GetHost().SetSpinnerText(id, line.words[2]))
-        s.Say("  spinner " + std::to_string(id) + " is disabled: nothing happens");
+        s.Say("  " + ControlName(s.GetHost(), id) + " is disabled: nothing happens");
     return true;
 }
 
@@ -216,7 +226,6 @@ bool RunClick(Session& s, const ScriptLine& line) {
         return true;
     }
     host.ClickViewport(index, pixel);
-    if (host.ActivePickMode()) s.Say("  the pick mode goes on");
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "hostsdk/controls.h"
 #include "hostsdk/hostside.h"
+#include "simhost/names.h"
 #include "simhost/report.h"
 #include "simhost/session.h"
 #include "simhost/session_words.h"
@@ -178,9 +179,13 @@ std::string CheckExpectPick(const Words& w) {
 // the scene has no such node: "the tool made no sphere" is a failed
 // expectation, not a broken script.
 SimNode* ExpectedNode(Session& s, const ScriptLine& line, std::size_t word) {
-    SimNode* node = s.GetHost().GetScene().Find(line.words[word]);
-    if (!node) s.ExpectationFailed(line, "node " + line.words[word], "no such node");
-    return node;
+    const std::string& name = line.words[word];
+    SimNode* node = s.GetHost().GetScene().Find(name);
+    if (node) return node;
+    std::vector<std::string> names;
+    for (const auto& n : s.GetHost().GetScene().Nodes()) names.push_back(n->Name());
+    s.ExpectationFailed(line, "node " + name, "no such node" + DidYouMean(NearestNames(names, name)));
+    return nullptr;
 }
 
 // The time an expectation looks at: `at T`, else the current time.
@@ -219,8 +224,11 @@ bool ExpectCount(Session& s, const ScriptLine& line) {
 
 bool ExpectSelected(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
+    // Names as the scene finds them, so that the selection's own spelling compares.
+    const Scene& scene = s.GetHost().GetScene();
     std::vector<std::string> wanted;
-    if (!(w.size() == 3 && Lower(w[2]) == "none")) wanted.assign(w.begin() + 2, w.end());
+    if (!(w.size() == 3 && Lower(w[2]) == "none"))
+        for (std::size_t i = 2; i < w.size(); ++i) wanted.push_back(scene.Find(w[i]) ? scene.Find(w[i])->Name() : w[i]);
     std::vector<std::string> got;
     for (SimNode* node : s.GetHost().GetScene().Selection()) got.push_back(node->Name());
     if (got != wanted) {
@@ -416,7 +424,7 @@ bool ExpectPanel(Session& s, const ScriptLine& line) {
 bool ExpectLabel(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
     int id = 0;
-    if (!s.ControlArgument(line, 2, id)) return false;
+    if (!s.ControlArgument(line, 2, id, "label")) return false;
     const std::string text = WindowText(GetDlgItem(s.GetHost().PanelPage(), id));
     if (w[3] != text) s.ExpectationFailed(line, "label " + w[2] + " " + QuotedText(w[3]), QuotedText(text));
     return true;
@@ -425,7 +433,7 @@ bool ExpectLabel(Session& s, const ScriptLine& line) {
 bool ExpectSpinner(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
     int id = 0;
-    if (!s.ControlArgument(line, 2, id)) return false;
+    if (!s.ControlArgument(line, 2, id, "spinner")) return false;
     Host::QuietLibrary quiet(s.GetHost());
     unique_spinner spinner(GetISpinner(GetDlgItem(s.GetHost().PanelPage(), id)));
     if (!spinner) return s.Fail(line, "expected a spinner control, found control " + w[2]);
@@ -454,7 +462,7 @@ bool ExpectSpinner(Session& s, const ScriptLine& line) {
 bool ExpectButton(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
     int id = 0;
-    if (!s.ControlArgument(line, 2, id)) return false;
+    if (!s.ControlArgument(line, 2, id, "check button")) return false;
     Host::QuietLibrary quiet(s.GetHost());
     unique_button button = GetICustButtonScoped(GetDlgItem(s.GetHost().PanelPage(), id));
     if (!button) return s.Fail(line, "expected a CustButton, found control " + w[2]);
@@ -469,7 +477,9 @@ bool ExpectGrid(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
     const SimNode* grid = s.GetHost().ActiveGrid();
     const std::string got = grid ? grid->Name() : "none";
-    if (got != w[2]) s.ExpectationFailed(line, "active grid " + w[2], got);
+    const bool none = Lower(w[2]) == "none";
+    if (none ? grid != nullptr : !grid || s.GetHost().GetScene().Find(w[2]) != grid)
+        s.ExpectationFailed(line, "active grid " + w[2], got);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "simhost/host.h"
 #include "simhost/layout.h"
 #include "simhost/render.h"
+#include "simhost/report.h"
 #include "simhost/window_text.h"
 
 namespace simhost {
@@ -561,11 +562,11 @@ void HostWindow::Handle(MSG& message) {
     }
     if (picking != (host_.ActivePickMode() && host_.FirstPickOfRunningMode())) host_.InvalidateViewports();
     if (action) Tell(what, before);
+    // Links of a person's action are in what Tell said; others are told here.
     const auto& links = host_.Modal().Links();
+    if (action) linksShown_ = links.size();
     for (; linksShown_ < links.size(); ++linksShown_)
-        if (out_)
-            std::fprintf(out_, "link (recorded, not opened): %s \"%s\"\n", links[linksShown_].verb.c_str(),
-                         links[linksShown_].url.c_str());
+        if (out_) std::fprintf(out_, "%s\n", LinkText(links[linksShown_]).c_str());
     if (out_) std::fflush(out_);
     utilities_->ShowOpened();
     ShowPrompt();

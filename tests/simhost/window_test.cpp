@@ -160,7 +160,7 @@ TEST_F(WindowTest, ClosingTheMainWindowEndsTheLoopAndClosesTheUtility) {
     const bool printed = std::fgets(line, sizeof line, report) != nullptr;
     std::fclose(report);
     EXPECT_TRUE(printed);
-    EXPECT_STREQ(line, "link (recorded, not opened): open \"https://example.invalid/test-utility\"\n");
+    EXPECT_STREQ(line, "link (recorded, not opened): https://example.invalid/test-utility\n");
     EXPECT_EQ(Events(), (Lines{"ShellExecuteA returned success", "ClosePanel", "WM_DESTROY", "RemovePanelPage returned",
                                "Dispose"}))
         << Join(Events());
@@ -705,6 +705,26 @@ TEST(WindowPick, EachActionIsEchoedToTheOutput) {
               "  active viewport: 1 Front\n"
               "> press 2004 \"Close\"\n"
               "  panel page \"Test Page\" closed\n")
+        << report.Text();
+}
+
+// A link a person's press asks for is told once, in the session report's words.
+TEST(WindowPick, ALinkOfAPressIsToldOnce) {
+    Host host;
+    host.LoadPlugins("test_plugins");
+    host.UseDefaultScene();
+    HostWindow window(host);
+    window.Show();
+    ASSERT_TRUE(host.OpenUtility("Test Utility"));
+    HWND link = GetDlgItem(host.PanelPage(), IDC_TEST_LINK);
+    PostMessageA(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    PostMessageA(link, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    PostMessageA(host.MainWindowHandle(), WM_CLOSE, 0, 0);
+    Capture report;
+    window.Run(report.file);
+    EXPECT_EQ(report.Text(),
+              "> press 2007 \"Link\"\n"
+              "  link (recorded, not opened): https://example.invalid/test-utility\n")
         << report.Text();
 }
 
