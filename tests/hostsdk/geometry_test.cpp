@@ -7,6 +7,7 @@
 #include "hostsdk/geometry.h"
 #include "hostsdk/hostside.h"
 #include "support/float_bits.h"
+#include "support/near.h"
 
 namespace {
 
@@ -14,17 +15,11 @@ constexpr float HalfPi = 1.5707963705062866f;
 constexpr float Pi = 3.1415927410125732f;
 constexpr float Tolerance = 1e-5f;
 
-void ExpectNear(const Point3& want, const Point3& got, float eps = Tolerance) {
-    EXPECT_NEAR(want.x, got.x, eps) << "x of (" << got.x << ", " << got.y << ", " << got.z << ")";
-    EXPECT_NEAR(want.y, got.y, eps) << "y of (" << got.x << ", " << got.y << ", " << got.z << ")";
-    EXPECT_NEAR(want.z, got.z, eps) << "z of (" << got.x << ", " << got.y << ", " << got.z << ")";
-}
+// Geometry is exact to a few float steps here: tighter than the shared default.
+void ExpectNear(const Point3& want, const Point3& got, float eps = Tolerance) { support::ExpectNear(want, got, eps); }
 
 void ExpectRowsNear(const Matrix3& want, const Matrix3& got, float eps = Tolerance) {
-    for (int r = 0; r < 4; ++r) {
-        SCOPED_TRACE("row " + std::to_string(r));
-        ExpectNear(want.Row(r), got.Row(r), eps);
-    }
+    support::ExpectNear(want, got, eps);
 }
 
 Matrix3 Rows(Point3 a, Point3 b, Point3 c, Point3 t) { return Matrix3(a, b, c, t); }

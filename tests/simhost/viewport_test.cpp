@@ -7,19 +7,16 @@
 #include "simhost/call_log.h"
 #include "simhost/scene.h"
 #include "simhost/viewport.h"
+#include "point_from_rays.h"
+#include "support/near.h"
 
 using namespace simhost;
+using support::ExpectNear;
 
 namespace {
 
 constexpr float kEps = 1e-4f;
 constexpr float kHalfPi = 1.5707963705f;
-
-void ExpectNear(const Point3& want, const Point3& got, float eps = kEps) {
-    EXPECT_NEAR(want.x, got.x, eps) << "got " << FormatPoint(got) << ", want " << FormatPoint(want);
-    EXPECT_NEAR(want.y, got.y, eps) << "got " << FormatPoint(got) << ", want " << FormatPoint(want);
-    EXPECT_NEAR(want.z, got.z, eps) << "got " << FormatPoint(got) << ", want " << FormatPoint(want);
-}
 
 // Rows 0..2 orthonormal and right-handed: rotation and translation only.
 void ExpectRigid(const Matrix3& m) {
@@ -30,20 +27,12 @@ void ExpectRigid(const Matrix3& m) {
     EXPECT_NEAR(1.0f, DotProd(CrossProd(m.Row(0), m.Row(1)), m.Row(2)), kEps);
 }
 
-// The ray a plug-in builds from a click: from the view's eye through the
-// pixel, the vertical distance scaled by the half width too.
-struct ClickRay {
-    Point3 origin, direction;
-};
-ClickRay RayOfClick(SimViewport& view, float mx, float my) {
+// The ray the plug-in builds from a click, from its own geometry library.
+Ray RayOfClick(SimViewport& view, ScreenPoint pixel) {
     Matrix3 tm;
     view.ViewMatrix(tm);
-    const Matrix3 inv = Inverse(tm);
-    const float hw = float(view.ViewWindowOf()->WidthPixels()) * 0.5f;
-    const float hh = float(view.ViewWindowOf()->HeightPixels()) * 0.5f;
-    const float s = float(1.0 / std::tan(double(view.FieldOfView()) * 0.5));
-    const Point3 v((mx - hw) / (s * hw), -((my - hh) / (s * hw)), -1.0f);
-    return {inv.Row(3), VectorTransform(inv, Normalize(v))};
+    return RayOfPick(tm, view.FieldOfView(), pixel, view.ViewWindowOf()->WidthPixels(),
+                     view.ViewWindowOf()->HeightPixels());
 }
 
 float DistanceFromRay(const Point3& p, const Point3& origin, const Point3& direction) {
@@ -301,23 +290,23 @@ TEST_F(ViewportTest, AClickAtTheProjectedPixelMakesARayThroughThePoint) {
             SCOPED_TRACE(std::string(vc.what) + " " + FormatPoint(p));
             float x, y, depth;
             ASSERT_TRUE(view.Project(p, 0, x, y, depth));
-            const ClickRay exact = RayOfClick(view, x, y);
-            EXPECT_LT(DistanceFromRay(p, exact.origin, exact.direction), 1e-3f * depth);
-            ExpectNear(view.EyePosition(0), exact.origin);
+            Point3 origin, direction;
+            view.PixelRay(x, y, 0, origin, direction);
+            EXPECT_LT(DistanceFromRay(p, origin, direction), 1e-3f * depth);
+            ExpectNear(view.EyePosition(0), origin);
 
-            // A click lands on a whole pixel: the ray misses by at most the
-            // width of that pixel's rounding at the point's depth.
+            // A click lands on a whole pixel: the plug-in's ray misses by at
+            // most the width of that pixel's rounding at the point's depth.
             ScreenPoint pixel;
             view.Project(p, 0, pixel, depth);
-            const ClickRay click = RayOfClick(view, float(pixel.x), float(pixel.y));
+            const Ray click = RayOfClick(view, pixel);
             const float pixelSize = depth * 2.0f * std::tan(view.Fov(0) * 0.5f) / float(vc.width);
             EXPECT_LT(DistanceFromRay(p, click.origin, click.direction), pixelSize);
 
-            // The host's own ray agrees with the plug-in's.
-            Point3 origin, direction;
-            view.PixelRay(x, y, 0, origin, direction);
-            ExpectNear(exact.origin, origin);
-            ExpectNear(exact.direction, direction);
+            // The host's own ray through that pixel agrees with the plug-in's.
+            view.PixelRay(float(pixel.x), float(pixel.y), 0, origin, direction);
+            ExpectNear(click.origin, origin);
+            ExpectNear(click.direction, direction);
         }
     }
 }
@@ -359,7 +348,7 @@ TEST_F(ViewportTest, DefaultCamerasBothSeeTheApexFromClearlyDifferentSides) {
     one.LookThrough(scene.Find("Camera01"));
     two.LookThrough(scene.Find("Camera02"));
 
-    ClickRay rays[2];
+    Ray rays[2];
     Point3 looking[2];
     SimViewport* views[2] = {&one, &two};
     for (int i = 0; i < 2; ++i) {
@@ -370,7 +359,7 @@ TEST_F(ViewportTest, DefaultCamerasBothSeeTheApexFromClearlyDifferentSides) {
         const float fovDegrees = views[i]->FieldOfView() * 57.29578f;
         EXPECT_GE(fovDegrees, 44.9f);
         EXPECT_LE(fovDegrees, 60.1f);
-        rays[i] = RayOfClick(*views[i], float(pixel.x), float(pixel.y));
+        rays[i] = RayOfClick(*views[i], pixel);
         looking[i] = -views[i]->ViewFrame(0).Row(2);
     }
     const float degreesApart = std::acos(DotProd(looking[0], looking[1])) * 57.29578f;
