@@ -43,11 +43,16 @@ void Oculaport::ClosePanel(Interface* ip, UtilityHost* /*host*/) {
 
 void Oculaport::SelectionChanged(Interface* ip, UtilityHost* /*host*/) {
     if (ip->SelectedNodeCount() == 1) {
-        SetDlgItemTextA(panelWindow, IDC_SELECTION_LABEL, ip->SelectedNode(0)->NodeName());
-        UpdateDistance(ip->SelectedNode(0));
-        return;
+        // A host may count a node it then gives none for: that is nothing selected.
+        if (SceneNode* node = ip->SelectedNode(0)) {
+            SetDlgItemTextA(panelWindow, IDC_SELECTION_LABEL, node->NodeName());
+            if ((node = ip->SelectedNode(0)) != nullptr) {
+                UpdateDistance(node);
+                return;
+            }
+        }
     }
-    const char* text = LoadResText(ip->SelectedNodeCount() != 0 ? IDS_MULTIPLE_SELECTED : IDS_NONE_SELECTED);
+    const char* text = LoadResText(ip->SelectedNodeCount() > 1 ? IDS_MULTIPLE_SELECTED : IDS_NONE_SELECTED);
     SetDlgItemTextA(panelWindow, IDC_SELECTION_LABEL, text ? text : "");
     // Without a page there is no spinner; the host still reports selection changes.
     if (distanceSpinner) distanceSpinner->EnableSpinner(FALSE);

@@ -12,8 +12,14 @@ namespace simhost {
 
 namespace {
 
+// Equal values are near, infinities and values that are no number included:
+// a node that stays where it was is not told as moved.
+bool Near(float a, float b, float tolerance) {
+    return a == b || std::fabs(a - b) <= tolerance || (std::isnan(a) && std::isnan(b));
+}
+
 bool Near(const Point3& a, const Point3& b, float tolerance) {
-    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
+    return Near(a.x, b.x, tolerance) && Near(a.y, b.y, tolerance) && Near(a.z, b.z, tolerance);
 }
 
 std::string KeysText(const HostSnapshot& s, const NodeSnapshot& n) {

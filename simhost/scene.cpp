@@ -52,6 +52,36 @@ void AddSpherePoints(float radius, int segments, std::vector<Point3>& points) {
         points.push_back(p);
 }
 
+// Lengths and directions where a vector's squares, or the difference that
+// makes it, lie outside what a float holds (beyond about 1.8e19, below about
+// 1e-19): worked out in double. Other vectors are measured exactly as Length
+// and Normalize measure them.
+bool Ordinary(float length) { return std::isfinite(length) && length >= 1e-18f; }
+
+struct Measured {
+    double length = 0;
+    Point3 unit;  // none when the length is 0
+};
+
+Measured MeasureWide(double x, double y, double z) {
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (length == 0.0) return {};
+    return {length, Point3(float(x / length), float(y / length), float(z / length))};
+}
+
+Measured Measure(const Point3& p) {
+    const float length = Length(p);
+    return Ordinary(length) ? Measured{length, p / length} : MeasureWide(p.x, p.y, p.z);
+}
+
+// The direction from `to` towards `from`.
+Point3 UnitDifference(const Point3& from, const Point3& to) {
+    const Point3 d = from - to;
+    const float length = Length(d);
+    if (Ordinary(length)) return d / length;
+    return MeasureWide(double(from.x) - to.x, double(from.y) - to.y, double(from.z) - to.z).unit;
+}
+
 }  // namespace
 
 // Text ---------------------------------------------------------------------------
@@ -84,8 +114,9 @@ TransformParts DecomposeTransform(const Matrix3& tm) {
     parts.position = tm.Translation();
     Point3 rows[3] = {tm.Row(0), tm.Row(1), tm.Row(2)};
     for (int i = 0; i < 3; ++i) {
-        parts.scale[i] = Length(rows[i]);
-        if (parts.scale[i] != 0.0f) rows[i] = rows[i] / parts.scale[i];
+        const Measured row = Measure(rows[i]);
+        parts.scale[i] = float(row.length);
+        if (row.length != 0.0) rows[i] = row.unit;
     }
     // A mirrored frame shows as a negative x scale.
     if (DotProd(CrossProd(rows[0], rows[1]), rows[2]) < 0.0f) {
@@ -115,7 +146,7 @@ std::string FormatTransform(const Matrix3& tm) {
 }
 
 Matrix3 LookAtTransform(const Point3& eye, const Point3& target) {
-    Point3 back = Normalize(eye - target);
+    Point3 back = UnitDifference(eye, target);
     if (Length(back) == 0.0f) back = {0, 0, 1};
     Point3 right = CrossProd({0, 0, 1}, back);
     if (Length(right) < 1e-6f) right = CrossProd({0, 1, 0}, back);

@@ -60,12 +60,12 @@ public:
         words_.reserve(24);  // a statement's words, without growing on the way
         const std::size_t end = std::min(line.find('#'), line.size());
         for (std::size_t i = 0; i < end;) {
-            if (line[i] == ' ' || line[i] == '\t') {
+            if (IsBlank(line[i])) {
                 ++i;
                 continue;
             }
             const std::size_t start = i;
-            while (i < end && line[i] != ' ' && line[i] != '\t') ++i;
+            while (i < end && !IsBlank(line[i])) ++i;
             words_.emplace_back(line, start, i - start);
         }
     }
@@ -383,7 +383,7 @@ bool LoadSceneText(const std::string& text, const std::string& name, Scene& scen
     parsed.nodes.reserve(lines);
     int number = 0;
     std::string line;
-    for (std::size_t start = 0; start < text.size();) {
+    for (std::size_t start = TextStart(text); start < text.size();) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         line.assign(text, start, end - start);
@@ -393,7 +393,7 @@ bool LoadSceneText(const std::string& text, const std::string& name, Scene& scen
         LineReader reader(line);
         if (reader.Empty()) continue;
         if (!ReadStatement(reader, parsed)) {
-            error = name + ":" + std::to_string(number) + ": " + reader.Problem();
+            error = EscapeControls(name + ":" + std::to_string(number) + ": " + reader.Problem());
             return false;
         }
     }
@@ -411,10 +411,35 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
     return true;
 }
 
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::size_t TextStart(const std::string& text) { return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; }
+
+std::string EscapeControls(const std::string& text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            const char* const hex = "0123456789abcdef";
+            shown += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
     std::string text;
     if (!ReadWholeFile(path, text)) {
-        error = path + ": cannot be read";
+        error = EscapeControls(path) + ": cannot be read";
         return false;
     }
     return LoadSceneText(text, path, scene, error);

@@ -22,7 +22,7 @@
 //                     -Z, local Y as near world +Z as it can be (a camera's
 //                     aim); not together with rot
 //
-// Words are separated by spaces or tabs; a NAME is one word and must be new
+// Words are separated by any ASCII space; a NAME is one word and must be new
 // to the file; NODE names a node defined on an earlier line. Numbers are
 // decimal (1, -2.5, 1e3); TIME and WHOLE are whole numbers; segments lie in
 // 3..1000. Lengths and sizes take the host's defaults when left out (box 25
@@ -34,6 +34,7 @@
 // last one counts, default 0) and `select` the selection, in order (the
 // last one counts, default none).
 
+#include <cstddef>
 #include <string>
 
 #include "simhost/scene.h"
@@ -48,6 +49,17 @@ bool LoadSceneText(const std::string& text, const std::string& name, Scene& scen
 
 // The whole of a file as it is, or false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& text);
+
+// What scene files and session scripts read alike. Every ASCII space (space,
+// tab, CR, LF, vertical tab, form feed) is blank.
+bool IsBlank(char c);
+// Where a text's first line starts: past the UTF-8 byte-order mark that
+// Windows editors write, if there is one.
+std::size_t TextStart(const std::string& text);
+// A text as a one-line message shows it: its control characters and NUL as
+// escapes ("\n", "\t", "\r", "\x1b", "\x00"), the rest as it is, so that a
+// terminal neither cuts, splits nor obeys it.
+std::string EscapeControls(const std::string& text);
 
 bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error);
 

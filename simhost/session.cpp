@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "hostsdk/hostside.h"
+#include "simhost/faults.h"
 #include "simhost/names.h"
 #include "simhost/numbers.h"
 #include "simhost/panel_controls.h"
@@ -24,7 +25,7 @@ bool SplitWords(const std::string& text, std::vector<std::string>& words, std::s
     std::size_t i = 0;
     end = 0;
     while (i < text.size()) {
-        if (std::isspace(static_cast<unsigned char>(text[i]))) {
+        if (IsBlank(text[i])) {
             ++i;
             continue;
         }
@@ -51,7 +52,7 @@ bool SplitWords(const std::string& text, std::vector<std::string>& words, std::s
                 return false;
             }
         } else {
-            while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) word += text[i++];
+            while (i < text.size() && !IsBlank(text[i])) word += text[i++];
         }
         words.push_back(word);
         end = i;
@@ -88,8 +89,22 @@ std::string MakeHelp() {
         "begins a comment to the end of the line.\n"
         "VIEWPORT is a number 0-3 or a viewport's name (Top, Front, Left, Perspective, Grid,\n"
         "or the camera it looks through); CONTROL is a control id or a control's caption.\n"
-        "Utilities, captions and viewports are named in any case; the exact name first.\n"
-        "\n";
+        "Utilities, captions and viewports are named in any case; the exact name first.\n";
+    // The services a fault can be put on, wrapped as the lines above are.
+    std::string services = "SERVICE is a host service that may give none:";
+    std::size_t lineStart = 0;
+    const std::vector<std::string>& names = FaultableServices();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string word = names[i] + (i + 1 < names.size() ? "," : ".");
+        if (services.size() - lineStart + 1 + word.size() > 86) {
+            services += "\n";
+            lineStart = services.size();
+        } else {
+            services += " ";
+        }
+        services += word;
+    }
+    text += services + "\n\n";
     for (const Verb& action : SessionActions())
         for (const Usage& usage : action.usages) AddHelpLines(text, usage);
     for (const Verb& expectation : SessionExpectations())
@@ -110,25 +125,28 @@ const char* SessionHelp() {
 bool ParseScript(const std::string& text, const std::string& name, std::vector<ScriptLine>& lines,
                  std::string& error) {
     std::istringstream in(text);
+    in.ignore(static_cast<std::streamsize>(TextStart(text)));
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {
         ++number;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        std::size_t first = raw.find_first_not_of(" \t");
-        if (first == std::string::npos || raw[first] == '#') continue;
+        while (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const auto first = std::find_if_not(raw.begin(), raw.end(), IsBlank);
+        if (first == raw.end() || *first == '#') continue;
         ScriptLine line;
         line.number = number;
         std::string why;
         std::size_t end = 0;
-        if (!SplitWords(raw.substr(first), line.words, end, why)) {
-            error = name + ":" + std::to_string(number) + ": " + why;
+        const std::string rest(first, raw.end());
+        if (!SplitWords(rest, line.words, end, why)) {
+            error = EscapeControls(name + ":" + std::to_string(number) + ": " + why);
             return false;
         }
-        line.text = raw.substr(first, end);
+        if (line.words.empty()) continue;
+        line.text = rest.substr(0, end);
         why = CheckScriptLine(line.words);
         if (!why.empty()) {
-            error = name + ":" + std::to_string(number) + ": " + why;
+            error = EscapeControls(name + ":" + std::to_string(number) + ": " + why);
             return false;
         }
         lines.push_back(line);
@@ -139,7 +157,7 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<S
 bool ReadScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error) {
     std::string text;
     if (!ReadWholeFile(path, text)) {
-        error = path + ": cannot open the script";
+        error = EscapeControls(path) + ": cannot open the script";
         return false;
     }
     return ParseScript(text, path, lines, error);
@@ -155,15 +173,15 @@ Session::~Session() = default;
 void Session::Say(const std::string& text) { sink_->Say(text); }
 
 bool Session::Fail(const ScriptLine& line, const std::string& what) {
-    sink_->Stopped(scriptName_ + ":" + std::to_string(line.number) + ": " + what);
+    sink_->Stopped(EscapeControls(scriptName_ + ":" + std::to_string(line.number) + ": " + what));
     return false;
 }
 
 void Session::ExpectationFailed(const ScriptLine& line, const std::string& expected, const std::string& found) {
     ++failures_;
-    const std::string where = scriptName_ + ":" + std::to_string(line.number);
+    const std::string where = EscapeControls(scriptName_ + ":" + std::to_string(line.number));
     if (failedLines_.empty() || failedLines_.back() != where) failedLines_.push_back(where);
-    sink_->ExpectationFailed(where, expected, found);
+    sink_->ExpectationFailed(where, EscapeControls(expected), EscapeControls(found));
 }
 
 std::string Session::PathBesideScript(const std::string& path) const {

@@ -80,6 +80,29 @@ std::string CheckSave(const Words& w) {
     return "";
 }
 
+// The name of what the host can be made to fail, in the host's own case; "" for none.
+std::string FaultName(const std::string& word) {
+    for (const std::string& name : Host::InjectableFaults())
+        if (Lower(name) == Lower(word)) return name;
+    return "";
+}
+
+std::string CheckFault(const Words& w) {
+    const std::size_t n = w.size();
+    const bool next = n > 1 && Lower(w[1]) == "next";
+    if (!next || n < 3) return "expected 'fault next SERVICE none' or 'fault next alloc', " + Found(w, next ? 2 : 1);
+    const std::string name = FaultName(w[2]);
+    if (name.empty()) {
+        std::string names;
+        for (const std::string& known : Host::InjectableFaults()) names += (names.empty() ? "" : ", ") + known;
+        return "expected what to fault (" + names + "), " + Found(w, 2);
+    }
+    const std::size_t words = name == "alloc" ? 3 : 4;
+    if (words == 4 && (n < 4 || Lower(w[3]) != "none")) return "expected 'none' after '" + name + "', " + Found(w, 3);
+    if (n > words) return "expected the end of the line, " + Found(w, words);
+    return "";
+}
+
 std::string CheckExpect(const Words& w) {
     const std::vector<Verb>& expectations = SessionExpectations();
     if (w.size() < 2) return "expected what to expect (" + WordList(expectations) + "), " + Found(w, 1);
@@ -459,6 +482,14 @@ bool RunKey(Session& s, const ScriptLine& line) {
     return true;
 }
 
+bool RunFault(Session& s, const ScriptLine& line) {
+    const std::string name = FaultName(line.words[2]);
+    s.GetHost().InjectFault(name);
+    s.Say(name == "alloc" ? "  the host's next heap allocation fails"
+                          : "  the host's next call of " + name + " gives none");
+    return true;
+}
+
 bool RunSave(Session& s, const ScriptLine& line) {
     const std::string path = s.PathBesideScript(line.words[2]);
     std::string error;
@@ -525,6 +556,10 @@ const std::vector<Verb>& SessionActions() {
          {{{"key VIEWPORT KEY"}, "press a key in a viewport (Escape ends\na pick mode)"},
           {{"key dialog KEY"}, "answer the next dialog with a key\n(Enter, Escape)"}},
          Framing::Change, CheckKey, RunKey},
+        {"fault",
+         {{{"fault next SERVICE none", "fault next alloc"},
+           "the host's next call of SERVICE gives none,\nor its next heap allocation fails"}},
+         Framing::Query, CheckFault, RunFault},
     };
     return actions;
 }
@@ -538,7 +573,7 @@ const Verb* FindVerb(const std::vector<Verb>& verbs, const std::string& word) {
 
 std::string CheckScriptLine(const Words& words) {
     const std::vector<Verb>& actions = SessionActions();
-    const Verb* action = FindVerb(actions, words[0]);
+    const Verb* action = words.empty() ? nullptr : FindVerb(actions, words[0]);
     if (!action) return "expected an action (" + WordList(actions) + "), " + Found(words, 0);
     return action->check(words);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,6 +89,35 @@ TEST(ReportTest, ChangesAreToldNodeByNodeInWords) {
     for (const ChangeCase& c : kChanges) {
         Host host;
         MakeScene(host.GetScene());
+        const HostSnapshot before = TakeSnapshot(host);
+        c.change(host);
+        const std::vector<std::string> lines = DescribeChanges(host, before, TakeSnapshot(host));
+        EXPECT_EQ(c.lines, lines) << c.what << ": the report says" << Joined(lines);
+    }
+}
+
+// Values at the ends of what a float holds are shown as the numbers they
+// are, and a node is told about only when it changed.
+TEST(ReportTest, ANodeOfExtremeValuesIsToldAsItIsAndOnlyWhenItChanges) {
+    const float nan = std::nanf("");
+    const struct {
+        const char* what;
+        Matrix3 start;
+        std::function<void(Host&)> change;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a huge scale, untouched", Placed({}, {}, {1e30f, 1e30f, 1e30f}), [](Host& h) { h.GetScene().SetTime(5); },
+         {"time: 5"}},
+        {"a huge scale, moved", Placed({}, {}, {1e30f, 1e30f, 1e30f}),
+         [](Host& h) { h.GetScene().Find("H")->Transform().Set(0, Placed({5, 0, 0}, {}, {1e30f, 1e30f, 1e30f})); },
+         {"moved H: box, pos (5, 0, 0), rot (0, 0, 0), scale (1e+30, 1e+30, 1e+30), length 25, width 25, height 25"}},
+        {"a position that is not a number, untouched", Placed({nan, 0, 0}),
+         [](Host& h) { h.GetScene().Select({h.GetScene().Find("H")}); }, {"selection: H"}},
+    };
+    for (const auto& c : cases) {
+        Host host;
+        Scene& scene = host.GetScene();
+        scene.MakeNode(scene.MakeObject(GeometrySuperClass, BoxClassKey), "H")->Transform().Set(0, c.start);
         const HostSnapshot before = TakeSnapshot(host);
         c.change(host);
         const std::vector<std::string> lines = DescribeChanges(host, before, TakeSnapshot(host));

@@ -216,6 +216,65 @@ TEST(SceneFileTest, ABrokenLineNamesFileLineAndWhatWasExpectedAndChangesNothing)
     }
 }
 
+// Every ASCII space separates words and makes a line blank, as in scripts; a
+// byte-order mark before the first line is skipped.
+TEST(SceneFileTest, AnyWhitespaceIsBlankAndAByteOrderMarkIsSkipped) {
+    const char* const texts[] = {
+        "\xEF\xBB\xBF" "box A\nsphere B radius 3\n",
+        "box A\n\v\n\f\n\r\r\nsphere B radius 3\r\r\n",
+        "\xEF\xBB\xBF\r\n \v # a comment\nbox\vA\f\nsphere\tB\rradius 3",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+        Scene scene;
+        std::string error;
+        ASSERT_TRUE(LoadSceneText(text, "w.scene", scene, error)) << error;
+        ASSERT_EQ((std::vector<std::string>{"A", "B"}), NodeNames(scene));
+        EXPECT_EQ(3, scene.Find("B")->Object()->Params().Float(0, 0));
+    }
+}
+
+TEST(SceneFileTest, ErrorsShowTheControlCharactersOfWordsEscaped) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"sphere S radius \x1b[31m", R"(e.scene:1: expected a number after 'radius', found '\x1b[31m')"},
+        {"sphere S radius 1\0002"s, R"(e.scene:1: expected a number after 'radius', found '1\x002')"},
+        {"box A pos\x07",
+         R"(e.scene:1: expected one of length, width, height, pos, rot, scale, target or parent, found 'pos\x07')"},
+        {"box A\nbox A\x7f\nbox A\x7f", R"(e.scene:3: a node named 'A\x7f' is already defined)"},
+        {"\xEF\xBB\xBF" "cube C",
+         "e.scene:1: expected box, sphere, grid, mesh, camera, derived, key, time or select, found 'cube'"},
+    };
+    for (const auto& [text, want] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        Scene scene;
+        std::string error;
+        EXPECT_FALSE(LoadSceneText(text, "e.scene", scene, error));
+        EXPECT_EQ(want, error);
+    }
+}
+
+// A camera far from what it looks at still looks at it.
+TEST(SceneFileTest, ATargetAimsTheNodeHoweverFarItIs) {
+    struct Case {
+        const char* line;
+        Point3 along;  // the node's local -Z
+    };
+    const Case cases[] = {
+        {"camera C pos 2e19 0 0 target 0 0 0", {-1, 0, 0}},
+        {"camera C pos 0 -3e38 0 target 0 0 0", {0, 1, 0}},
+        {"camera C pos 0 0 0 target 1e-30 1e-30 0", {0.70710678f, 0.70710678f, 0}},
+        {"camera C pos 1e20 1e20 1e20 target 0 0 0 scale 2", {-0.57735027f, -0.57735027f, -0.57735027f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Scene scene;
+        std::string error;
+        ASSERT_TRUE(LoadSceneText(c.line, "far.scene", scene, error)) << error;
+        ExpectNear(c.along, -Normalize(scene.Find("C")->TransformAt(0).Row(2)), 1e-5f);
+    }
+}
+
 TEST(SceneFileTest, AMissingFileIsAnError) {
     Scene scene;
     std::string error;

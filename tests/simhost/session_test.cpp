@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "simhost/host.h"
 #include "simhost/scene_file.h"
 #include "simhost/session.h"
 #include "simhost/session_language.h"
@@ -82,6 +83,16 @@ TEST(SessionScript, BadLinesAreNamedWithWhatWasExpected) {
         {"spinner 2003 \" 5\"\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
         {"spinner 2003 1e99\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
         {"expect near Box01 1 2 0x3 0.1\n", "s.script:1: expected a number, found '0x3'"},
+        // What the host is to fail next: a service by its name, any case, or an allocation.
+        {"fault next SelectedNode none\nfault next acquireactiveviewport NONE\nfault next alloc\n", ""},
+        {"fault next Selection none\n", "s.script:1: expected what to fault (alloc, SelectedNode, "},
+        {"fault SelectedNode none\n",
+         "s.script:1: expected 'fault next SERVICE none' or 'fault next alloc', found 'SelectedNode'"},
+        {"fault next\n", "s.script:1: expected 'fault next SERVICE none' or 'fault next alloc', found the end"},
+        {"fault next SelectedNode\n", "s.script:1: expected 'none' after 'SelectedNode', found the end of the line"},
+        {"fault next SelectedNode empty\n", "s.script:1: expected 'none' after 'SelectedNode', found 'empty'"},
+        {"fault next SelectedNode none twice\n", "s.script:1: expected the end of the line, found 'twice'"},
+        {"fault next alloc none\n", "s.script:1: expected the end of the line, found 'none'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -90,6 +101,110 @@ TEST(SessionScript, BadLinesAreNamedWithWhatWasExpected) {
         const bool good = simhost::ParseScript(c.text, "s.script", lines, error);
         EXPECT_EQ(good, *c.error == 0) << error;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+// Every ASCII space is blank, however a line ends; a byte-order mark from a
+// Windows editor opens the text without being part of its first line.
+TEST(SessionScript, LinesOfOnlyWhitespaceAreBlankAndAByteOrderMarkIsSkipped) {
+    struct Case {
+        std::string text;
+        std::vector<std::pair<int, Lines>> lines;  // the number and words of each line kept
+    };
+    const Case cases[] = {
+        {"\v\ntime 5\n", {{2, {"time", "5"}}}},
+        {"\f\ntime 5\n\f", {{2, {"time", "5"}}}},
+        {"time 5\r\r\n\r\r\ntime 6\r\r\n", {{1, {"time", "5"}}, {3, {"time", "6"}}}},
+        {"\r\r\n# a comment\r\r\n \v # and one after a vertical tab\n", {}},
+        {"\t\v\f\r time\v5\f\n", {{1, {"time", "5"}}}},
+        {"\xEF\xBB\xBFtime 5\n", {{1, {"time", "5"}}}},
+        {"\xEF\xBB\xBF\r\n\r\n", {}},
+        {"\xEF\xBB\xBF# a comment first\ntime 5", {{2, {"time", "5"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text));
+        std::vector<simhost::ScriptLine> parsed;
+        std::string error;
+        ASSERT_TRUE(simhost::ParseScript(c.text, "s", parsed, error)) << error;
+        std::vector<std::pair<int, Lines>> got;
+        for (const auto& line : parsed) got.push_back({line.number, line.words});
+        EXPECT_EQ(c.lines, got);
+    }
+}
+
+// A word's control characters and NUL are shown as escapes, so that the
+// message stays one whole line that a terminal shows as it is.
+TEST(SessionScript, ErrorsShowTheControlCharactersOfWordsEscaped) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"time \"a\\nb\"\n", R"(s:1: expected a whole number after 'time', found 'a\nb')"},
+        {"time a\x1b[31mb\n", R"(s:1: expected a whole number after 'time', found 'a\x1b[31mb')"},
+        {"time a\0b\n"s, R"(s:1: expected a whole number after 'time', found 'a\x00b')"},
+        {"time \"\tx\x7f\"\n", R"(s:1: expected a whole number after 'time', found '\tx\x7f')"},
+        {"time \"\r\"\n", R"(s:1: expected a whole number after 'time', found '\r')"},
+        // Text beyond ASCII is the name's own.
+        {"time caf\xC3\xA9\n", "s:1: expected a whole number after 'time', found 'caf\xC3\xA9'"},
+        {"\xEF\xBB\xBFtime x\n", "s:1: expected a whole number after 'time', found 'x'"},
+    };
+    for (const auto& [text, want] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        std::vector<simhost::ScriptLine> parsed;
+        std::string error;
+        EXPECT_FALSE(simhost::ParseScript(text, "s", parsed, error));
+        EXPECT_EQ(want, error);
+    }
+}
+
+TEST(SessionScript, AnUnknownFaultListsEveryFaultTheHostTakes) {
+    std::vector<simhost::ScriptLine> lines;
+    std::string error;
+    ASSERT_FALSE(simhost::ParseScript("fault next Everything none\n", "s", lines, error));
+    const std::size_t open = error.find('('), close = error.find(')');
+    ASSERT_TRUE(open != std::string::npos && close > open) << error;
+    Lines listed;
+    std::istringstream list(error.substr(open + 1, close - open - 1));
+    for (std::string name; std::getline(list >> std::ws, name, ',');) listed.push_back(name);
+    EXPECT_EQ(simhost::Host::InjectableFaults(), listed) << error;
+}
+
+// What a played session tells its sink, line by line.
+class RecordingSink : public simhost::SessionSink {
+public:
+    Lines told;
+    void LineBegins(const simhost::ScriptLine&) override {}
+    void Say(const std::string&) override {}
+    void ExpectationFailed(const std::string& where, const std::string& expected, const std::string& found) override {
+        told.push_back("FAILED " + where + ": expected " + expected + ", found " + found);
+    }
+    void Stopped(const std::string& message) override { told.push_back("stopped: " + message); }
+    void Ended(const std::string& summary, const std::vector<std::string>&) override { told.push_back(summary); }
+};
+
+TEST(SessionScript, FailedAndStoppedLinesShowControlCharactersEscaped) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string script;
+        Lines told;
+    };
+    const Case cases[] = {
+        {"expect node \"Ghost\\nBox01\" exists\n",
+         {R"(FAILED s:1: expected node Ghost\nBox01 to exist, found no such node)",
+          "session ended: 1 expectation(s) failed: s:1"}},
+        {"expect selected \"\x1b[2J\"\n",
+         {R"(FAILED s:1: expected selection \x1b[2J, found none)", "session ended: 1 expectation(s) failed: s:1"}},
+        {"select \"Box01\tX\"\n", {R"(stopped: s:1: expected the name of a node of the scene, found 'Box01\tX')"}},
+        {"look 3 through \"a\0b\"\n"s,
+         {R"(stopped: s:1: expected the name of a node of the scene, found 'a\x00b')"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.script));
+        std::vector<simhost::ScriptLine> lines;
+        std::string error;
+        ASSERT_TRUE(simhost::ParseScript(c.script, "s", lines, error)) << error;
+        simhost::Host host;
+        RecordingSink sink;
+        simhost::Session(host, sink).Play("s", lines);
+        EXPECT_EQ(c.told, sink.told);
     }
 }
 
@@ -193,6 +308,7 @@ const std::pair<const char*, const char*> placeholders[] = {
     {"NAME", "Box01"},   {"NAME...", "Box01 Sphere01"}, {"UTILITY", "Oculaport"}, {"CONTROL", "1036"},
     {"VALUE", "2.5"},    {"X", "120"},       {"Y", "-80"},          {"Z", "5"},
     {"TOL", "0.01"},     {"N", "2"},         {"T", "160"},          {"INDEX", "0"},
+    {"SERVICE", "MakeObjectNode"},
     {"TEMPLATE", "136"}, {"\"TEXT\"", "\"hi there\""}, {"\"URL\"", "\"http://example.com\""}, {"TEXT", "hi"},
     {"W", "0"},          {"H", "300"},       {"DEGREES", "30"},     {"M...", "1 0 0 0 1 0 0 0 1 0 0 -500"},
     {"NEWNAME", "Crate"}, {"NODE...", "Box01 Sphere01"}, {"S", "1.5"}, {"CODE", "768"},

@@ -12,6 +12,7 @@
 #include "hostsdk/hostside.h"
 #include "links.h"
 #include "resource.h"
+#include "simhost/faults.h"
 #include "simhost/host.h"
 #include "support/call_lines.h"
 #include "support/sequence.h"
@@ -243,6 +244,33 @@ TEST_F(Panel, SelectionChangesWhileOpenFollowTheLabel) {
             EXPECT_FALSE(Spinner(IDC_DISTANCE_SPINNER).enabled);
             EXPECT_EQ(1, host.Log().Count("EnableSpinner")) << host.Log().Dump();
         }
+    }
+}
+
+// The host counts one node selected but gives none for it, at the first or
+// the second time the utility asks: as nothing selected, and the next
+// change is shown as ever.
+TEST_F(Panel, ASelectedNodeTheHostGivesNoneForIsShownAsNothingSelected) {
+    SimNode* a = Node("Alpha");
+    for (int skip : {0, 1}) {
+        SCOPED_TRACE("none at call " + std::to_string(skip + 1));
+        host.Select({});
+        Open();
+        if (skip == 0) ASSERT_TRUE(host.InjectFault("SelectedNode"));
+        else ASSERT_TRUE(simhost::ArmFault("SelectedNode", skip));
+        host.Log().Clear();
+        host.Select({a});
+        EXPECT_EQ("None Selected", Label());
+        EXPECT_FALSE(Spinner(IDC_DISTANCE_SPINNER).enabled);
+        int faulted = 0;
+        for (const Call& call : host.Log().Calls())
+            faulted += call.name == "SelectedNode" && call.arguments == "fault -> none";
+        EXPECT_EQ(1, faulted) << "the fault was not taken:\n" << host.Log().Dump();
+
+        host.Select({});
+        host.Select({a});
+        EXPECT_EQ("Alpha", Label());
+        host.CloseUtility();
     }
 }
 
