@@ -82,7 +82,8 @@ struct ModalHooks {
         KillTimer(nullptr, timer);
         for (const auto& [window, index] : closing) {
             if (recorder && IsWindow(window)) {
-                recorder->dialogs_[index].closedBy = "EndDialog by the host";
+                // Its record may have been cleared while it stood.
+                if (index < recorder->dialogs_.size()) recorder->dialogs_[index].closedBy = "EndDialog by the host";
                 EndDialog(window, 0);
             }
         }
@@ -104,8 +105,10 @@ struct ModalHooks {
             for (std::size_t i = 0; i < keyed.size(); ++i) {
                 if (keyed[i].first != msg->hwnd) continue;
                 if (recorder) {
-                    auto& d = recorder->dialogs_[keyed[i].second];
-                    d.closedBy = "WM_CLOSE after " + d.closedBy + " left it open";
+                    if (keyed[i].second < recorder->dialogs_.size()) {
+                        auto& d = recorder->dialogs_[keyed[i].second];
+                        d.closedBy = "WM_CLOSE after " + d.closedBy + " left it open";
+                    }
                     PostMessageA(msg->hwnd, WM_CLOSE, 0, 0);
                     closing.push_back(keyed[i]);
                     SetTimer(nullptr, 0, 2000, EndStubbornDialogs);
@@ -208,7 +211,7 @@ struct ModalHooks {
         pending.push_back({Kind::MessageBox, index, nullptr});
         const int result = realMessageBox(owner, text, caption, style);
         pending.pop_back();
-        if (recorder) recorder->boxes_[index].result = result;
+        if (recorder && index < recorder->boxes_.size()) recorder->boxes_[index].result = result;
         return result;
     }
 
@@ -224,7 +227,7 @@ struct ModalHooks {
         pending.push_back({Kind::Dialog, index, nullptr});
         const INT_PTR result = realDialogBox(module, templateName, owner, proc, param);
         pending.pop_back();
-        if (recorder) recorder->dialogs_[index].result = result;
+        if (recorder && index < recorder->dialogs_.size()) recorder->dialogs_[index].result = result;
         return result;
     }
 

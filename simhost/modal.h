@@ -66,6 +66,8 @@ public:
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
     const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
     const std::vector<LinkRecord>& Links() const { return links_; }
+    // Forgets every record. Meant for between boxes: one still up is answered
+    // all the same, but what it would have added to its record is dropped.
     void Clear();
 
 private:

@@ -33,8 +33,11 @@ constexpr int PictureLevel = 6;    // images left by picture controls, memory pe
 constexpr int ExtremeLevel = 7;    // overflowing distances and scales, eyes equal up to rounding
 constexpr int NeverNoneLevel = 8;  // none from services no host leaves empty
 
-// Growth of the resident set, per round after the first, above which a
-// check fails from PictureLevel on.
+// Growth of the resident set per round, over the later half of a check's
+// rounds, above which a check fails from PictureLevel on. The first rounds
+// are left out: Wine's own heap and caches settle over the first few dialogs
+// a process shows (about 360 kB over the first four about boxes, the host's
+// own as much as the plug-in's) and then grow no more.
 constexpr double MemoryPerRoundLimitKb = 16.0;
 
 std::string Figure(double value, int decimals = 1) {
@@ -208,8 +211,7 @@ private:
     std::mt19937 random_;
     Balance start_;
     int removedNodes_ = 0;
-    int rounds_ = 0;
-    std::size_t memoryAfterFirst_ = 0;
+    std::vector<std::size_t> residentAfterRound_;
     std::string problem_;
     bool judgePictures_ = false;  // only the check of dialogs: elsewhere it would hide every other finding
     bool judgeMemory_ = false;
@@ -396,12 +398,15 @@ std::vector<int> Checker::PickControls() {
 
 bool Checker::Round(const std::string& what, const std::function<void()>& body, RoundKind kind) {
     Doing(what);
+    // The host keeps every call, box, dialog and link for a session's report;
+    // a round needs only its own, and the rest would count as the plug-in's memory.
+    host_.Log().Clear();
+    host_.Modal().Clear();
     const auto before = NodesNow();
     body();
     if (!problem_.empty()) return false;
     Close();
-    ++rounds_;
-    if (rounds_ == 1) memoryAfterFirst_ = ResidentBytes();
+    residentAfterRound_.push_back(ResidentBytes());
     const std::string onEye = kind == Plain ? "" : OnAnEye(kind == Picking ? &before : nullptr);
     for (const std::string& problem : {NonFinite(), onEye, Unbalanced(start_)})
         if (!problem.empty()) return Fail(what + ": " + problem);
@@ -848,12 +853,14 @@ int Checker::Run() {
     else problem_ = "no such check";
     if (problem_.empty() && !firstPluginFault.empty()) problem_ = firstPluginFault + ", caught by the system";
 
-    if (problem_.empty() && rounds_ > 1 && memoryAfterFirst_) {
-        const double perRoundKb =
-            (double(ResidentBytes()) - double(memoryAfterFirst_)) / 1024.0 / double(rounds_ - 1);
+    const std::size_t rounds = residentAfterRound_.size();
+    const std::size_t from = (rounds - 1) / 2;  // the round, from 0, after which the later half starts
+    if (problem_.empty() && rounds > from + 1 && residentAfterRound_[from]) {
+        const double perRoundKb = (double(residentAfterRound_.back()) - double(residentAfterRound_[from])) / 1024.0 /
+                                  double(rounds - 1 - from);
         if (judgeMemory_ && perRoundKb > MemoryPerRoundLimitKb)
-            problem_ = "the resident set grew by " + Figure(perRoundKb) + " kB a round over " + std::to_string(rounds_) +
-                       " rounds";
+            problem_ = "the resident set grew by " + Figure(perRoundKb) + " kB a round over the last " +
+                       std::to_string(rounds - 1 - from) + " of " + std::to_string(rounds) + " rounds";
         figures += ", resident set " + Figure(perRoundKb) + " kB a round";
     }
     if (!problem_.empty()) {
