@@ -377,8 +377,9 @@ std::vector<std::string> OutOfBounds(const Table& t) {
             }
             const double ratio = c.ErrorRatio(), pixels = Median(c.pixels);
             if (!(ratio <= kMaxErrorRatio)) {
-                std::snprintf(text, sizeof text, "%s: the marker's median error is %.2f times the midpoint's (at most %.2f)",
-                              where, ratio, kMaxErrorRatio);
+                std::snprintf(text, sizeof text,
+                              "%s: the marker's median error is %.2f times the midpoint's (at most %.2f)", where,
+                              ratio, kMaxErrorRatio);
                 faults.push_back(text);
             }
             if (!(pixels <= kMaxMedianPixels)) {
@@ -444,8 +445,8 @@ int main(int argc, char** argv) {
     const std::string csvPath = outDir + (check ? "\\accuracy_check.csv" : "\\accuracy.csv");
     if (std::FILE* csv = std::fopen(csvPath.c_str(), "w")) {
         std::fprintf(csv,
-                     "width,height,offset,angle_deg,eye_ratio,pairs,rejected,no_point,to_midpoint_median,"
-                     "to_midpoint_p95,to_best_fit_median,to_best_fit_p95,marker_error_median,midpoint_error_median,"
+                     "width,height,offset,angle_deg,eye_ratio,pairs,rejected,no_point,mid_share_median,"
+                     "mid_share_p95,fit_share_median,fit_share_p95,marker_error_median,midpoint_error_median,"
                      "best_fit_error_median,error_ratio,marker_px_median,marker_px_p95\n");
         for (const Table& t : tables) WriteCsv(csv, t);
         std::fclose(csv);
