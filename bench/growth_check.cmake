@@ -1,8 +1,13 @@
 # The benchmark's growth check as a test: builds the benchmark (the default
 # build leaves it out), then runs it at two small sizes.
 #   cmake -DBUILD_DIR=DIR -DWINE_RUN=FILE -DBENCH=FILE -DOUT=DIR -P growth_check.cmake
+
+# The benchmark's checks run side by side and each builds its program: one
+# build at a time in the folder.
+file(LOCK ${BUILD_DIR}/bench_build.lock GUARD PROCESS TIMEOUT 600)
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target oculaport_bench
                 RESULT_VARIABLE built OUTPUT_VARIABLE build_output ERROR_VARIABLE build_output)
+file(LOCK ${BUILD_DIR}/bench_build.lock RELEASE)
 if(NOT built EQUAL 0)
   message(FATAL_ERROR "building oculaport_bench failed (${built}):\n${build_output}")
 endif()

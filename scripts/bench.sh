@@ -7,6 +7,7 @@
 #   BENCH_SIZES=50000,100000    sizes of the in-process part
 #   BENCH_SESSION_SIZES="10000 100000"   scenes of the session part ("" skips it)
 #   BENCH_REPEATS=3             runs of each whole process (the median counts)
+#   BENCH_ACCURACY_PAIRS=100    random pairs in each cell of the accuracy table
 set -e
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -27,6 +28,11 @@ bin="$(pwd)/$build/bin"
 
 status=0
 (cd "$bin" && "$run" oculaport_bench.exe --sizes "$sizes" --out '..\bench') || status=$?
+
+# The accuracy of the point from two views (bench/accuracy.cpp).
+cmake --build "$build" --target oculaport_accuracy >/dev/null
+echo
+(cd "$bin" && "$run" oculaport_accuracy.exe --pairs "${BENCH_ACCURACY_PAIRS:-100}" --out '..\bench') || status=$?
 
 # Whole processes: seconds of one run, the median of $repeats.
 seconds() {
