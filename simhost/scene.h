@@ -13,6 +13,7 @@ namespace simhost {
 
 class CallLog;
 class SimNode;
+class UndoHistory;
 
 // Node names are matched without regard to case (ASCII letters), as the
 // usual 3D hosts match them: the scene's lookup, scene files, session scripts
@@ -118,11 +119,22 @@ public:
         const Keyed<float>* keys = nullptr;
     };
     const std::vector<Slot>& Slots() const { return slots_; }
+    // Every value, as the host's undo keeps it: Swap trades the parameters'
+    // values with the kept ones.
+    struct Kept {
+        std::map<int, Keyed<float>> values;
+        std::map<int, bool> isInt;
+    };
+    void Swap(Kept& kept);
 
 private:
+    friend class UndoHistory;
     void Store(int index, TimeTick t, float value, bool whole);
+    void RebuildSlots();
 
     CallLog* log_;
+    UndoHistory* history_ = nullptr;
+    std::uint64_t keptInStep_ = 0;  // the undo step that has its values already
     std::map<int, Keyed<float>> values_;
     std::map<int, bool> isInt_;
     std::vector<Slot> slots_;
@@ -212,9 +224,12 @@ public:
 
 private:
     friend class Scene;
+    friend class UndoHistory;
     std::string name_;
     std::uint64_t serial_;
     NodeNameIndex* names_ = nullptr;  // the scene's, while the node is in one
+    UndoHistory* history_ = nullptr;  // its scene's, which records its changes
+    std::uint64_t transformKeptInStep_ = 0, nameKeptInStep_ = 0;
     SimObject* object_;
     Keyed<Matrix3> transform_;
     ObjectState evaluated_;
@@ -226,8 +241,9 @@ private:
 class Scene {
 public:
     explicit Scene(CallLog* log = nullptr);
-    Scene(Scene&&) = default;
-    Scene& operator=(Scene&&) = default;
+    Scene(Scene&&) noexcept;
+    Scene& operator=(Scene&&) noexcept;
+    ~Scene();
 
     // MakeObject's classes; an unknown class makes an object of kind Other.
     SimObject* MakeObject(SuperClassCode code, ClassKey key);
@@ -237,9 +253,15 @@ public:
     SimNode* Find(const std::string& name) const;  // by the rule of FoldNodeName
     void Reserve(std::size_t nodes);  // room for that many nodes, as a scene file knows
     void Delete(SimNode* node);  // leaves the selection too
+    // A node deleted from this scene back in its place (the host's undo).
+    void Restore(SimNode* node);
+    bool Contains(const SimNode* node) const;
+    // What changes while an action runs, to be undone; a new scene has none.
+    UndoHistory& History() { return *history_; }
     const std::vector<std::unique_ptr<SimNode>>& Nodes() const { return nodes_; }
 
     std::vector<SimNode*>& Selection() { return selection_; }
+    const std::vector<SimNode*>& Selection() const { return selection_; }
     // A set: the first of each node, in order.
     void Select(const std::vector<SimNode*>& nodes);
     TimeTick Time() const { return time_; }
@@ -266,6 +288,7 @@ private:
     // Deleted nodes stay alive, out of the scene, so that a pointer someone
     // still holds (a viewport's camera, the active grid) never dangles.
     std::vector<std::unique_ptr<SimNode>> deleted_;
+    std::unique_ptr<UndoHistory> history_;  // on the heap for the nodes' pointer, as the names
     TimeTick time_ = 0;
 };
 
