@@ -51,6 +51,10 @@ TEST(SessionScript, BadLinesAreNamedWithWhatWasExpected) {
         {"spinner 2003 \" 5\"\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
         {"spinner 2003 1e99\n", "s.script:1: expected 'spinner CONTROL VALUE' with a number"},
         {"expect near Box01 1 2 0x3 0.1\n", "s.script:1: expected a number, found '0x3'"},
+        {"undo\nredo\nexpect rays miss below 0.5\nexpect rays angle above 80\n", ""},
+        {"undo 2\n", "s.script:1: expected nothing after 'undo', found '2'"},
+        {"expect rays miss above 1\n", "s.script:1: expected 'expect rays miss below D' or 'expect rays angle above A'"},
+        {"expect rays angle above wide\n", "s.script:1: expected a number, found 'wide'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -163,6 +167,7 @@ const std::pair<const char*, const char*> placeholders[] = {
     {"VALUE", "2.5"},    {"X", "120"},       {"Y", "-80"},          {"Z", "5"},
     {"TOL", "0.01"},     {"N", "2"},         {"T", "160"},          {"INDEX", "0"},
     {"TEMPLATE", "136"}, {"\"TEXT\"", "\"hi there\""}, {"\"URL\"", "\"http://example.com\""}, {"TEXT", "hi"},
+    {"D", "0.5"},        {"A", "80"},
 };
 
 // Each line a form stands for: "a|b" is either, "[a|b]" either or nothing.
