@@ -616,6 +616,7 @@ void HostWindow::Tell(const std::string& action, const HostSnapshot& before, std
 
 void HostWindow::ShowPrompt() {
     const Host::MadePick* pick = host_.LastPick();
+    if (!pick) lastMarker_ = nullptr;  // a pick undone is told again when redone
     if (pick && pick->marker != lastMarker_) {
         lastMarker_ = pick->marker;
         std::vector<std::string> words{"pick: " + DescribePickQuality(pick->quality)};
