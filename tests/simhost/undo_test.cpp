@@ -12,6 +12,7 @@
 #include "resources/resource.h"
 #include "simhost/host.h"
 #include "simhost/report.h"
+#include "simhost/undo.h"
 
 namespace {
 
@@ -275,6 +276,22 @@ TEST_F(Undo, StepsNestAndOnlyTheOutermostCounts) {
     const Lines said = host.Undo();
     EXPECT_EQ(nullptr, Node("OculaportGrid")) << "both presses undone at once:" << Join(said);
     EXPECT_EQ(Lines{"undo: nothing to undo"}, host.Undo());
+}
+
+}  // namespace
+
+namespace {
+
+// The oldest step goes once the history is full; what it changed stays.
+TEST_F(Undo, TheHistoryKeepsItsLastHundredSteps) {
+    const char* names[] = {"Box01", "Sphere01"};
+    const std::size_t steps = simhost::UndoHistory::Depth + 1;
+    for (std::size_t i = 0; i < steps; ++i) Act([&] { host.Select({Node(names[i % 2])}); });
+    std::size_t undone = 0;
+    while (host.Undo() != Lines{"undo: nothing to undo"} && undone <= steps) ++undone;
+    EXPECT_EQ(simhost::UndoHistory::Depth, undone);
+    ASSERT_EQ(1u, host.GetScene().Selection().size());
+    EXPECT_EQ("Box01", host.GetScene().Selection()[0]->Name()) << "the first step's selection, kept";
 }
 
 }  // namespace
