@@ -628,7 +628,9 @@ TEST_F(WindowTest, ClosingTheMainWindowClosesAnOpenBoxFirst) {
     host.Modal().SetAnswering(false);
     window.Show();
     for (const auto& c : cases) {
-        if (!host.OpenedUtility()) ASSERT_TRUE(host.OpenUtility("Test Utility"));
+        if (!host.OpenedUtility()) {
+            ASSERT_TRUE(host.OpenUtility("Test Utility"));
+        }
         clear();
         PostMessageA(GetDlgItem(host.PanelPage(), c.button), BM_CLICK, 0, 0);
         PostMessageA(host.MainWindowHandle(), WM_CLOSE, 0, 0);
