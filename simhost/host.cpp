@@ -9,6 +9,7 @@
 #include "simhost/layout.h"
 #include "simhost/faults.h"
 #include "simhost/scene_file.h"
+#include "simhost/undo.h"
 #include "simhost/window_text.h"
 
 namespace simhost {
@@ -200,6 +201,10 @@ void Host::ReplaceScene(Scene&& scene) {
     lastPick_.reset();
     const bool hadSelection = !scene_.Selection().empty();
     scene_ = std::move(scene);
+    // An action that loads a scene goes on recording into the new one.
+    for (int depth = 0; depth < stepDepth_; ++depth) scene_.History().Begin();
+    if (stepDepth_ > 0)
+        for (int i = 0; i < ViewportCount(); ++i) viewsAtStep_[i] = viewports_[i]->ShownView();
     if (hadSelection || !scene_.Selection().empty()) NotifySelection();
 }
 
@@ -226,6 +231,73 @@ void Host::UseDefaultScene() {
     Scene built(&log_);
     built.BuildDefault();
     ReplaceScene(std::move(built));
+}
+
+// Undo --------------------------------------------------------------------------------
+
+void Host::BeginStep() {
+    if (stepDepth_++ == 0) {
+        viewsAtStep_.clear();
+        for (const auto& viewport : viewports_) viewsAtStep_.push_back(viewport->ShownView());
+    }
+    scene_.History().Begin();
+}
+
+void Host::EndStep() {
+    if (stepDepth_ == 0) return;
+    UndoHistory& history = scene_.History();
+    if (--stepDepth_ == 0 && history.Open())
+        for (int i = 0; i < ViewportCount(); ++i)
+            if (!(viewports_[i]->ShownView() == viewsAtStep_[i])) history.Current().views.push_back({i, viewsAtStep_[i]});
+    history.End(scene_, activeGrid_);
+}
+
+std::vector<std::string> Host::Undo() { return Replay(true); }
+std::vector<std::string> Host::Redo() { return Replay(false); }
+
+std::vector<std::string> Host::Replay(bool undo) {
+    UndoHistory& history = scene_.History();
+    std::optional<UndoStep> step = undo ? history.TakeUndo() : history.TakeRedo();
+    if (!step) return {undo ? "undo: nothing to undo" : "redo: nothing to redo"};
+    {
+        // Nodes come back before the values that name them, and go after.
+        UndoHistory::Paused paused(history);
+        for (SimNode* node : undo ? step->removed : step->made) scene_.Restore(node);
+        step->SwapWithScene(scene_);
+        if (step->grid) std::swap(activeGrid_, *step->grid);
+        for (auto& [index, shown] : step->views) {
+            const SimViewport::Shown now = viewports_[index]->ShownView();
+            viewports_[index]->Show(shown);
+            shown = now;
+        }
+        for (SimNode* node : undo ? step->made : step->removed) scene_.Delete(node);
+    }
+    std::vector<std::string> labels;
+    for (const auto& viewport : viewports_) labels.push_back(viewport->Label());
+    std::vector<std::string> said = DescribeReplay(*step, undo, scene_, activeGrid_, labels);
+    if (undo) history.Undone(std::move(*step));
+    else history.Redone(std::move(*step));
+    NotifySelection();
+    InvalidateViewports();
+    return said;
+}
+
+std::vector<std::string> Host::DeleteSelection() {
+    const std::vector<SimNode*> doomed = scene_.Selection();
+    if (doomed.empty()) return {"delete: nothing is selected"};
+    BeginStep();
+    std::string names;
+    for (SimNode* node : doomed) {
+        for (auto& viewport : viewports_)
+            if (viewport->Camera() == node || viewport->GridNode() == node) viewport->ShowStandard(ViewKind::Perspective);
+        if (activeGrid_ == node) SetActiveGrid(nullptr);
+        names += (names.empty() ? "" : ", ") + node->Name();
+        scene_.Delete(node);
+    }
+    EndStep();
+    NotifySelection();
+    InvalidateViewports();
+    return {"delete: " + names + " removed"};
 }
 
 int Host::IndexOfViewport(const Viewport* vpt) const {
@@ -471,7 +543,12 @@ SceneNode* Host::FindNodeByName(const char* name) {
 void Host::SetActiveGridNode(SceneNode* node) {
     log_.Record(Call::ToHost, "SetActiveGridNode", NodeText(node));
     // None, or a node that is not the scene's, gives the home grid back.
-    activeGrid_ = dynamic_cast<SimNode*>(node);
+    SetActiveGrid(dynamic_cast<SimNode*>(node));
+}
+
+void Host::SetActiveGrid(SimNode* grid) {
+    scene_.History().GridChanging(activeGrid_);
+    activeGrid_ = grid;
 }
 
 void Host::RunHostCommand(int command) {

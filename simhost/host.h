@@ -84,8 +84,11 @@ public:
         PickQuality quality;
     };
     const PickClick* FirstPickOfRunningMode() const { return firstPick_ ? &*firstPick_ : nullptr; }
-    const MadePick* LastPick() const { return lastPick_ ? &*lastPick_ : nullptr; }
-    const PickQuality* LastPickQuality() const { return lastPick_ ? &lastPick_->quality : nullptr; }
+    // While its node is undone the pick is none.
+    const MadePick* LastPick() const {
+        return lastPick_ && scene_.Contains(lastPick_->marker) ? &*lastPick_ : nullptr;
+    }
+    const PickQuality* LastPickQuality() const { return LastPick() ? &lastPick_->quality : nullptr; }
     // Presses a control of the page as a mouse click would, so that the page
     // gets its WM_COMMAND from the control itself. False when the page has no
     // such control or it is disabled.
@@ -94,6 +97,20 @@ public:
     // the page has no such spinner or it is disabled.
     bool SetSpinner(int spinnerId, float value);
     bool SetSpinnerText(int spinnerId, const std::string& text);
+
+    // Undo: what the scene, the active grid and the views go through between
+    // BeginStep and EndStep is one step (they nest: the outermost pair counts).
+    // Undo and Redo put the last step back whole, or again, and say what they
+    // did ("undo: Sphere02 removed", or "undo: nothing to undo"); the open
+    // utility hears of the selection then, so that its panel shows the nodes
+    // as they are. A new scene starts with nothing to undo.
+    void BeginStep();
+    void EndStep();
+    std::vector<std::string> Undo();
+    std::vector<std::string> Redo();
+    // Removes the selected nodes as one step; views through them go back to
+    // Perspective and the home grid comes back for the active grid.
+    std::vector<std::string> DeleteSelection();
 
     // Clears the scene and everything that points into it (selection, active
     // grid, cameras of viewports); an open utility hears of the new selection.
@@ -181,6 +198,8 @@ private:
     void RecordPick(int index, ScreenPoint pixel, std::size_t nodesBefore);
     void NotifySelection();
     void ReplaceScene(Scene&& scene);
+    std::vector<std::string> Replay(bool undo);
+    void SetActiveGrid(SimNode* grid);  // as the undo records it
     std::string ViewportName(const Viewport* vpt) const;
     std::string NodeText(SceneNode* node) const;
 
@@ -202,6 +221,8 @@ private:
     std::optional<PickClick> firstPick_;
     std::optional<MadePick> lastPick_;
     SimNode* activeGrid_ = nullptr;
+    int stepDepth_ = 0;
+    std::vector<SimViewport::Shown> viewsAtStep_;  // as the open step found them
     bool quitOnClose_ = false;
     std::function<void()> closing_;
     std::string utilityName_;

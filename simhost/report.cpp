@@ -238,12 +238,7 @@ std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before,
         while (next < before.nodes.size() && before.nodes[next].serial < n.serial) removed.push_back(&before.nodes[next++]);
         if (next == before.nodes.size() || before.nodes[next].serial != n.serial) {
             lines.push_back("made " + DescribeNode(after, n));
-            const Host::MadePick* pick = host.LastPick();
-            if (pick && pick->marker == n.node) {
-                lines.push_back("pick: " + DescribePickQuality(pick->quality));
-                for (const std::string& callout : PickQualityCallouts(pick->quality))
-                    lines.push_back("warning: " + callout);
-            }
+            for (const std::string& line : PickLines(host, n.node)) lines.push_back(line);
             continue;
         }
         const NodeSnapshot* old = &before.nodes[next++];
@@ -304,12 +299,26 @@ std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before,
     return lines;
 }
 
+std::vector<std::string> PickLines(Host& host, const SimNode* node) {
+    std::vector<std::string> lines;
+    const Host::MadePick* pick = host.LastPick();
+    if (!pick || pick->marker != node) return lines;
+    lines.push_back("pick: " + DescribePickQuality(pick->quality));
+    for (const std::string& callout : PickQualityCallouts(pick->quality)) lines.push_back("warning: " + callout);
+    return lines;
+}
+
 std::vector<std::string> DescribeScene(Host& host) {
     std::vector<std::string> lines;
     Scene& scene = host.GetScene();
     lines.push_back("scene at time " + std::to_string(scene.Time()) + ", " + std::to_string(scene.Nodes().size()) +
                     " node(s):");
-    for (const auto& node : scene.Nodes()) lines.push_back("  " + DescribeNode(*node, scene.Time()));
+    const SimNode* marker = host.LastPick() ? host.LastPick()->marker : nullptr;
+    for (const auto& node : scene.Nodes()) {
+        lines.push_back("  " + DescribeNode(*node, scene.Time()));
+        if (node.get() == marker)
+            for (const std::string& line : PickLines(host, marker)) lines.push_back("    " + line);
+    }
     std::vector<std::string> selected;
     for (SimNode* node : scene.Selection()) selected.push_back(node->Name());
     lines.push_back("selection: " + JoinNames(selected));

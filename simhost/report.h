@@ -71,6 +71,10 @@ std::string LinkText(const LinkRecord& link);
 // A text with its line breaks written as \n, in double quotes.
 std::string QuotedText(const std::string& text);
 
+// The lines about the last pick when `node` is the node it made, none
+// otherwise: "pick: lines of sight miss by ...", then any warnings.
+std::vector<std::string> PickLines(Host& host, const SimNode* node);
+
 // The lines of `print scene`: every node, the selection, the time, the views.
 std::vector<std::string> DescribeScene(Host& host);
 // The lines of `print panel`: every control of the open page, by name, and its state.

@@ -9,6 +9,7 @@
 #include "simhost/angles.h"
 #include "simhost/call_log.h"
 #include "simhost/faults.h"
+#include "simhost/undo.h"
 
 namespace simhost {
 
@@ -181,6 +182,7 @@ void SimParams::Put(int index, TimeTick t, float value) { Store(index, t, value,
 void SimParams::PutInt(int index, TimeTick t, int value) { Store(index, t, static_cast<float>(value), true); }
 
 void SimParams::Store(int index, TimeTick t, float value, bool whole) {
+    if (history_) history_->ParametersChanging(*this);
     Keyed<float>& keys = values_[index];
     keys.Set(t, value);
     isInt_[index] = whole;
@@ -191,6 +193,18 @@ void SimParams::Store(int index, TimeTick t, float value, bool whole) {
     slot->single = keys.Single();
     slot->value = keys.Only();
     slot->keys = &keys;
+}
+
+void SimParams::Swap(Kept& kept) {
+    values_.swap(kept.values);
+    isInt_.swap(kept.isInt);
+    RebuildSlots();
+}
+
+void SimParams::RebuildSlots() {
+    slots_.clear();
+    for (const auto& [index, keys] : values_)
+        slots_.push_back(Slot{index, IsInt(index), keys.Single(), keys.Only(), &keys});
 }
 
 bool SimParams::IsInt(int index) const {
@@ -349,6 +363,7 @@ SimNode::SimNode(std::string name, SimObject* object, CallLog* log)
     : name_(std::move(name)), serial_(NextSerial()), object_(object), evaluated_(object), log_(log) {}
 
 void SimNode::Rename(const std::string& name) {
+    if (history_) history_->NameChanging(*this);
     const std::string oldName = name_;
     name_ = name;
     if (names_) {
@@ -369,7 +384,12 @@ Matrix3 SimNode::TransformAt(TimeTick t) const {
 }
 
 void SimNode::SetWorldTransform(TimeTick t, const Matrix3& world) {
-    transform_.Set(t, parent_ ? world * Inverse(parent_->TransformAt(t)) : world);
+    SetLocalTransform(t, parent_ ? world * Inverse(parent_->TransformAt(t)) : world);
+}
+
+void SimNode::SetLocalTransform(TimeTick t, const Matrix3& local) {
+    if (history_) history_->TransformChanging(*this);
+    transform_.Set(t, local);
 }
 
 const char* SimNode::NodeName() {
@@ -408,7 +428,11 @@ SceneObject* SimNode::ObjectReference() {
 
 // Scene ---------------------------------------------------------------------------
 
-Scene::Scene(CallLog* log) : log_(log), names_(std::make_unique<NodeNameIndex>()) {}
+Scene::Scene(CallLog* log)
+    : log_(log), names_(std::make_unique<NodeNameIndex>()), history_(std::make_unique<UndoHistory>()) {}
+Scene::Scene(Scene&&) noexcept = default;
+Scene& Scene::operator=(Scene&&) noexcept = default;
+Scene::~Scene() = default;
 
 SimObject* Scene::MakeObject(SuperClassCode code, ClassKey key) {
     struct KnownClass {
@@ -430,6 +454,7 @@ SimObject* Scene::MakeObject(SuperClassCode code, ClassKey key) {
     objects_.push_back(std::make_unique<SimObject>(kind, code, key, log_));
     SimObject* object = objects_.back().get();
     SimParams& p = object->Params();
+    history_->Adopt(p);
     switch (kind) {
     case ObjectKind::Sphere:
         p.Put(0, 0, 10.0f);
@@ -457,6 +482,7 @@ SimObject* Scene::MakeDerived(SimObject* base) {
     objects_.push_back(
         std::make_unique<SimObject>(ObjectKind::Derived, DerivedObjectSuperClass, DerivedClassKey, log_));
     SimObject* object = objects_.back().get();
+    history_->Adopt(object->Params());
     object->SetBase(base);
     return object;
 }
@@ -475,7 +501,9 @@ SimNode* Scene::MakeNode(SimObject* object, const std::string& name) {
     nodes_.push_back(std::make_unique<SimNode>(nodeName, object, log_));
     SimNode* node = nodes_.back().get();
     node->names_ = names_.get();
+    node->history_ = history_.get();
     names_->Add(node);
+    history_->NodeMade(node);
     return node;
 }
 
@@ -488,6 +516,7 @@ void Scene::Reserve(std::size_t nodes) {
 }
 
 void Scene::Select(const std::vector<SimNode*>& nodes) {
+    history_->SelectionChanging(selection_);
     selection_.clear();
     std::unordered_set<const SimNode*> seen;
     seen.reserve(nodes.size());
@@ -497,11 +526,15 @@ void Scene::Select(const std::vector<SimNode*>& nodes) {
 
 void Scene::Delete(SimNode* node) {
     if (!node) return;
-    selection_.erase(std::remove(selection_.begin(), selection_.end(), node), selection_.end());
+    if (std::find(selection_.begin(), selection_.end(), node) != selection_.end()) {
+        history_->SelectionChanging(selection_);
+        selection_.erase(std::remove(selection_.begin(), selection_.end(), node), selection_.end());
+    }
     // Serials grow along the list: a binary search finds the node.
     auto it = std::lower_bound(nodes_.begin(), nodes_.end(), node,
                                [](const auto& n, const SimNode* x) { return n->Serial() < x->Serial(); });
     if (it == nodes_.end() || it->get() != node) return;
+    history_->NodeRemoving(node);
     names_->Remove(node);
     node->names_ = nullptr;
     for (const auto& child : nodes_) {
@@ -518,7 +551,26 @@ void Scene::Delete(SimNode* node) {
     nodes_.erase(it);
 }
 
+void Scene::Restore(SimNode* node) {
+    auto gone = std::find_if(deleted_.rbegin(), deleted_.rend(), [node](const auto& n) { return n.get() == node; });
+    if (gone == deleted_.rend()) return;
+    auto place = std::lower_bound(nodes_.begin(), nodes_.end(), node,
+                                  [](const auto& n, const SimNode* x) { return n->Serial() < x->Serial(); });
+    nodes_.insert(place, std::move(*gone));
+    deleted_.erase(std::next(gone).base());
+    node->names_ = names_.get();
+    names_->Add(node);
+}
+
+bool Scene::Contains(const SimNode* node) const {
+    if (!node) return false;
+    auto it = std::lower_bound(nodes_.begin(), nodes_.end(), node,
+                               [](const auto& n, const SimNode* x) { return n->Serial() < x->Serial(); });
+    return it != nodes_.end() && it->get() == node;
+}
+
 void Scene::Clear() {
+    history_->Forget();
     for (auto& node : nodes_) {
         node->names_ = nullptr;
         deleted_.push_back(std::move(node));

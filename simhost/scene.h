@@ -13,6 +13,7 @@ namespace simhost {
 
 class CallLog;
 class SimNode;
+class UndoHistory;
 
 // Node names are matched without regard to case (ASCII letters), as the
 // usual 3D hosts match them: the scene's lookup, scene files, session scripts
@@ -118,11 +119,22 @@ public:
         const Keyed<float>* keys = nullptr;
     };
     const std::vector<Slot>& Slots() const { return slots_; }
+    // Every value, as the host's undo keeps it: Swap trades the parameters'
+    // values with the kept ones.
+    struct Kept {
+        std::map<int, Keyed<float>> values;
+        std::map<int, bool> isInt;
+    };
+    void Swap(Kept& kept);
 
 private:
+    friend class UndoHistory;
     void Store(int index, TimeTick t, float value, bool whole);
+    void RebuildSlots();
 
     CallLog* log_;
+    UndoHistory* history_ = nullptr;
+    std::uint64_t keptInStep_ = 0;  // the undo step that has its values already
     std::map<int, Keyed<float>> values_;
     std::map<int, bool> isInt_;
     std::vector<Slot> slots_;
@@ -210,6 +222,8 @@ public:
     void SetParent(SimNode* parent) { parent_ = parent; }
     // Writes the key at t so that the node's world transform becomes `world`.
     void SetWorldTransform(TimeTick t, const Matrix3& world);
+    // Writes the key at t in the parent's frame; the host's undo hears of it.
+    void SetLocalTransform(TimeTick t, const Matrix3& local);
 
     // SceneNode, as a plug-in sees it (logged)
     const char* NodeName() override;
@@ -221,9 +235,12 @@ public:
 
 private:
     friend class Scene;
+    friend class UndoHistory;
     std::string name_;
     std::uint64_t serial_;
     NodeNameIndex* names_ = nullptr;  // the scene's, while the node is in one
+    UndoHistory* history_ = nullptr;  // its scene's, which records its changes
+    std::uint64_t transformKeptInStep_ = 0, nameKeptInStep_ = 0;
     SimObject* object_;
     Keyed<Matrix3> transform_;
     SimNode* parent_ = nullptr;
@@ -236,8 +253,9 @@ private:
 class Scene {
 public:
     explicit Scene(CallLog* log = nullptr);
-    Scene(Scene&&) = default;
-    Scene& operator=(Scene&&) = default;
+    Scene(Scene&&) noexcept;
+    Scene& operator=(Scene&&) noexcept;
+    ~Scene();
 
     // MakeObject's classes; an unknown class makes an object of kind Other.
     SimObject* MakeObject(SuperClassCode code, ClassKey key);
@@ -249,9 +267,15 @@ public:
     // Leaves the selection too; its children go to its parent and keep
     // their world transforms at their keys and at the deleted node's.
     void Delete(SimNode* node);
+    // A node deleted from this scene back in its place (the host's undo).
+    void Restore(SimNode* node);
+    bool Contains(const SimNode* node) const;
+    // What changes while an action runs, to be undone; a new scene has none.
+    UndoHistory& History() { return *history_; }
     const std::vector<std::unique_ptr<SimNode>>& Nodes() const { return nodes_; }
 
     std::vector<SimNode*>& Selection() { return selection_; }
+    const std::vector<SimNode*>& Selection() const { return selection_; }
     // A set: the first of each node, in order.
     void Select(const std::vector<SimNode*>& nodes);
     TimeTick Time() const { return time_; }
@@ -278,6 +302,7 @@ private:
     // Deleted nodes stay alive, out of the scene, so that a pointer someone
     // still holds (a viewport's camera, the active grid) never dangles.
     std::vector<std::unique_ptr<SimNode>> deleted_;
+    std::unique_ptr<UndoHistory> history_;  // on the heap for the nodes' pointer, as the names
     TimeTick time_ = 0;
 };
 

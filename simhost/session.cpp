@@ -307,7 +307,11 @@ SessionResult Session::Play(const std::string& name, const std::vector<ScriptLin
                       ": " + line.text;
         const HostSnapshot before = TakeSnapshot(host_);
         shownBefore_ = {before.messageBoxes, before.dialogs, before.links, before.calls};
-        if (!action.run(*this, line)) return SessionBroken;
+        // What the action changes is one step to undo.
+        host_.BeginStep();
+        const bool ran = action.run(*this, line);
+        host_.EndStep();
+        if (!ran) return SessionBroken;
         const HostSnapshot after = TakeSnapshot(host_);
         const std::vector<std::string> changes = DescribeChanges(host_, before, after);
         for (const auto& change : changes) Say("  " + change);

@@ -260,6 +260,12 @@ bool RunRightClick(Session& s, const ScriptLine& line) {
     return true;
 }
 
+bool RunUndo(Session& s, const ScriptLine& line) {
+    Host& host = s.GetHost();
+    for (const auto& said : Lower(line.words[0]) == "undo" ? host.Undo() : host.Redo()) s.Say("  " + said);
+    return true;
+}
+
 bool RunPrint(Session& s, const ScriptLine& line) {
     Host& host = s.GetHost();
     const std::string what = Lower(line.words[1]);
@@ -278,6 +284,7 @@ bool RunPrint(Session& s, const ScriptLine& line) {
         SimNode* node = nullptr;
         if (!s.NodeArgument(line, 1, node)) return false;
         lines.push_back(DescribeNode(*node, host.GetScene().Time()));
+        for (const std::string& pick : PickLines(host, node)) lines.push_back(pick);
     }
     for (const auto& text : lines) s.Say("  " + text);
     return true;
@@ -416,7 +423,7 @@ bool RunMove(Session& s, const ScriptLine& line) {
         else parts.scale = value;
         i += part == "scale" && one ? 2 : 4;
     }
-    node->Transform().Set(now, ComposeTransform(parts));
+    node->SetLocalTransform(now, ComposeTransform(parts));
     host.InvalidateViewports();
     return true;
 }
@@ -536,6 +543,9 @@ const std::vector<Verb>& SessionActions() {
          Framing::Change, CheckClick, RunClick},
         {"rightclick", {{{"rightclick VIEWPORT"}, "right-click a viewport"}}, Framing::Change, CheckOneWord,
          RunRightClick},
+        {"undo", {{{"undo"}, "put back what the last action changed in the scene"}}, Framing::Change, CheckNoWords,
+         RunUndo},
+        {"redo", {{{"redo"}, "make the change undone last again"}}, Framing::Change, CheckNoWords, RunUndo},
         {"print", {{{"print scene|panel|viewports|log|NODE"}, "print the state of things"}}, Framing::Query,
          CheckOneWord, RunPrint},
         {"echo", {{{"echo TEXT"}, "a line of narration"}}, Framing::Narration, CheckNothingMore, RunEcho},

@@ -495,6 +495,37 @@ bool ExpectView(Session& s, const ScriptLine& line) {
     return true;
 }
 
+// expect rays miss below D | expect rays angle above A
+std::string CheckExpectRays(const Words& w) {
+    const std::size_t n = w.size();
+    const bool miss = n > 3 && Lower(w[2]) == "miss" && Lower(w[3]) == "below";
+    const bool angle = n > 3 && Lower(w[2]) == "angle" && Lower(w[3]) == "above";
+    if (n != 5 || !(miss || angle))
+        return "expected 'expect rays miss below D' or 'expect rays angle above A', " + Found(w, n < 5 ? n : 5);
+    if (!IsNumber(w[4])) return "expected a number, " + Found(w, 4);
+    return "";
+}
+
+// The two lines of sight of the last pick that made a node.
+bool ExpectRays(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    const bool miss = Lower(w[2]) == "miss";
+    const std::string expected = miss ? "lines of sight missing by less than " + w[4]
+                                      : "lines of sight meeting at more than " + w[4] + " degrees";
+    const PickQuality* quality = s.GetHost().LastPickQuality();
+    if (!quality) {
+        s.ExpectationFailed(line, expected, "no pick that made a node");
+        return true;
+    }
+    const double limit = Number(w[4]);
+    const double value = miss ? quality->approach.miss : quality->approach.angleDegrees;
+    if (miss ? !(value < limit) : !(value > limit))
+        s.ExpectationFailed(line, expected,
+                            miss ? "they miss by " + FormatFloat(float(value))
+                                 : "they meet at " + FormatFloat(float(value)) + " degrees");
+    return true;
+}
+
 bool ExpectPick(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
     const bool active = s.GetHost().ActivePickMode() != nullptr;
@@ -553,6 +584,9 @@ const std::vector<Verb>& SessionExpectations() {
          Framing::Query, CheckNoMoreWords, ExpectBalanced},
         {"panel", {{{"expect panel open [\"TITLE\"]", "expect panel closed"}, "the utility's panel page"}},
          Framing::Query, CheckExpectPanel, ExpectPanel},
+        {"rays",
+         {{{"expect rays miss below D", "expect rays angle above A"}, "the last pick that made a node"}},
+         Framing::Query, CheckExpectRays, ExpectRays},
     };
     return expectations;
 }

@@ -91,6 +91,25 @@ public:
     void SetOrthoWidth(float width) { orthoWidth_ = width; }
     SimNode* Camera() const { return camera_; }
     SimNode* GridNode() const { return grid_; }
+    // What the view shows, kept by the host's undo to be put back as it was.
+    struct Shown {
+        ViewKind kind = ViewKind::Perspective;
+        Matrix3 worldToView;
+        bool perspective = true;
+        float fov = DefaultFov;
+        SimNode* camera = nullptr;
+        SimNode* grid = nullptr;
+        bool operator==(const Shown& o) const {
+            return kind == o.kind && worldToView == o.worldToView && perspective == o.perspective && fov == o.fov &&
+                   camera == o.camera && grid == o.grid;
+        }
+    };
+    Shown ShownView() const { return {kind_, worldToView_, perspective_, fov_, camera_, grid_}; }
+    void Show(const Shown& shown) {
+        SetView(shown.kind, shown.worldToView, shown.perspective, shown.fov);
+        camera_ = shown.camera;
+        grid_ = shown.grid;
+    }
     void SetScene(const Scene* scene) { scene_ = scene; }
     TimeTick SceneTime() const;  // the scene's current time, 0 without a scene
 

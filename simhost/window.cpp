@@ -480,6 +480,18 @@ bool HostWindow::TakesViewKey(const MSG& message) const {
     return (message.hwnd == main || IsChild(main, message.hwnd)) && !IsEditField(message.hwnd);
 }
 
+// Ctrl+Z, Ctrl+Y and Delete edit the scene from anywhere in the main window
+// but a field that takes text: 'Z', 'Y' or VK_DELETE, else 0.
+int HostWindow::EditKey(const MSG& message) const {
+    if (message.message != WM_KEYDOWN || (GetKeyState(VK_MENU) & 0x8000)) return 0;
+    const bool control = ControlHeld();
+    const WPARAM key = message.wParam;
+    if (!(control && (key == 'Z' || key == 'Y')) && !(!control && key == VK_DELETE)) return 0;
+    HWND main = host_.MainWindowHandle();
+    if (!(message.hwnd == main || IsChild(main, message.hwnd)) || IsEditField(message.hwnd)) return 0;
+    return int(key);
+}
+
 bool HostWindow::IsAction(const MSG& message) const {
     switch (message.message) {
     case WM_LBUTTONDOWN:
@@ -534,6 +546,15 @@ void HostWindow::Handle(MSG& message) {
         ShowPrompt();
         return;
     }
+    if (const int key = EditKey(message)) {
+        const HostSnapshot before = TakeSnapshot(host_);
+        std::vector<std::string> said = key == 'Z'   ? host_.Undo()
+                                        : key == 'Y' ? host_.Redo()
+                                                     : host_.DeleteSelection();
+        Tell(key == 'Z' ? "Ctrl+Z" : key == 'Y' ? "Ctrl+Y" : "Delete", before, std::move(said));
+        ShowPrompt();
+        return;
+    }
     if (message.message == WM_MOUSEWHEEL) {
         // The wheel turns the view under the cursor, whichever window has the focus.
         const POINT screen{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
@@ -556,10 +577,13 @@ void HostWindow::Handle(MSG& message) {
     // A pick mode that ends, from wherever, takes its first click's mark off the views.
     const bool picking = host_.ActivePickMode() && host_.FirstPickOfRunningMode();
     HWND page = host_.PanelPage();
+    // What one thing a person does changes in the scene is one step to undo.
+    if (action) host_.BeginStep();
     if (!page || !IsDialogMessageA(page, &message)) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+    if (action) host_.EndStep();
     if (picking != (host_.ActivePickMode() && host_.FirstPickOfRunningMode())) host_.InvalidateViewports();
     if (action) Tell(what, before);
     // Links of a person's action are in what Tell said; others are told here.
@@ -572,9 +596,10 @@ void HostWindow::Handle(MSG& message) {
     ShowPrompt();
 }
 
-void HostWindow::Tell(const std::string& action, const HostSnapshot& before) {
+void HostWindow::Tell(const std::string& action, const HostSnapshot& before, std::vector<std::string> said) {
     const HostSnapshot after = TakeSnapshot(host_);
-    std::vector<std::string> lines = DescribeChanges(host_, before, after);
+    std::vector<std::string> lines = std::move(said);
+    for (auto& line : DescribeChanges(host_, before, after)) lines.push_back(std::move(line));
     const auto& calls = host_.Log().Calls();
     for (std::size_t i = before.calls; i < calls.size(); ++i)
         if (calls[i].name == "SpinnerTextRefused") lines.push_back(RefusedSpinnerText(calls[i].arguments));
@@ -592,6 +617,7 @@ void HostWindow::Tell(const std::string& action, const HostSnapshot& before) {
 
 void HostWindow::ShowPrompt() {
     const Host::MadePick* pick = host_.LastPick();
+    if (!pick) lastMarker_ = nullptr;  // a pick undone is told again when redone
     if (pick && pick->marker != lastMarker_) {
         lastMarker_ = pick->marker;
         std::vector<std::string> words{"pick: " + DescribePickQuality(pick->quality)};

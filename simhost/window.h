@@ -146,9 +146,10 @@ public:
 private:
     void Handle(MSG& message);
     bool TakesViewKey(const MSG& message) const;
+    int EditKey(const MSG& message) const;
     bool IsAction(const MSG& message) const;
     std::string Describe(const MSG& message) const;
-    void Tell(const std::string& action, const HostSnapshot& before);
+    void Tell(const std::string& action, const HostSnapshot& before, std::vector<std::string> said = {});
     void ShowPrompt();
     void CloseModalBoxes();
 

@@ -93,6 +93,10 @@ TEST(SessionScript, BadLinesAreNamedWithWhatWasExpected) {
         {"fault next SelectedNode empty\n", "s.script:1: expected 'none' after 'SelectedNode', found 'empty'"},
         {"fault next SelectedNode none twice\n", "s.script:1: expected the end of the line, found 'twice'"},
         {"fault next alloc none\n", "s.script:1: expected the end of the line, found 'none'"},
+        {"undo\nredo\nexpect rays miss below 0.5\nexpect rays angle above 80\n", ""},
+        {"undo 2\n", "s.script:1: expected nothing after 'undo', found '2'"},
+        {"expect rays miss above 1\n", "s.script:1: expected 'expect rays miss below D' or 'expect rays angle above A'"},
+        {"expect rays angle above wide\n", "s.script:1: expected a number, found 'wide'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -314,6 +318,7 @@ const std::pair<const char*, const char*> placeholders[] = {
     {"NEWNAME", "Crate"}, {"NODE...", "Box01 Sphere01"}, {"S", "1.5"}, {"CODE", "768"},
     {"KEY", "Escape"},   {"MIN", "-10"},     {"MAX", "1e4"},        {"ARGUMENTS", "1"},
     {"\"C\"", "\"Oculaport\""}, {"TITLE", "Utilities"}, {"\"TITLE\"", "\"Oculaport\""}, {"T...", "0 160"},
+    {"D", "0.5"},        {"A", "80"},
 };
 
 std::string Filled(const std::string& word) {

@@ -686,6 +686,72 @@ TEST(WindowPick, TheStatusLineLeadsThroughAPick) {
     EXPECT_EQ(window.StatusReport(), "active viewport: 0 Top");
 }
 
+// Ctrl+Z and Ctrl+Y undo and redo what an action of the window changed,
+// Delete removes the selection, each saying so in the status line; none of
+// them acts in a number field.
+TEST(WindowPick, CtrlZUndoesThePickCtrlYRedoesItAndDeleteRemovesTheSelection) {
+    Host host;
+    host.LoadPlugins("plugins");
+    host.UseDefaultScene();
+    ASSERT_TRUE(host.OpenUtility("Oculaport"));
+    HostWindow window(host);
+    ASSERT_TRUE(host.ViewportAt(1).LookThrough(host.GetScene().Find("Camera01")));
+    ASSERT_TRUE(host.ViewportAt(2).LookThrough(host.GetScene().Find("Camera02")));
+    PressThroughTheLoop(window, GetDlgItem(host.PanelPage(), 1204));
+    for (int view : {1, 2}) {
+        ScreenPoint at{};
+        float depth = 0;
+        ASSERT_TRUE(host.ViewportAt(view).Project({0, -10, 30}, 0, at, depth));
+        PostMessageA(window.Pane(view), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        PostMessageA(window.Pane(view), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        window.PumpWaiting();
+    }
+    ASSERT_NE(nullptr, host.GetScene().Find("Sphere02"));
+    const auto key = [&](HWND to, WPARAM k, bool control) {
+        BYTE keys[256] = {0};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = control ? 0x80 : 0;
+        SetKeyboardState(keys);
+        PostMessageA(to, WM_KEYDOWN, k, 0);
+        window.PumpWaiting();
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+    };
+    struct Case {
+        const char* name;
+        HWND to;
+        WPARAM key;
+        bool control;
+        bool sphereAfter;
+        const char* reportStarts;  // "" when the key does nothing
+    };
+    HWND field = GetDlgItem(host.PanelPage(), 1037);
+    const Case cases[] = {
+        {"Ctrl+Z", window.Pane(0), 'Z', true, false, "undo: Sphere02 removed"},
+        {"Ctrl+Z again", window.Pane(0), 'Z', true, false, "undo: nothing to undo"},
+        {"Ctrl+Y", host.MainWindowHandle(), 'Y', true, true, "redo: Sphere02 made again"},
+        {"Ctrl+Z in a number field", field, 'Z', true, true, ""},
+        {"Z alone", window.Pane(0), 'Z', false, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = window.StatusReport();
+        key(c.to, c.key, c.control);
+        EXPECT_EQ(c.sphereAfter, host.GetScene().Find("Sphere02") != nullptr);
+        if (*c.reportStarts) EXPECT_EQ(0u, window.StatusReport().find(c.reportStarts)) << window.StatusReport();
+        else EXPECT_EQ(before, window.StatusReport());
+    }
+    EXPECT_EQ(window.StatusPrompt(), "pick: " + simhost::DescribePickQuality(host.LastPick()->quality))
+        << "the pick redone is told again";
+
+    host.Select({host.GetScene().Find("Sphere02")});
+    key(window.Pane(3), VK_DELETE, false);
+    EXPECT_EQ(nullptr, host.GetScene().Find("Sphere02"));
+    EXPECT_EQ(0u, window.StatusReport().find("delete: Sphere02 removed")) << window.StatusReport();
+    key(window.Pane(3), 'Z', true);
+    EXPECT_NE(nullptr, host.GetScene().Find("Sphere02")) << window.StatusReport();
+}
+
 // What the window tells a person is the session report's words, printed
 // with the action before them.
 TEST(WindowPick, EachActionIsEchoedToTheOutput) {
