@@ -21,9 +21,14 @@ void TakeView(PickRecord& record, Viewport* vpt) {
     record.fov = vpt->FieldOfView();
 }
 
+// A view without a window has no pixels: its ray then gives no point. The
+// window is asked for once for each size, as the host expects.
+int WindowWidth(ViewWindow* window) { return window ? window->WidthPixels() : 0; }
+int WindowHeight(ViewWindow* window) { return window ? window->HeightPixels() : 0; }
+
 Ray RayOfPickIn(const PickRecord& record, Viewport* vpt) {
-    const int width = vpt->ViewWindowOf()->WidthPixels();
-    const int height = vpt->ViewWindowOf()->HeightPixels();
+    const int width = WindowWidth(vpt->ViewWindowOf());
+    const int height = WindowHeight(vpt->ViewWindowOf());
     return RayOfPick(record.viewMatrix, record.fov, record.screenPoint, width, height);
 }
 
