@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <unordered_set>
+#include <stdexcept>
 
 #include "simhost/angles.h"
 #include "simhost/call_log.h"
@@ -53,6 +53,16 @@ void AddSpherePoints(float radius, int segments, std::vector<Point3>& points) {
 }
 
 }  // namespace
+
+// Changes -------------------------------------------------------------------------
+
+namespace {
+std::uint64_t clockOfChanges = 0;
+}  // namespace
+
+std::uint64_t ChangeClock() { return clockOfChanges; }
+
+void ChangeStamp::Touch() { tick_ = ++clockOfChanges; }
 
 // Text ---------------------------------------------------------------------------
 
@@ -136,11 +146,36 @@ void SimParams::SetInt(int index, TimeTick t, int value) {
     PutInt(index, t, value);
 }
 
-bool SimParams::Has(int index) const { return values_.count(index) != 0; }
+namespace {
+template <typename Values>
+auto FindIndex(Values& values, int index) {
+    return std::lower_bound(values.begin(), values.end(), index,
+                            [](const auto& value, int i) { return value.first < i; });
+}
+}  // namespace
+
+const Keyed<float>* ParamTable::Find(int index) const {
+    const auto it = FindIndex(values_, index);
+    return it == values_.end() || it->first != index ? nullptr : &it->second;
+}
+
+const Keyed<float>& ParamTable::at(int index) const {
+    const Keyed<float>* keys = Find(index);
+    if (!keys) throw std::out_of_range("no parameter " + std::to_string(index));
+    return *keys;
+}
+
+Keyed<float>& ParamTable::Add(int index) {
+    auto it = FindIndex(values_, index);
+    if (it == values_.end() || it->first != index) it = values_.insert(it, {index, Keyed<float>()});
+    return it->second;
+}
+
+bool SimParams::Has(int index) const { return values_.Find(index) != nullptr; }
 
 float SimParams::Float(int index, TimeTick t) const {
-    auto it = values_.find(index);
-    return it == values_.end() ? 0.0f : it->second.Get(t);
+    const Keyed<float>* keys = values_.Find(index);
+    return keys ? keys->Get(t) : 0.0f;
 }
 
 int SimParams::Int(int index, TimeTick t) const { return static_cast<int>(std::lround(Float(index, t))); }
@@ -150,22 +185,15 @@ void SimParams::Put(int index, TimeTick t, float value) { Store(index, t, value,
 void SimParams::PutInt(int index, TimeTick t, int value) { Store(index, t, static_cast<float>(value), true); }
 
 void SimParams::Store(int index, TimeTick t, float value, bool whole) {
-    Keyed<float>& keys = values_[index];
-    keys.Set(t, value);
-    isInt_[index] = whole;
-    auto slot = std::lower_bound(slots_.begin(), slots_.end(), index,
-                                 [](const Slot& s, int i) { return s.index < i; });
-    if (slot == slots_.end() || slot->index != index) slot = slots_.insert(slot, Slot{index});
-    slot->whole = whole;
-    slot->single = keys.Single();
-    slot->value = keys.Only();
-    slot->keys = &keys;
+    changed_.Touch();
+    values_.Add(index).Set(t, value);
+    const auto w = std::lower_bound(wholes_.begin(), wholes_.end(), index);
+    const bool marked = w != wholes_.end() && *w == index;
+    if (whole && !marked) wholes_.insert(w, index);
+    if (!whole && marked) wholes_.erase(w);
 }
 
-bool SimParams::IsInt(int index) const {
-    auto it = isInt_.find(index);
-    return it != isInt_.end() && it->second;
-}
+bool SimParams::IsInt(int index) const { return std::binary_search(wholes_.begin(), wholes_.end(), index); }
 
 // Objects -------------------------------------------------------------------------
 
@@ -271,7 +299,7 @@ std::string FoldNodeName(const std::string& name) {
     return folded;
 }
 
-bool SameNodeName(const std::string& a, const std::string& b) {
+bool SameNodeName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
@@ -282,27 +310,87 @@ bool SameNodeName(const std::string& a, const std::string& b) {
     return true;
 }
 
-void NodeNameIndex::Add(SimNode* node) { byFoldedName_.emplace(FoldNodeName(node->Name()), node); }
+namespace {
+
+// FNV-1a of the folded name, its bits then spread (splitmix64's finish) so
+// that the low ones, which pick the slot, depend on every character.
+std::uint64_t FoldedNameHash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+    return h ^ (h >> 31);
+}
+
+}  // namespace
+
+void NodeNameIndex::Add(SimNode* node) {
+    if (2 * (count_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
+    Place({FoldedNameHash(node->Name()), node});
+    ++count_;
+}
+
+void NodeNameIndex::Place(const Slot& slot) {
+    std::size_t i = Home(slot.hash);
+    while (slots_[i].node) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = slot;
+}
+
+void NodeNameIndex::Resize(std::size_t slots) {
+    std::vector<Slot> old(slots);
+    old.swap(slots_);
+    for (const Slot& slot : old)
+        if (slot.node) Place(slot);
+}
 
 void NodeNameIndex::Remove(SimNode* node) { Renamed(node, node->Name()); }
 
 void NodeNameIndex::Renamed(SimNode* node, const std::string& oldName) {
-    auto [it, end] = byFoldedName_.equal_range(FoldNodeName(oldName));
-    for (; it != end; ++it)
-        if (it->second == node) {
-            byFoldedName_.erase(it);
-            return;
+    if (slots_.empty()) return;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = Home(FoldedNameHash(oldName));
+    while (slots_[i].node && slots_[i].node != node) i = (i + 1) & mask;
+    if (!slots_[i].node) return;
+    // The slots after it that could not have their own place move up into
+    // the gap, so that no run of taken slots is broken.
+    for (std::size_t j = (i + 1) & mask; slots_[j].node; j = (j + 1) & mask) {
+        const std::size_t home = Home(slots_[j].hash);
+        const bool homeInGap = i <= j ? (home <= i || home > j) : (home <= i && home > j);
+        if (homeInGap) {
+            slots_[i] = slots_[j];
+            i = j;
         }
+    }
+    slots_[i] = Slot();
+    --count_;
 }
 
-SimNode* NodeNameIndex::Find(const std::string& name) const {
-    auto [it, end] = byFoldedName_.equal_range(FoldNodeName(name));
+SimNode* NodeNameIndex::Find(std::string_view name) const {
+    if (slots_.empty()) return nullptr;
+    const std::uint64_t hash = FoldedNameHash(name);
+    SimNode* exact = nullptr;
     SimNode* earliest = nullptr;
-    for (; it != end; ++it) {
-        if (it->second->Name() == name) return it->second;
-        if (!earliest || it->second->Serial() < earliest->Serial()) earliest = it->second;
+    for (std::size_t i = Home(hash); slots_[i].node; i = (i + 1) & (slots_.size() - 1)) {
+        SimNode* node = slots_[i].node;
+        if (slots_[i].hash != hash || !SameNodeName(node->Name(), name)) continue;
+        if (node->Name() == name && (!exact || node->Serial() < exact->Serial())) exact = node;
+        if (!earliest || node->Serial() < earliest->Serial()) earliest = node;
     }
-    return earliest;
+    return exact ? exact : earliest;
+}
+
+void NodeNameIndex::Clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot());
+    count_ = 0;
+}
+
+void NodeNameIndex::Reserve(std::size_t nodes) {
+    std::size_t slots = 16;
+    while (slots < 2 * nodes) slots *= 2;
+    if (slots > slots_.size()) Resize(slots);
 }
 
 // Nodes ---------------------------------------------------------------------------
@@ -318,12 +406,24 @@ SimNode::SimNode(std::string name, SimObject* object, CallLog* log)
     : name_(std::move(name)), serial_(NextSerial()), object_(object), evaluated_(object), log_(log) {}
 
 void SimNode::Rename(const std::string& name) {
+    changed_.Touch();
     const std::string oldName = name_;
     name_ = name;
     if (names_) {
         names_->Renamed(this, oldName);
         names_->Add(this);
     }
+}
+
+std::uint64_t SimNode::LastChange() const {
+    std::uint64_t last = std::max(changed_.Tick(), transform_.LastChange());
+    // Down the wrappers, as Innermost goes.
+    const SimObject* object = object_;
+    for (int depth = 0; object && depth < 64; ++depth) {
+        last = std::max(last, object->LastChange());
+        object = object->Kind() == ObjectKind::Derived ? object->Base() : nullptr;
+    }
+    return last;
 }
 
 Matrix3 SimNode::TransformAt(TimeTick t) const {
@@ -439,7 +539,7 @@ SimNode* Scene::MakeNode(SimObject* object, const std::string& name) {
     return node;
 }
 
-SimNode* Scene::Find(const std::string& name) const { return names_->Find(name); }
+SimNode* Scene::Find(std::string_view name) const { return names_->Find(name); }
 
 void Scene::Reserve(std::size_t nodes) {
     nodes_.reserve(nodes_.size() + nodes);
@@ -449,10 +549,18 @@ void Scene::Reserve(std::size_t nodes) {
 
 void Scene::Select(const std::vector<SimNode*>& nodes) {
     selection_.clear();
-    std::unordered_set<const SimNode*> seen;
-    seen.reserve(nodes.size());
-    for (SimNode* node : nodes)
-        if (seen.insert(node).second) selection_.push_back(node);
+    // Sorted, the nodes named more than once lie side by side; then the
+    // first of each is kept, in the order given.
+    std::vector<std::pair<const SimNode*, std::size_t>> sorted;
+    sorted.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) sorted.push_back({nodes[i], i});
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<bool> again(nodes.size());
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        if (sorted[i].first == sorted[i - 1].first) again[sorted[i].second] = true;
+    selection_.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (!again[i]) selection_.push_back(nodes[i]);
 }
 
 void Scene::Delete(SimNode* node) {
@@ -462,6 +570,7 @@ void Scene::Delete(SimNode* node) {
     auto it = std::lower_bound(nodes_.begin(), nodes_.end(), node,
                                [](const auto& n, const SimNode* x) { return n->Serial() < x->Serial(); });
     if (it == nodes_.end() || it->get() != node) return;
+    changed_.Touch();
     names_->Remove(node);
     node->names_ = nullptr;
     deleted_.push_back(std::move(*it));
@@ -469,6 +578,7 @@ void Scene::Delete(SimNode* node) {
 }
 
 void Scene::Clear() {
+    changed_.Touch();
     for (auto& node : nodes_) {
         node->names_ = nullptr;
         deleted_.push_back(std::move(node));
@@ -477,6 +587,23 @@ void Scene::Clear() {
     names_->Clear();
     selection_.clear();
     time_ = 0;
+}
+
+void Scene::Adopt(Scene&& other) {
+    Clear();
+    for (auto& object : other.objects_) objects_.push_back(std::move(object));
+    other.objects_.clear();
+    nodes_ = std::move(other.nodes_);
+    other.nodes_.clear();
+    // The nodes point to their scene's index: it comes with them.
+    names_.swap(other.names_);
+    other.names_->Clear();
+    selection_ = std::move(other.selection_);
+    other.selection_.clear();
+    time_ = other.time_;
+    other.time_ = 0;
+    for (auto& node : other.deleted_) deleted_.push_back(std::move(node));
+    other.deleted_.clear();
 }
 
 }  // namespace simhost
