@@ -37,10 +37,10 @@ bool Resized(const NodeSnapshot& x, const NodeSnapshot& y) {
     return !sameValues && ParametersText(x) != ParametersText(y);
 }
 
-std::string JoinNames(const std::vector<std::string>& names, std::size_t shown = std::string::npos) {
+std::string JoinNames(const std::vector<std::string>& names) {
     if (names.empty()) return "none";
     std::string text;
-    for (std::size_t i = 0; i < names.size() && i < shown; ++i) text += (text.empty() ? "" : ", ") + names[i];
+    for (const auto& n : names) text += (text.empty() ? "" : ", ") + n;
     return text;
 }
 
@@ -53,15 +53,22 @@ std::string GroupedDigits(std::size_t number) {
 
 // A long selection by its first names: a person reads the count, not a
 // hundred thousand names.
-std::string SelectionText(const std::vector<std::string>& names) {
-    if (names.size() <= SelectionNamesShown) return JoinNames(names);
-    return JoinNames(names, SelectionNamesShown) + ", ... and " + GroupedDigits(names.size() - SelectionNamesShown) +
-           " more";
+std::string SelectionText(const SelectionSnapshot* selection) {
+    const std::size_t count = selection ? selection->size() : 0;
+    if (count == 0) return "none";
+    std::string text;
+    for (std::size_t i = 0; i < count && i < SelectionNamesShown; ++i) {
+        if (i) text += ", ";
+        text += selection->Name(i);
+    }
+    if (count > SelectionNamesShown) text += ", ... and " + GroupedDigits(count - SelectionNamesShown) + " more";
+    return text;
 }
 
-const std::vector<std::string>& SelectedNames(const HostSnapshot& s) {
-    static const std::vector<std::string> none;
-    return s.selection ? s.selection->names : none;
+bool SameSelection(const HostSnapshot& a, const HostSnapshot& b) {
+    if (a.selection == b.selection) return true;
+    const SelectionSnapshot none;
+    return (a.selection ? *a.selection : none).SameNames(b.selection ? *b.selection : none);
 }
 
 std::vector<PanelControlSnapshot> PanelState(Host& host) {
@@ -275,8 +282,12 @@ std::shared_ptr<const SelectionSnapshot> SnapshotSelection(Scene& scene, const L
         return before;
     auto made = std::make_shared<SelectionSnapshot>();
     made->nodes.assign(selected.begin(), selected.end());
-    made->names.reserve(selected.size());
-    for (const SimNode* node : selected) made->names.push_back(node->Name());
+    made->ends.reserve(selected.size());
+    made->text.reserve(selected.size() * 16);
+    for (const SimNode* node : selected) {
+        made->text += node->Name();
+        made->ends.push_back(std::uint32_t(made->text.size()));
+    }
     made->tick = now;
     return made;
 }
@@ -454,8 +465,7 @@ std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before,
     removedUpTo(UINT64_MAX);
     for (const NodeSnapshot* n : removed) lines.push_back("removed " + n->name);
 
-    if (before.selection != after.selection && SelectedNames(before) != SelectedNames(after))
-        lines.push_back("selection: " + SelectionText(SelectedNames(after)));
+    if (!SameSelection(before, after)) lines.push_back("selection: " + SelectionText(after.selection.get()));
     if (before.time != after.time) lines.push_back("time: " + std::to_string(after.time));
     if (before.grid != after.grid) lines.push_back("active grid: " + (after.grid.empty() ? "home grid" : after.grid));
     if (before.activeViewport != after.activeViewport)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "simhost/host.h"
@@ -75,11 +76,21 @@ private:
 };
 
 // The names of the selection, in order, shared by the snapshots that find
-// the same nodes selected under the same names.
+// the same nodes selected under the same names. The names lie end to end in
+// one text: a selection of a hundred thousand is two lists, not a hundred
+// thousand strings.
 struct SelectionSnapshot {
     std::vector<const SimNode*> nodes;
-    std::vector<std::string> names;
-    std::uint64_t tick = 0;  // the change clock when it was made
+    std::string text;                // every name, end to end
+    std::vector<std::uint32_t> ends;  // where each name ends in the text
+    std::uint64_t tick = 0;           // the change clock when it was made
+
+    std::size_t size() const { return ends.size(); }
+    std::string_view Name(std::size_t i) const {
+        const std::uint32_t start = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(text).substr(start, ends[i] - start);
+    }
+    bool SameNames(const SelectionSnapshot& o) const { return ends == o.ends && text == o.text; }
 };
 
 struct PanelControlSnapshot {

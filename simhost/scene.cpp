@@ -327,9 +327,31 @@ std::uint64_t FoldedNameHash(std::string_view name) {
 
 }  // namespace
 
+NodeNameIndex::Slot NodeNameIndex::SlotOf(SimNode* node) {
+    Slot slot;
+    const std::string& name = node->Name();
+    slot.hash = FoldedNameHash(name);
+    slot.node = node;
+    if (name.size() <= sizeof slot.folded) {
+        slot.length = std::uint8_t(name.size());
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const char c = name[i];
+            slot.folded[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        }
+    }
+    return slot;
+}
+
+// Whether the slot's node is named `name` by the rule of FoldNodeName.
+bool NodeNameIndex::Names(const Slot& slot, std::uint64_t hash, std::string_view name) {
+    if (slot.hash != hash) return false;
+    if (slot.length == Slot::Long) return SameNodeName(slot.node->Name(), name);
+    return slot.length == name.size() && SameNodeName(std::string_view(slot.folded, slot.length), name);
+}
+
 void NodeNameIndex::Add(SimNode* node) {
     if (2 * (count_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
-    Place({FoldedNameHash(node->Name()), node});
+    Place(SlotOf(node));
     ++count_;
 }
 
@@ -371,14 +393,26 @@ void NodeNameIndex::Renamed(SimNode* node, const std::string& oldName) {
 SimNode* NodeNameIndex::Find(std::string_view name) const {
     if (slots_.empty()) return nullptr;
     const std::uint64_t hash = FoldedNameHash(name);
+    // One node of the name is the one, whatever its case; of several, the
+    // one of exactly that name, else the earliest made.
+    SimNode* first = nullptr;
     SimNode* exact = nullptr;
     SimNode* earliest = nullptr;
-    for (std::size_t i = Home(hash); slots_[i].node; i = (i + 1) & (slots_.size() - 1)) {
-        SimNode* node = slots_[i].node;
-        if (slots_[i].hash != hash || !SameNodeName(node->Name(), name)) continue;
+    auto consider = [&](SimNode* node) {
         if (node->Name() == name && (!exact || node->Serial() < exact->Serial())) exact = node;
         if (!earliest || node->Serial() < earliest->Serial()) earliest = node;
+    };
+    int found = 0;
+    for (std::size_t i = Home(hash); slots_[i].node; i = (i + 1) & (slots_.size() - 1)) {
+        if (!Names(slots_[i], hash, name)) continue;
+        if (++found == 1) {
+            first = slots_[i].node;
+            continue;
+        }
+        if (found == 2) consider(first);
+        consider(slots_[i].node);
     }
+    if (found <= 1) return first;
     return exact ? exact : earliest;
 }
 
@@ -548,19 +582,22 @@ void Scene::Reserve(std::size_t nodes) {
 }
 
 void Scene::Select(const std::vector<SimNode*>& nodes) {
+    // Each call marks the nodes it takes, so that one named again is seen
+    // without a search.
+    static std::uint64_t round = 0;
+    ++round;
     selection_.clear();
-    // Sorted, the nodes named more than once lie side by side; then the
-    // first of each is kept, in the order given.
-    std::vector<std::pair<const SimNode*, std::size_t>> sorted;
-    sorted.reserve(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) sorted.push_back({nodes[i], i});
-    std::sort(sorted.begin(), sorted.end());
-    std::vector<bool> again(nodes.size());
-    for (std::size_t i = 1; i < sorted.size(); ++i)
-        if (sorted[i].first == sorted[i - 1].first) again[sorted[i].second] = true;
     selection_.reserve(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-        if (!again[i]) selection_.push_back(nodes[i]);
+    bool none = false;
+    for (SimNode* node : nodes) {
+        if (!node) {
+            if (!none) selection_.push_back(node);
+            none = true;
+        } else if (node->selectionRound_ != round) {
+            node->selectionRound_ = round;
+            selection_.push_back(node);
+        }
+    }
 }
 
 void Scene::Delete(SimNode* node) {

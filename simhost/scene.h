@@ -24,9 +24,11 @@ std::string FoldNodeName(const std::string& name);
 bool SameNodeName(std::string_view a, std::string_view b);
 
 // The scene's nodes by name, kept as nodes are made, renamed and removed.
-// An open table of slots, each a node and the hash of its folded name,
-// probed one after another from where the hash points: a lookup reads a
-// slot or two and the node it finds, and adding a node allocates nothing.
+// An open table of slots, each a node, the hash of its folded name and, when
+// short, the folded name itself, probed one after another from where the
+// hash points. A lookup of a short name that one node has reads a slot or
+// two and not the node (in a large scene, each node read is a wait on
+// memory); adding a node allocates nothing.
 class NodeNameIndex {
 public:
     void Add(SimNode* node);
@@ -40,7 +42,12 @@ private:
     struct Slot {
         std::uint64_t hash = 0;
         SimNode* node = nullptr;  // none: the slot is free
+        static constexpr std::uint8_t Long = 0xFF;
+        std::uint8_t length = Long;  // of the folded name held here, or Long when it is not
+        char folded[15];
     };
+    static Slot SlotOf(SimNode* node);
+    static bool Names(const Slot& slot, std::uint64_t hash, std::string_view name);
     std::size_t Home(std::uint64_t hash) const { return std::size_t(hash) & (slots_.size() - 1); }
     void Place(const Slot& slot);
     void Resize(std::size_t slots);
@@ -295,6 +302,7 @@ private:
     ObjectState evaluated_;
     CallLog* log_;
     ChangeStamp changed_;  // of its name
+    std::uint64_t selectionRound_ = 0;  // the last Scene::Select that took it
 };
 
 // Nodes and objects, the ordered selection and the current time. The scene
