@@ -277,8 +277,9 @@ std::shared_ptr<const SelectionSnapshot> SnapshotSelection(Scene& scene, const L
                                                            std::uint64_t now) {
     const std::vector<SimNode*>& selected = scene.Selection();
     const auto& before = last.selection;
-    if (before && std::equal(before->nodes.begin(), before->nodes.end(), selected.begin(), selected.end()) &&
-        std::all_of(selected.begin(), selected.end(), [&](const SimNode* n) { return n->LastRename() <= before->tick; }))
+    // No node made or renamed since: the same nodes have the same names.
+    if (before && LastNaming() <= before->tick &&
+        std::equal(before->nodes.begin(), before->nodes.end(), selected.begin(), selected.end()))
         return before;
     auto made = std::make_shared<SelectionSnapshot>();
     made->nodes.assign(selected.begin(), selected.end());

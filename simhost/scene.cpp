@@ -58,9 +58,12 @@ void AddSpherePoints(float radius, int segments, std::vector<Point3>& points) {
 
 namespace {
 std::uint64_t clockOfChanges = 0;
+std::uint64_t lastNaming = 0;
 }  // namespace
 
 std::uint64_t ChangeClock() { return clockOfChanges; }
+
+std::uint64_t LastNaming() { return lastNaming; }
 
 void ChangeStamp::Touch() { tick_ = ++clockOfChanges; }
 
@@ -437,10 +440,13 @@ std::uint64_t NextSerial() {
 }  // namespace
 
 SimNode::SimNode(std::string name, SimObject* object, CallLog* log)
-    : name_(std::move(name)), serial_(NextSerial()), object_(object), evaluated_(object), log_(log) {}
+    : name_(std::move(name)), serial_(NextSerial()), object_(object), evaluated_(object), log_(log) {
+    lastNaming = changed_.Tick();
+}
 
 void SimNode::Rename(const std::string& name) {
     changed_.Touch();
+    lastNaming = changed_.Tick();
     const std::string oldName = name_;
     name_ = name;
     if (names_) {

@@ -82,6 +82,9 @@ Matrix3 LookAtTransform(const Point3& eye, const Point3& target);
 // next tick, so that whoever noted the clock can tell what changed since by
 // comparing ticks. One clock for the host's one UI thread.
 std::uint64_t ChangeClock();  // the last tick given
+// The tick at which a node was last made or renamed, anywhere: names the
+// host noted stay so while this is no later.
+std::uint64_t LastNaming();
 
 // When a thing last changed. A copy is a change too: whatever it is copied
 // into now holds other values than before.
@@ -282,7 +285,6 @@ public:
     // the node changed: its name, its transform keys, its object's (or the
     // objects under it) points, base and parameters. A new node is a change.
     std::uint64_t LastChange() const;
-    std::uint64_t LastRename() const { return changed_.Tick(); }  // or when it was made
 
     // SceneNode, as a plug-in sees it (logged)
     const char* NodeName() override;

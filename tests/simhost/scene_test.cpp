@@ -390,7 +390,9 @@ TEST_F(SceneTest, TheNameIndexFindsEveryNameLeftAfterManyGo) {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const bool kept = i % 3 == 1, renamed = kept && (i - 1) % 6 == 0;
         EXPECT_EQ(kept && !renamed ? nodes[i] : nullptr, scene.Find(names[i])) << names[i];
-        if (renamed) EXPECT_EQ(nodes[i], scene.Find("r" + names[i])) << "R" << names[i];
+        if (renamed) {
+            EXPECT_EQ(nodes[i], scene.Find("r" + names[i])) << "R" << names[i];
+        }
     }
 }
 
