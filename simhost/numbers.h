@@ -5,18 +5,18 @@
 // optional exponent ("-2.5", "1e3", ".5"); no hex, no "inf" or "nan", no
 // spaces. A whole number is an optional sign and digits.
 
-#include <string>
+#include <string_view>
 
 namespace simhost {
 
-bool IsDecimalNumber(const std::string& word);
-bool IsDecimalWhole(const std::string& word);
+bool IsDecimalNumber(std::string_view word);
+bool IsDecimalWhole(std::string_view word);
 
 // A decimal number that a float holds: false, with `value` untouched, for
 // any other word and for one too large for a float. One too small for a
 // float reads as the nearest it holds.
-bool ReadNumber(const std::string& word, float& value);
+bool ReadNumber(std::string_view word, float& value);
 // A whole number within 32 bits; false, with `value` untouched, otherwise.
-bool ReadWhole(const std::string& word, long& value);
+bool ReadWhole(std::string_view word, long& value);
 
 }  // namespace simhost

@@ -22,30 +22,26 @@ bool Near(const Point3& a, const Point3& b, float tolerance) {
     return Near(a.x, b.x, tolerance) && Near(a.y, b.y, tolerance) && Near(a.z, b.z, tolerance);
 }
 
-std::string KeysText(const HostSnapshot& s, const NodeSnapshot& n) {
+std::string KeysText(const NodeSnapshot& n) {
     std::string text;
-    for (std::uint32_t i = 0; i < n.keyCount; ++i) text += (text.empty() ? "" : ", ") + std::to_string(s.keys[n.firstKey + i]);
+    for (std::uint32_t i = 0; i < n.keyCount; ++i) text += (text.empty() ? "" : ", ") + std::to_string(n.keys[i]);
     return text;
 }
 
-bool SameKeys(const HostSnapshot& a, const NodeSnapshot& x, const HostSnapshot& b, const NodeSnapshot& y) {
-    return std::equal(a.keys.begin() + x.firstKey, a.keys.begin() + x.firstKey + x.keyCount,
-                      b.keys.begin() + y.firstKey, b.keys.begin() + y.firstKey + y.keyCount);
+bool SameKeys(const NodeSnapshot& x, const NodeSnapshot& y) {
+    return std::equal(x.keys, x.keys + x.keyCount, y.keys, y.keys + y.keyCount);
 }
 
-std::string ParametersText(const HostSnapshot& s, const NodeSnapshot& n) {
-    return ParametersText(n.facts, s.parameters.data() + n.firstParameter, n.parameterCount);
-}
+std::string ParametersText(const NodeSnapshot& n) { return ParametersText(n.facts, n.parameters, n.parameterCount); }
 
 // Whether the line would show other parameters: the values first, the words
 // only where the values differ (a change below the printed digits is none).
-bool Resized(const HostSnapshot& a, const NodeSnapshot& x, const HostSnapshot& b, const NodeSnapshot& y) {
-    const bool sameValues =
-        x.facts.hasObject == y.facts.hasObject && x.facts.shownKind == y.facts.shownKind &&
-        x.facts.meshPoints == y.facts.meshPoints &&
-        std::equal(a.parameters.begin() + x.firstParameter, a.parameters.begin() + x.firstParameter + x.parameterCount,
-                   b.parameters.begin() + y.firstParameter, b.parameters.begin() + y.firstParameter + y.parameterCount);
-    return !sameValues && ParametersText(a, x) != ParametersText(b, y);
+bool Resized(const NodeSnapshot& x, const NodeSnapshot& y) {
+    const bool sameValues = x.facts.hasObject == y.facts.hasObject && x.facts.shownKind == y.facts.shownKind &&
+                            x.facts.meshPoints == y.facts.meshPoints &&
+                            std::equal(x.parameters, x.parameters + x.parameterCount, y.parameters,
+                                       y.parameters + y.parameterCount);
+    return !sameValues && ParametersText(x) != ParametersText(y);
 }
 
 std::string JoinNames(const std::vector<std::string>& names) {
@@ -53,6 +49,33 @@ std::string JoinNames(const std::vector<std::string>& names) {
     std::string text;
     for (const auto& n : names) text += (text.empty() ? "" : ", ") + n;
     return text;
+}
+
+// 99980 as "99,980".
+std::string GroupedDigits(std::size_t number) {
+    std::string digits = std::to_string(number);
+    for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+    return digits;
+}
+
+// A long selection by its first names: a person reads the count, not a
+// hundred thousand names.
+std::string SelectionText(const SelectionSnapshot* selection) {
+    const std::size_t count = selection ? selection->size() : 0;
+    if (count == 0) return "none";
+    std::string text;
+    for (std::size_t i = 0; i < count && i < SelectionNamesShown; ++i) {
+        if (i) text += ", ";
+        text += selection->Name(i);
+    }
+    if (count > SelectionNamesShown) text += ", ... and " + GroupedDigits(count - SelectionNamesShown) + " more";
+    return text;
+}
+
+bool SameSelection(const HostSnapshot& a, const HostSnapshot& b) {
+    if (a.selection == b.selection) return true;
+    const SelectionSnapshot none;
+    return (a.selection ? *a.selection : none).SameNames(b.selection ? *b.selection : none);
 }
 
 // The controls whose changes the report tells: labels, spinners and check buttons.
@@ -64,21 +87,187 @@ std::vector<PanelControlSnapshot> PanelState(Host& host) {
     return controls;
 }
 
-// The long lists of snapshots gone, for the next ones: at 100,000 nodes a
-// snapshot's lists fill some 20 MB, which the system would otherwise find,
-// clear and hand over page by page for every snapshot.
-struct SpareLists {
-    std::vector<NodeSnapshot> nodes;
-    std::vector<ParameterValue> parameters;
-    std::vector<TimeTick> keys;
-    std::vector<std::string> selection;
-};
-constexpr std::size_t kSpareSets = 2;        // a report's before and after
-constexpr std::size_t kWorthKeeping = 1024;  // nodes; smaller lists cost nothing to make
+// Snapshots ----------------------------------------------------------------------
 
-std::vector<SpareLists>& Spares() {
-    static auto* spares = new std::vector<SpareLists>;  // never destroyed: no order at exit to mind
-    return *spares;
+constexpr std::size_t kBlockNodes = 512;
+
+// What the last snapshot taken, by any host, holds: the next one shares what
+// is still so. Nodes are known by serial and changes by the one change
+// clock, so a block of another scene is never mistaken for one of this.
+struct LastSnapshot {
+    NodeList nodes;
+    std::shared_ptr<const SelectionSnapshot> selection;
+    std::uint64_t tick = 0;
+    TimeTick time = 0;
+};
+
+LastSnapshot& Last() {
+    static auto* last = new LastSnapshot;  // never destroyed: no order at exit to mind
+    return *last;
+}
+
+bool AnyParameterTimed(const SimNode& node) {
+    const SimObject* shown = node.Object() ? node.Object()->Innermost() : nullptr;
+    if (!shown) return false;
+    for (const auto& param : shown->Params().All())
+        if (!param.second.Single() && !param.second.Empty()) return true;
+    return false;
+}
+
+// Whether a block's entry still tells the node as it is at time t.
+bool StillSo(const NodeSnapshot& entry, const NodeBlock& block, const SimNode& node, TimeTick t) {
+    return node.LastChange() <= block.tick && (block.time == t || !entry.timed);
+}
+
+// Whether the scene's nodes from `first` on are those of the block, each as it was.
+bool BlockStillSo(const NodeBlock& block, const std::vector<std::unique_ptr<SimNode>>& nodes, std::size_t first,
+                  TimeTick t) {
+    if (nodes.size() - first < block.nodes.size()) return false;
+    for (std::size_t k = 0; k < block.nodes.size(); ++k) {
+        const NodeSnapshot& entry = block.nodes[k];
+        const SimNode& node = *nodes[first + k];
+        if (&node != entry.node || node.Serial() != entry.serial || !StillSo(entry, block, node, t)) return false;
+    }
+    return true;
+}
+
+// A new block, node by node: each told afresh or copied from a block of before.
+class BlockMaker {
+public:
+    BlockMaker(TimeTick t, std::uint64_t tick) : time_(t), tick_(tick) {}
+
+    bool Empty() const { return !block_ || block_->nodes.empty(); }
+    std::size_t Size() const { return block_ ? block_->nodes.size() : 0; }
+
+    void Tell(const SimNode& node) {
+        NodeSnapshot& n = Next();
+        n.node = &node;
+        n.serial = node.Serial();
+        n.name = node.Name();
+        n.facts = FactsOf(node, time_, block_->parameters, &block_->keys);
+        Close(n);
+        n.timed = n.keyCount > 1 || AnyParameterTimed(node);
+    }
+    void Copy(const NodeSnapshot& entry) {
+        NodeSnapshot& n = Next();
+        n = entry;
+        block_->parameters.insert(block_->parameters.end(), entry.parameters, entry.parameters + entry.parameterCount);
+        block_->keys.insert(block_->keys.end(), entry.keys, entry.keys + entry.keyCount);
+        Close(n);
+    }
+    // The block made: its entries now point into its own lists, which stay as they are.
+    std::shared_ptr<const NodeBlock> Finish() {
+        for (std::size_t i = 0; i < block_->nodes.size(); ++i) {
+            NodeSnapshot& n = block_->nodes[i];
+            n.parameters = block_->parameters.data() + starts_[i].first;
+            n.keys = block_->keys.data() + starts_[i].second;
+        }
+        starts_.clear();
+        return std::move(block_);
+    }
+
+private:
+    NodeSnapshot& Next() {
+        if (!block_) {
+            block_ = std::make_shared<NodeBlock>();
+            block_->nodes.reserve(kBlockNodes);
+            block_->parameters.reserve(kBlockNodes * 3);
+            block_->keys.reserve(kBlockNodes);
+            block_->tick = tick_;
+            block_->time = time_;
+        }
+        starts_.push_back({block_->parameters.size(), block_->keys.size()});
+        return block_->nodes.emplace_back();
+    }
+    void Close(NodeSnapshot& n) {
+        n.parameterCount = std::uint32_t(block_->parameters.size() - starts_.back().first);
+        n.keyCount = std::uint32_t(block_->keys.size() - starts_.back().second);
+        n.parameters = nullptr;  // until Finish: the lists may move as they grow
+        n.keys = nullptr;
+    }
+
+    TimeTick time_;
+    std::uint64_t tick_;
+    std::shared_ptr<NodeBlock> block_;
+    std::vector<std::pair<std::size_t, std::size_t>> starts_;  // of each entry in the lists
+};
+
+// Steps through a node list's entries, block by block.
+struct ListCursor {
+    const NodeList::Blocks& blocks;
+    std::size_t block = 0, node = 0;
+
+    bool AtEnd() const { return block == blocks.size(); }
+    const NodeSnapshot& Entry() const { return blocks[block]->nodes[node]; }
+    void Next() {
+        if (++node == blocks[block]->nodes.size()) {
+            node = 0;
+            ++block;
+        }
+    }
+};
+
+NodeList SnapshotNodes(Scene& scene, const LastSnapshot& last, std::uint64_t now) {
+    const auto& nodes = scene.Nodes();
+    const TimeTick t = scene.Time();
+    const NodeList& before = last.nodes;
+    // Nothing changed anywhere since: the same nodes are as they were. Two
+    // scenes never share a node, so the first and last tell the scene.
+    const bool sameNodes = before.size() == nodes.size() &&
+                           (nodes.empty() || (before[0].node == nodes.front().get() &&
+                                              before[0].serial == nodes.front()->Serial() &&
+                                              before[before.size() - 1].node == nodes.back().get() &&
+                                              before[before.size() - 1].serial == nodes.back()->Serial()));
+    if (now == last.tick && t == last.time && sameNodes) return before;
+
+    NodeList::Blocks blocks;
+    BlockMaker made(t, now);
+    auto finish = [&] {
+        if (!made.Empty()) blocks.push_back(made.Finish());
+    };
+    ListCursor old{before.blocks()};
+    for (std::size_t i = 0; i < nodes.size();) {
+        const SimNode& node = *nodes[i];
+        while (!old.AtEnd() && old.Entry().serial < node.Serial()) old.Next();  // nodes gone since
+        const bool known = !old.AtEnd() && old.Entry().serial == node.Serial() && old.Entry().node == &node;
+        if (known && old.node == 0) {
+            finish();
+            const auto& block = before.blocks()[old.block];
+            if (BlockStillSo(*block, nodes, i, t)) {
+                blocks.push_back(block);
+                i += block->nodes.size();
+                ++old.block;
+                continue;
+            }
+        }
+        if (known && StillSo(old.Entry(), *before.blocks()[old.block], node, t)) made.Copy(old.Entry());
+        else made.Tell(node);
+        if (known) old.Next();
+        if (made.Size() == kBlockNodes) finish();
+        ++i;
+    }
+    finish();
+    return NodeList(std::move(blocks));
+}
+
+std::shared_ptr<const SelectionSnapshot> SnapshotSelection(Scene& scene, const LastSnapshot& last,
+                                                           std::uint64_t now) {
+    const std::vector<SimNode*>& selected = scene.Selection();
+    const auto& before = last.selection;
+    // No node made or renamed since: the same nodes have the same names.
+    if (before && LastNaming() <= before->tick &&
+        std::equal(before->nodes.begin(), before->nodes.end(), selected.begin(), selected.end()))
+        return before;
+    auto made = std::make_shared<SelectionSnapshot>();
+    made->nodes.assign(selected.begin(), selected.end());
+    made->ends.reserve(selected.size());
+    made->text.reserve(selected.size() * 16);
+    for (const SimNode* node : selected) {
+        made->text += node->Name();
+        made->ends.push_back(std::uint32_t(made->text.size()));
+    }
+    made->tick = now;
+    return made;
 }
 
 // How a message box was answered, from what it returned.
@@ -148,47 +337,40 @@ std::string ViewText(Host& host, int index) {
     return text;
 }
 
-std::string DescribeNode(const HostSnapshot& snapshot, const NodeSnapshot& node) {
-    return DescribeNode(node.name, node.facts, snapshot.parameters.data() + node.firstParameter, node.parameterCount);
+std::string DescribeNode(const HostSnapshot&, const NodeSnapshot& node) {
+    return DescribeNode(node.name, node.facts, node.parameters, node.parameterCount);
 }
 
-HostSnapshot::~HostSnapshot() {
-    if (nodes.capacity() < kWorthKeeping || Spares().size() >= kSpareSets) return;
-    nodes.clear();
-    parameters.clear();
-    keys.clear();
-    selection.clear();
-    Spares().push_back({std::move(nodes), std::move(parameters), std::move(keys), std::move(selection)});
+NodeList::NodeList(Blocks blocks) : blocks_(std::move(blocks)) {
+    starts_.reserve(blocks_.size());
+    for (const auto& block : blocks_) {
+        starts_.push_back(size_);
+        size_ += block->nodes.size();
+    }
+}
+
+const NodeSnapshot& NodeList::operator[](std::size_t i) const {
+    const std::size_t block = std::size_t(std::upper_bound(starts_.begin(), starts_.end(), i) - starts_.begin()) - 1;
+    return blocks_[block]->nodes[i - starts_[block]];
+}
+
+NodeList::const_iterator& NodeList::const_iterator::operator++() {
+    if (++node_ == (*blocks_)[block_]->nodes.size()) {
+        node_ = 0;
+        ++block_;
+    }
+    return *this;
 }
 
 HostSnapshot TakeSnapshot(Host& host) {
     HostSnapshot s;
     Scene& scene = host.GetScene();
-    if (!Spares().empty() && scene.Nodes().size() >= kWorthKeeping) {
-        SpareLists& spare = Spares().back();
-        s.nodes = std::move(spare.nodes);
-        s.parameters = std::move(spare.parameters);
-        s.keys = std::move(spare.keys);
-        s.selection = std::move(spare.selection);
-        Spares().pop_back();
-    }
+    LastSnapshot& last = Last();
+    const std::uint64_t now = ChangeClock();
     s.time = scene.Time();
-    s.nodes.reserve(scene.Nodes().size());
-    s.parameters.reserve(scene.Nodes().size() * 3);
-    s.keys.reserve(scene.Nodes().size());
-    for (const auto& node : scene.Nodes()) {
-        NodeSnapshot& n = s.nodes.emplace_back();
-        n.node = node.get();
-        n.serial = node->Serial();
-        n.name = node->Name();
-        n.firstParameter = std::uint32_t(s.parameters.size());
-        n.firstKey = std::uint32_t(s.keys.size());
-        n.facts = FactsOf(*node, s.time, s.parameters, &s.keys);
-        n.parameterCount = std::uint32_t(s.parameters.size()) - n.firstParameter;
-        n.keyCount = std::uint32_t(s.keys.size()) - n.firstKey;
-    }
-    s.selection.reserve(scene.Selection().size());
-    for (SimNode* node : scene.Selection()) s.selection.push_back(node->Name());
+    s.nodes = SnapshotNodes(scene, last, now);
+    s.selection = SnapshotSelection(scene, last, now);
+    last = {s.nodes, s.selection, now, s.time};
     s.activeViewport = host.ActiveViewportIndex();
     for (int i = 0; i < host.ViewportCount(); ++i) s.views.push_back(ViewText(host, i));
     s.grid = host.ActiveGrid() ? host.ActiveGrid()->Name() : "";
@@ -231,38 +413,50 @@ std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before,
     }
 
     // Nodes: made, removed, renamed, moved, turned, scaled, changed. Both
-    // lists are in the order of the nodes' serials: one walk matches them.
+    // lists are in the order of the nodes' serials: one walk matches them,
+    // and passes over the blocks they share, which hold nothing changed.
     std::vector<const NodeSnapshot*> removed;
-    std::size_t next = 0;
-    for (const NodeSnapshot& n : after.nodes) {
-        while (next < before.nodes.size() && before.nodes[next].serial < n.serial) removed.push_back(&before.nodes[next++]);
-        if (next == before.nodes.size() || before.nodes[next].serial != n.serial) {
-            lines.push_back("made " + DescribeNode(after, n));
-            for (const std::string& line : PickLines(host, n.node)) lines.push_back(line);
+    ListCursor old{before.nodes.blocks()};
+    auto removedUpTo = [&](std::uint64_t serial) {
+        for (; !old.AtEnd() && old.Entry().serial < serial; old.Next()) removed.push_back(&old.Entry());
+    };
+    for (const auto& block : after.nodes.blocks()) {
+        removedUpTo(block->nodes.front().serial);
+        if (!old.AtEnd() && old.node == 0 && old.blocks[old.block] == block) {
+            ++old.block;
             continue;
         }
-        const NodeSnapshot* old = &before.nodes[next++];
-        if (old->name != n.name) lines.push_back("renamed " + old->name + " to " + n.name);
-        std::vector<std::string> verbs;
-        if (!(old->facts.transform == n.facts.transform)) {
-            const TransformParts was = DecomposeTransform(old->facts.transform);
-            const TransformParts is = DecomposeTransform(n.facts.transform);
-            if (!Near(was.position, is.position, 1e-4f)) verbs.push_back("moved");
-            if (!Near(was.rotationDegrees, is.rotationDegrees, 1e-3f)) verbs.push_back("turned");
-            if (!Near(was.scale, is.scale, 1e-5f)) verbs.push_back("scaled");
+        for (const NodeSnapshot& n : block->nodes) {
+            removedUpTo(n.serial);
+            if (old.AtEnd() || old.Entry().serial != n.serial) {
+                lines.push_back("made " + DescribeNode(after, n));
+                for (const std::string& line : PickLines(host, n.node)) lines.push_back(line);
+                continue;
+            }
+            const NodeSnapshot* was = &old.Entry();
+            old.Next();
+            if (was->name != n.name) lines.push_back("renamed " + was->name + " to " + n.name);
+            std::vector<std::string> verbs;
+            if (!(was->facts.transform == n.facts.transform)) {
+                const TransformParts from = DecomposeTransform(was->facts.transform);
+                const TransformParts to = DecomposeTransform(n.facts.transform);
+                if (!Near(from.position, to.position, 1e-4f)) verbs.push_back("moved");
+                if (!Near(from.rotationDegrees, to.rotationDegrees, 1e-3f)) verbs.push_back("turned");
+                if (!Near(from.scale, to.scale, 1e-5f)) verbs.push_back("scaled");
+            }
+            if (Resized(*was, n)) verbs.push_back("resized");
+            if (!verbs.empty()) {
+                std::string verb = verbs[0];
+                for (std::size_t i = 1; i < verbs.size(); ++i) verb += (i + 1 == verbs.size() ? " and " : ", ") + verbs[i];
+                lines.push_back(verb + " " + DescribeNode(after, n));
+            }
+            if (!SameKeys(*was, n)) lines.push_back(n.name + " has transform keys at " + KeysText(n));
         }
-        if (Resized(before, *old, after, n)) verbs.push_back("resized");
-        if (!verbs.empty()) {
-            std::string verb = verbs[0];
-            for (std::size_t i = 1; i < verbs.size(); ++i) verb += (i + 1 == verbs.size() ? " and " : ", ") + verbs[i];
-            lines.push_back(verb + " " + DescribeNode(after, n));
-        }
-        if (!SameKeys(before, *old, after, n)) lines.push_back(n.name + " has transform keys at " + KeysText(after, n));
     }
-    while (next < before.nodes.size()) removed.push_back(&before.nodes[next++]);
+    removedUpTo(UINT64_MAX);
     for (const NodeSnapshot* n : removed) lines.push_back("removed " + n->name);
 
-    if (before.selection != after.selection) lines.push_back("selection: " + JoinNames(after.selection));
+    if (!SameSelection(before, after)) lines.push_back("selection: " + SelectionText(after.selection.get()));
     if (before.time != after.time) lines.push_back("time: " + std::to_string(after.time));
     if (before.grid != after.grid) lines.push_back("active grid: " + (after.grid.empty() ? "home grid" : after.grid));
     if (before.activeViewport != after.activeViewport)

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <unordered_set>
+#include <stdexcept>
 
 #include "simhost/angles.h"
 #include "simhost/call_log.h"
@@ -84,6 +84,19 @@ Point3 UnitDifference(const Point3& from, const Point3& to) {
 }
 
 }  // namespace
+
+// Changes -------------------------------------------------------------------------
+
+namespace {
+std::uint64_t clockOfChanges = 0;
+std::uint64_t lastNaming = 0;
+}  // namespace
+
+std::uint64_t ChangeClock() { return clockOfChanges; }
+
+std::uint64_t LastNaming() { return lastNaming; }
+
+void ChangeStamp::Touch() { tick_ = ++clockOfChanges; }
 
 // Text ---------------------------------------------------------------------------
 
@@ -168,11 +181,36 @@ void SimParams::SetInt(int index, TimeTick t, int value) {
     PutInt(index, t, value);
 }
 
-bool SimParams::Has(int index) const { return values_.count(index) != 0; }
+namespace {
+template <typename Values>
+auto FindIndex(Values& values, int index) {
+    return std::lower_bound(values.begin(), values.end(), index,
+                            [](const auto& value, int i) { return value.first < i; });
+}
+}  // namespace
+
+const Keyed<float>* ParamTable::Find(int index) const {
+    const auto it = FindIndex(values_, index);
+    return it == values_.end() || it->first != index ? nullptr : &it->second;
+}
+
+const Keyed<float>& ParamTable::at(int index) const {
+    const Keyed<float>* keys = Find(index);
+    if (!keys) throw std::out_of_range("no parameter " + std::to_string(index));
+    return *keys;
+}
+
+Keyed<float>& ParamTable::Add(int index) {
+    auto it = FindIndex(values_, index);
+    if (it == values_.end() || it->first != index) it = values_.insert(it, {index, Keyed<float>()});
+    return it->second;
+}
+
+bool SimParams::Has(int index) const { return values_.Find(index) != nullptr; }
 
 float SimParams::Float(int index, TimeTick t) const {
-    auto it = values_.find(index);
-    return it == values_.end() ? 0.0f : it->second.Get(t);
+    const Keyed<float>* keys = values_.Find(index);
+    return keys ? keys->Get(t) : 0.0f;
 }
 
 int SimParams::Int(int index, TimeTick t) const { return static_cast<int>(std::lround(Float(index, t))); }
@@ -183,34 +221,21 @@ void SimParams::PutInt(int index, TimeTick t, int value) { Store(index, t, stati
 
 void SimParams::Store(int index, TimeTick t, float value, bool whole) {
     if (history_) history_->ParametersChanging(*this);
-    Keyed<float>& keys = values_[index];
-    keys.Set(t, value);
-    isInt_[index] = whole;
-    auto slot = std::lower_bound(slots_.begin(), slots_.end(), index,
-                                 [](const Slot& s, int i) { return s.index < i; });
-    if (slot == slots_.end() || slot->index != index) slot = slots_.insert(slot, Slot{index});
-    slot->whole = whole;
-    slot->single = keys.Single();
-    slot->value = keys.Only();
-    slot->keys = &keys;
+    changed_.Touch();
+    values_.Add(index).Set(t, value);
+    const auto w = std::lower_bound(wholes_.begin(), wholes_.end(), index);
+    const bool marked = w != wholes_.end() && *w == index;
+    if (whole && !marked) wholes_.insert(w, index);
+    if (!whole && marked) wholes_.erase(w);
 }
 
 void SimParams::Swap(Kept& kept) {
-    values_.swap(kept.values);
-    isInt_.swap(kept.isInt);
-    RebuildSlots();
+    changed_.Touch();
+    std::swap(values_, kept.values);
+    wholes_.swap(kept.wholes);
 }
 
-void SimParams::RebuildSlots() {
-    slots_.clear();
-    for (const auto& [index, keys] : values_)
-        slots_.push_back(Slot{index, IsInt(index), keys.Single(), keys.Only(), &keys});
-}
-
-bool SimParams::IsInt(int index) const {
-    auto it = isInt_.find(index);
-    return it != isInt_.end() && it->second;
-}
+bool SimParams::IsInt(int index) const { return std::binary_search(wholes_.begin(), wholes_.end(), index); }
 
 // Objects -------------------------------------------------------------------------
 
@@ -316,7 +341,7 @@ std::string FoldNodeName(const std::string& name) {
     return folded;
 }
 
-bool SameNodeName(const std::string& a, const std::string& b) {
+bool SameNodeName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
@@ -327,27 +352,121 @@ bool SameNodeName(const std::string& a, const std::string& b) {
     return true;
 }
 
-void NodeNameIndex::Add(SimNode* node) { byFoldedName_.emplace(FoldNodeName(node->Name()), node); }
+namespace {
+
+// FNV-1a of the folded name, its bits then spread (splitmix64's finish) so
+// that the low ones, which pick the slot, depend on every character.
+std::uint64_t FoldedNameHash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+    return h ^ (h >> 31);
+}
+
+}  // namespace
+
+NodeNameIndex::Slot NodeNameIndex::SlotOf(SimNode* node) {
+    Slot slot;
+    const std::string& name = node->Name();
+    slot.hash = FoldedNameHash(name);
+    slot.node = node;
+    if (name.size() <= sizeof slot.folded) {
+        slot.length = std::uint8_t(name.size());
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const char c = name[i];
+            slot.folded[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        }
+    }
+    return slot;
+}
+
+// Whether the slot's node is named `name` by the rule of FoldNodeName.
+bool NodeNameIndex::Names(const Slot& slot, std::uint64_t hash, std::string_view name) {
+    if (slot.hash != hash) return false;
+    if (slot.length == Slot::Long) return SameNodeName(slot.node->Name(), name);
+    return slot.length == name.size() && SameNodeName(std::string_view(slot.folded, slot.length), name);
+}
+
+void NodeNameIndex::Add(SimNode* node) {
+    if (2 * (count_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
+    Place(SlotOf(node));
+    ++count_;
+}
+
+void NodeNameIndex::Place(const Slot& slot) {
+    std::size_t i = Home(slot.hash);
+    while (slots_[i].node) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = slot;
+}
+
+void NodeNameIndex::Resize(std::size_t slots) {
+    std::vector<Slot> old(slots);
+    old.swap(slots_);
+    for (const Slot& slot : old)
+        if (slot.node) Place(slot);
+}
 
 void NodeNameIndex::Remove(SimNode* node) { Renamed(node, node->Name()); }
 
 void NodeNameIndex::Renamed(SimNode* node, const std::string& oldName) {
-    auto [it, end] = byFoldedName_.equal_range(FoldNodeName(oldName));
-    for (; it != end; ++it)
-        if (it->second == node) {
-            byFoldedName_.erase(it);
-            return;
+    if (slots_.empty()) return;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = Home(FoldedNameHash(oldName));
+    while (slots_[i].node && slots_[i].node != node) i = (i + 1) & mask;
+    if (!slots_[i].node) return;
+    // The slots after it that could not have their own place move up into
+    // the gap, so that no run of taken slots is broken.
+    for (std::size_t j = (i + 1) & mask; slots_[j].node; j = (j + 1) & mask) {
+        const std::size_t home = Home(slots_[j].hash);
+        const bool homeInGap = i <= j ? (home <= i || home > j) : (home <= i && home > j);
+        if (homeInGap) {
+            slots_[i] = slots_[j];
+            i = j;
         }
+    }
+    slots_[i] = Slot();
+    --count_;
 }
 
-SimNode* NodeNameIndex::Find(const std::string& name) const {
-    auto [it, end] = byFoldedName_.equal_range(FoldNodeName(name));
+SimNode* NodeNameIndex::Find(std::string_view name) const {
+    if (slots_.empty()) return nullptr;
+    const std::uint64_t hash = FoldedNameHash(name);
+    // One node of the name is the one, whatever its case; of several, the
+    // one of exactly that name, else the earliest made.
+    SimNode* first = nullptr;
+    SimNode* exact = nullptr;
     SimNode* earliest = nullptr;
-    for (; it != end; ++it) {
-        if (it->second->Name() == name) return it->second;
-        if (!earliest || it->second->Serial() < earliest->Serial()) earliest = it->second;
+    auto consider = [&](SimNode* node) {
+        if (node->Name() == name && (!exact || node->Serial() < exact->Serial())) exact = node;
+        if (!earliest || node->Serial() < earliest->Serial()) earliest = node;
+    };
+    int found = 0;
+    for (std::size_t i = Home(hash); slots_[i].node; i = (i + 1) & (slots_.size() - 1)) {
+        if (!Names(slots_[i], hash, name)) continue;
+        if (++found == 1) {
+            first = slots_[i].node;
+            continue;
+        }
+        if (found == 2) consider(first);
+        consider(slots_[i].node);
     }
-    return earliest;
+    if (found <= 1) return first;
+    return exact ? exact : earliest;
+}
+
+void NodeNameIndex::Clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot());
+    count_ = 0;
+}
+
+void NodeNameIndex::Reserve(std::size_t nodes) {
+    std::size_t slots = 16;
+    while (slots < 2 * nodes) slots *= 2;
+    if (slots > slots_.size()) Resize(slots);
 }
 
 // Nodes ---------------------------------------------------------------------------
@@ -360,16 +479,39 @@ std::uint64_t NextSerial() {
 }  // namespace
 
 SimNode::SimNode(std::string name, SimObject* object, CallLog* log)
-    : name_(std::move(name)), serial_(NextSerial()), object_(object), evaluated_(object), log_(log) {}
+    : name_(std::move(name)), serial_(NextSerial()), object_(object), evaluated_(object), log_(log) {
+    lastNaming = changed_.Tick();
+}
 
 void SimNode::Rename(const std::string& name) {
     if (history_) history_->NameChanging(*this);
+    changed_.Touch();
+    lastNaming = changed_.Tick();
     const std::string oldName = name_;
     name_ = name;
     if (names_) {
         names_->Renamed(this, oldName);
         names_->Add(this);
     }
+}
+
+std::uint64_t SimNode::LastChange() const {
+    std::uint64_t last = std::max(changed_.Tick(), transform_.LastChange());
+    // Down the wrappers, as Innermost goes.
+    const SimObject* object = object_;
+    for (int depth = 0; object && depth < 64; ++depth) {
+        last = std::max(last, object->LastChange());
+        object = object->Kind() == ObjectKind::Derived ? object->Base() : nullptr;
+    }
+    // Up the parents: the world transform follows theirs.
+    for (const SimNode* up = parent_; up; up = up->parent_)
+        last = std::max({last, up->changed_.Tick(), up->transform_.LastChange()});
+    return last;
+}
+
+void SimNode::SetParent(SimNode* parent) {
+    changed_.Touch();
+    parent_ = parent;
 }
 
 Matrix3 SimNode::LocalTransformAt(TimeTick t) const {
@@ -507,7 +649,7 @@ SimNode* Scene::MakeNode(SimObject* object, const std::string& name) {
     return node;
 }
 
-SimNode* Scene::Find(const std::string& name) const { return names_->Find(name); }
+SimNode* Scene::Find(std::string_view name) const { return names_->Find(name); }
 
 void Scene::Reserve(std::size_t nodes) {
     nodes_.reserve(nodes_.size() + nodes);
@@ -517,11 +659,22 @@ void Scene::Reserve(std::size_t nodes) {
 
 void Scene::Select(const std::vector<SimNode*>& nodes) {
     history_->SelectionChanging(selection_);
+    // Each call marks the nodes it takes, so that one named again is seen
+    // without a search.
+    static std::uint64_t round = 0;
+    ++round;
     selection_.clear();
-    std::unordered_set<const SimNode*> seen;
-    seen.reserve(nodes.size());
-    for (SimNode* node : nodes)
-        if (seen.insert(node).second) selection_.push_back(node);
+    selection_.reserve(nodes.size());
+    bool none = false;
+    for (SimNode* node : nodes) {
+        if (!node) {
+            if (!none) selection_.push_back(node);
+            none = true;
+        } else if (node->selectionRound_ != round) {
+            node->selectionRound_ = round;
+            selection_.push_back(node);
+        }
+    }
 }
 
 void Scene::Delete(SimNode* node) {
@@ -535,6 +688,7 @@ void Scene::Delete(SimNode* node) {
                                [](const auto& n, const SimNode* x) { return n->Serial() < x->Serial(); });
     if (it == nodes_.end() || it->get() != node) return;
     history_->NodeRemoving(node);
+    changed_.Touch();
     names_->Remove(node);
     node->names_ = nullptr;
     for (const auto& child : nodes_) {
@@ -554,6 +708,7 @@ void Scene::Delete(SimNode* node) {
 void Scene::Restore(SimNode* node) {
     auto gone = std::find_if(deleted_.rbegin(), deleted_.rend(), [node](const auto& n) { return n.get() == node; });
     if (gone == deleted_.rend()) return;
+    changed_.Touch();
     auto place = std::lower_bound(nodes_.begin(), nodes_.end(), node,
                                   [](const auto& n, const SimNode* x) { return n->Serial() < x->Serial(); });
     nodes_.insert(place, std::move(*gone));
@@ -571,6 +726,7 @@ bool Scene::Contains(const SimNode* node) const {
 
 void Scene::Clear() {
     history_->Forget();
+    changed_.Touch();
     for (auto& node : nodes_) {
         node->names_ = nullptr;
         deleted_.push_back(std::move(node));
@@ -579,6 +735,28 @@ void Scene::Clear() {
     names_->Clear();
     selection_.clear();
     time_ = 0;
+}
+
+void Scene::Adopt(Scene&& other) {
+    Clear();
+    // What was made there tells this scene's undo of its changes from now on.
+    for (auto& object : other.objects_) {
+        history_->Adopt(object->Params());
+        objects_.push_back(std::move(object));
+    }
+    other.objects_.clear();
+    nodes_ = std::move(other.nodes_);
+    other.nodes_.clear();
+    for (auto& node : nodes_) node->history_ = history_.get();
+    // The nodes point to their scene's index: it comes with them.
+    names_.swap(other.names_);
+    other.names_->Clear();
+    selection_ = std::move(other.selection_);
+    other.selection_.clear();
+    time_ = other.time_;
+    other.time_ = 0;
+    for (auto& node : other.deleted_) deleted_.push_back(std::move(node));
+    other.deleted_.clear();
 }
 
 }  // namespace simhost

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "hostsdk/services.h"
@@ -21,21 +22,39 @@ class UndoHistory;
 // that differ only in case (a plug-in may rename a node so); then the node of
 // exactly that name is found first, else the earliest made.
 std::string FoldNodeName(const std::string& name);
-bool SameNodeName(const std::string& a, const std::string& b);
+bool SameNodeName(std::string_view a, std::string_view b);
 
 // The scene's nodes by name, kept as nodes are made, renamed and removed.
+// An open table of slots, each a node, the hash of its folded name and, when
+// short, the folded name itself, probed one after another from where the
+// hash points. A lookup of a short name that one node has reads a slot or
+// two and not the node (in a large scene, each node read is a wait on
+// memory); adding a node allocates nothing.
 class NodeNameIndex {
 public:
     void Add(SimNode* node);
     void Remove(SimNode* node);
     void Renamed(SimNode* node, const std::string& oldName);
-    SimNode* Find(const std::string& name) const;
-    void Clear() { byFoldedName_.clear(); }
-    void Reserve(std::size_t nodes) { byFoldedName_.reserve(nodes); }
+    SimNode* Find(std::string_view name) const;
+    void Clear();
+    void Reserve(std::size_t nodes);
 
 private:
-    // Names that differ only in case share a key; such runs are short.
-    std::unordered_multimap<std::string, SimNode*> byFoldedName_;
+    struct Slot {
+        std::uint64_t hash = 0;
+        SimNode* node = nullptr;  // none: the slot is free
+        static constexpr std::uint8_t Long = 0xFF;
+        std::uint8_t length = Long;  // of the folded name held here, or Long when it is not
+        char folded[15];
+    };
+    static Slot SlotOf(SimNode* node);
+    static bool Names(const Slot& slot, std::uint64_t hash, std::string_view name);
+    std::size_t Home(std::uint64_t hash) const { return std::size_t(hash) & (slots_.size() - 1); }
+    void Place(const Slot& slot);
+    void Resize(std::size_t slots);
+
+    std::vector<Slot> slots_;  // a power of two of them, at most half taken
+    std::size_t count_ = 0;
 };
 
 // Text for the call log and the reports: "1.5", "(1, 2, 3)".
@@ -59,44 +78,104 @@ std::string FormatTransform(const Matrix3& tm);
 // as near world +Z as it can be (world +Y when looking straight up or down).
 Matrix3 LookAtTransform(const Point3& eye, const Point3& target);
 
+// The host's clock of changes: every change to what a report shows of a
+// node (its transform keys, parameters, name, object, existence) takes the
+// next tick, so that whoever noted the clock can tell what changed since by
+// comparing ticks. One clock for the host's one UI thread.
+std::uint64_t ChangeClock();  // the last tick given
+// The tick at which a node was last made or renamed, anywhere: names the
+// host noted stay so while this is no later.
+std::uint64_t LastNaming();
+
+// When a thing last changed. A copy is a change too: whatever it is copied
+// into now holds other values than before.
+class ChangeStamp {
+public:
+    ChangeStamp() { Touch(); }
+    ChangeStamp(const ChangeStamp&) { Touch(); }
+    ChangeStamp& operator=(const ChangeStamp&) {
+        Touch();
+        return *this;
+    }
+    void Touch();
+    std::uint64_t Tick() const { return tick_; }
+
+private:
+    std::uint64_t tick_ = 0;
+};
+
 // A value kept per time. Setting at t writes a key at t; reading at t gives
 // the key at t, else the latest key before t, else the first key.
 template <typename T>
 class Keyed {
 public:
     void Set(TimeTick t, const T& value) {
-        keys_[t] = value;
-        if (keys_.size() == 1) {
+        changed_.Touch();
+        if (count_ == 0 || (count_ == 1 && t == onlyTime_)) {
             onlyTime_ = t;
             only_ = value;
+            count_ = 1;
+            if (!keys_.empty()) keys_.begin()->second = value;
+            return;
         }
+        if (keys_.empty()) keys_.emplace(onlyTime_, only_);
+        keys_[t] = value;
+        count_ = keys_.size();
     }
-    bool Empty() const { return keys_.empty(); }
+    bool Empty() const { return count_ == 0; }
     T Get(TimeTick t, const T& fallback = T{}) const {
-        if (keys_.size() == 1) return only_;
-        if (keys_.empty()) return fallback;
+        if (count_ == 1) return only_;
+        if (count_ == 0) return fallback;
         auto it = keys_.upper_bound(t);
         if (it == keys_.begin()) return it->second;
         return std::prev(it)->second;
     }
-    const std::map<TimeTick, T>& Keys() const { return keys_; }
-    // Most values have one key: it is kept beside the map too, to be read
-    // without a walk through the map's nodes (a report reads every node's).
-    bool Single() const { return keys_.size() == 1; }
+    const std::map<TimeTick, T>& Keys() const {
+        if (count_ == 1 && keys_.empty()) keys_.emplace(onlyTime_, only_);
+        return keys_;
+    }
+    // Most values have one key: it is kept here alone, read without a walk
+    // through a map and made without one (a scene file of a hundred thousand
+    // nodes sets some four hundred thousand); the map is made when a second
+    // key comes or someone asks for the keys.
+    bool Single() const { return count_ == 1; }
     TimeTick OnlyTime() const { return onlyTime_; }
     const T& Only() const { return only_; }
+    std::uint64_t LastChange() const { return changed_.Tick(); }
 
 private:
-    std::map<TimeTick, T> keys_;
+    mutable std::map<TimeTick, T> keys_;  // every key once there are two; empty or the one key before
+    std::size_t count_ = 0;
     TimeTick onlyTime_ = 0;
     T only_{};
+    ChangeStamp changed_;
+};
+
+// An object's parameters by index, read as a map of them reads: in the
+// order of their indexes, `count` and `at` by index. A short sorted list:
+// an object has a few parameters, and a scene a great many objects.
+class ParamTable {
+public:
+    using value_type = std::pair<int, Keyed<float>>;
+    using const_iterator = std::vector<value_type>::const_iterator;
+    const_iterator begin() const { return values_.begin(); }
+    const_iterator end() const { return values_.end(); }
+    std::size_t size() const { return values_.size(); }
+    bool empty() const { return values_.empty(); }
+    std::size_t count(int index) const { return Find(index) ? 1 : 0; }
+    const Keyed<float>& at(int index) const;  // std::out_of_range when there is none
+    const Keyed<float>* Find(int index) const;
+    Keyed<float>& Add(int index);  // the one of that index, made when there is none
+
+private:
+    std::vector<value_type> values_;
 };
 
 // An object's parameters, each kept per time.
 class SimParams : public ParamArray {
 public:
     explicit SimParams(CallLog* log = nullptr) : log_(log) {}
-    SimParams(const SimParams&) = delete;  // its slots point into its own maps
+    SimParams(const SimParams&) = delete;
     SimParams& operator=(const SimParams&) = delete;
     void SetFloat(int index, TimeTick t, float value) override;
     void SetInt(int index, TimeTick t, int value) override;
@@ -107,37 +186,28 @@ public:
     // Host-side writes, which the call log does not see.
     void Put(int index, TimeTick t, float value);
     void PutInt(int index, TimeTick t, int value);
-    const std::map<int, Keyed<float>>& All() const { return values_; }
+    // Set as whole numbers or not, as IsInt tells.
+    const ParamTable& All() const { return values_; }
     bool IsInt(int index) const;
-    // What All and IsInt tell, in one short list by index, with a parameter
-    // of one key read from its slot.
-    struct Slot {
-        int index = 0;
-        bool whole = false;
-        bool single = false;
-        float value = 0;  // the only key's, when single
-        const Keyed<float>* keys = nullptr;
-    };
-    const std::vector<Slot>& Slots() const { return slots_; }
+    std::uint64_t LastChange() const { return changed_.Tick(); }
     // Every value, as the host's undo keeps it: Swap trades the parameters'
-    // values with the kept ones.
+    // values with the kept ones, a change as any other.
     struct Kept {
-        std::map<int, Keyed<float>> values;
-        std::map<int, bool> isInt;
+        ParamTable values;
+        std::vector<int> wholes;
     };
     void Swap(Kept& kept);
 
 private:
     friend class UndoHistory;
     void Store(int index, TimeTick t, float value, bool whole);
-    void RebuildSlots();
 
     CallLog* log_;
     UndoHistory* history_ = nullptr;
     std::uint64_t keptInStep_ = 0;  // the undo step that has its values already
-    std::map<int, Keyed<float>> values_;
-    std::map<int, bool> isInt_;
-    std::vector<Slot> slots_;
+    ParamTable values_;
+    std::vector<int> wholes_;  // the indexes set as whole numbers, by index
+    ChangeStamp changed_;
 };
 
 // The host's own classes beyond those the SDK surface names.
@@ -165,10 +235,18 @@ public:
     ObjectKind Kind() const { return kind_; }
     SimParams& Params() { return params_; }
     const SimParams& Params() const { return params_; }
-    std::vector<Point3>& MeshPoints() { return meshPoints_; }
+    std::vector<Point3>& MeshPoints() {
+        changed_.Touch();  // what is handed out to be written is taken as written
+        return meshPoints_;
+    }
     const std::vector<Point3>& MeshPoints() const { return meshPoints_; }
-    void SetBase(SimObject* base) { base_ = base; }
+    void SetBase(SimObject* base) {
+        changed_.Touch();
+        base_ = base;
+    }
     SimObject* Base() const { return base_; }
+    // The last tick of the change clock at which its points, base or parameters changed.
+    std::uint64_t LastChange() const { return std::max(changed_.Tick(), params_.LastChange()); }
 
     // The object's own points at time t, in object space (a derived object
     // has its base's). Sphere: poles, rings and the six axis extremes. Box:
@@ -198,6 +276,7 @@ private:
     std::vector<Point3> meshPoints_;
     SimObject* base_ = nullptr;
     CallLog* log_;
+    ChangeStamp changed_;  // of its points and base; the parameters keep their own
 };
 
 class SimNode : public SceneNode {
@@ -219,11 +298,17 @@ public:
     Matrix3 LocalTransformAt(TimeTick t) const;  // in the parent's frame
     SimNode* Parent() const { return parent_; }
     // The node keeps its keys as they are, now read in the new parent's frame.
-    void SetParent(SimNode* parent) { parent_ = parent; }
+    void SetParent(SimNode* parent);
     // Writes the key at t so that the node's world transform becomes `world`.
     void SetWorldTransform(TimeTick t, const Matrix3& world);
     // Writes the key at t in the parent's frame; the host's undo hears of it.
     void SetLocalTransform(TimeTick t, const Matrix3& local);
+    // The last tick of the change clock at which anything a report shows of
+    // the node changed: its name, its parent, its transform keys, its
+    // object's (or the objects under it) points, base and parameters, and
+    // the transforms and parents of its ancestors, as its world transform
+    // follows theirs. A new node is a change.
+    std::uint64_t LastChange() const;
 
     // SceneNode, as a plug-in sees it (logged)
     const char* NodeName() override;
@@ -246,6 +331,8 @@ private:
     SimNode* parent_ = nullptr;
     ObjectState evaluated_;
     CallLog* log_;
+    ChangeStamp changed_;  // of its name and parent
+    std::uint64_t selectionRound_ = 0;  // the last Scene::Select that took it
 };
 
 // Nodes and objects, the ordered selection and the current time. The scene
@@ -262,7 +349,7 @@ public:
     SimObject* MakeDerived(SimObject* base);
     SimNode* MakeNode(SimObject* object, const std::string& name = {});  // a new unique name when empty
 
-    SimNode* Find(const std::string& name) const;  // by the rule of FoldNodeName
+    SimNode* Find(std::string_view name) const;  // by the rule of FoldNodeName
     void Reserve(std::size_t nodes);  // room for that many nodes, as a scene file knows
     // Leaves the selection too; its children go to its parent and keep
     // their world transforms at their keys and at the deleted node's.
@@ -287,6 +374,10 @@ public:
     // Takes every node out of the scene and empties the selection; the time
     // goes back to 0. Like Delete, it keeps them alive for pointers held.
     void Clear();
+    // Clears this scene and takes over all that `other` holds: its nodes,
+    // objects, selection and time. `other` is left empty.
+    void Adopt(Scene&& other);
+    CallLog* Log() const { return log_; }
 
     // Where the default scene's pyramid apex lies at time 0: the feature the
     // two camera views are clicked at.
@@ -304,6 +395,7 @@ private:
     std::vector<std::unique_ptr<SimNode>> deleted_;
     std::unique_ptr<UndoHistory> history_;  // on the heap for the nodes' pointer, as the names
     TimeTick time_ = 0;
+    ChangeStamp changed_;  // of the list of nodes
 };
 
 }  // namespace simhost

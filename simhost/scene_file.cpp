@@ -1,14 +1,10 @@
 #include "simhost/scene_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <algorithm>
-#include <unordered_map>
+#include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "simhost/angles.h"
@@ -25,24 +21,28 @@ struct Placement {
     Point3 target;
 };
 
-// One node as the file describes it, checked and ready to build.
+// What one line says of a node, checked and ready to build: made afresh for
+// each line, it holds no list but the mesh's points.
 struct NodeDecl {
     ObjectKind kind = ObjectKind::Other;
-    std::string name;
-    std::vector<std::pair<int, float>> params;  // index, value at time 0
-    std::vector<int> wholeParams;
+    std::string_view name;
+    struct Param {
+        int index;
+        float value;  // at time 0
+        bool whole;
+    };
+    Param params[3];  // no kind takes more words than this
+    int paramCount = 0;
     std::vector<Point3> points;
-    int base = -1;  // derived: the declared node whose object it wraps
-    int parent = -1;  // a node declared above; its placement is in that node's frame
+    SimObject* base = nullptr;  // derived: the object it wraps
+    SimNode* parent = nullptr;  // a node made above; the placement is in its frame
     Placement placement;
-    std::vector<std::pair<TimeTick, Placement>> keys;
 };
 
-struct ParsedScene {
-    std::vector<NodeDecl> nodes;
-    std::unordered_map<std::string, int> byFoldedName;  // FoldNodeName of each name: its declaration
+// What the lines after the nodes' own decide, kept until the end.
+struct SceneRest {
     TimeTick time = 0;
-    std::vector<int> selection;
+    std::vector<SimNode*> selection;
 };
 
 Matrix3 PlacementTransform(const Placement& p) {
@@ -53,11 +53,13 @@ Matrix3 PlacementTransform(const Placement& p) {
 }
 
 // The words of one line, read in order; each failing read leaves what it
-// expected in `problem`.
+// expected in `problem`. The words are views into the line: the reader
+// lives as long as the text.
 class LineReader {
 public:
-    explicit LineReader(const std::string& line) {
-        words_.reserve(24);  // a statement's words, without growing on the way
+    // `words` is room for the words, kept from line to line.
+    LineReader(std::string_view line, std::vector<std::string_view>& words) : words_(words) {
+        words_.clear();
         const std::size_t end = std::min(line.find('#'), line.size());
         for (std::size_t i = 0; i < end;) {
             if (IsBlank(line[i])) {
@@ -66,15 +68,15 @@ public:
             }
             const std::size_t start = i;
             while (i < end && !IsBlank(line[i])) ++i;
-            words_.emplace_back(line, start, i - start);
+            words_.push_back(line.substr(start, i - start));
         }
     }
 
     bool Empty() const { return words_.empty(); }
     bool AtEnd() const { return next_ >= words_.size(); }
-    const std::string& Peek() const { return words_[next_]; }
-    const std::string& Take() { return words_[next_++]; }
-    const std::string& Previous() const { return words_[next_ - 1]; }
+    std::string_view Peek() const { return words_[next_]; }
+    std::string_view Take() { return words_[next_++]; }
+    std::string_view Previous() const { return words_[next_ - 1]; }
     const std::string& Problem() const { return problem_; }
 
     bool Fail(const std::string& what) {
@@ -82,43 +84,39 @@ public:
         return false;
     }
     bool Expected(const std::string& what) {
-        return Fail("expected " + what + ", found " + (AtEnd() ? "the end of the line" : "'" + Peek() + "'"));
+        return Fail("expected " + what + ", found " + (AtEnd() ? "the end of the line" : Quoted(Peek())));
     }
+    static std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
 
     bool Number(float& value) {
-        const std::string after = Previous();
         if (!AtEnd() && ReadNumber(Peek(), value)) {
             Take();
             return true;
         }
-        return Expected("a number after '" + after + "'");
+        return Expected("a number after " + Quoted(Previous()));
     }
     bool Whole(long& value, long low, long high, const std::string& what) {
-        const std::string after = Previous();
-        if (!AtEnd() && IsDecimalWhole(Peek())) {
-            errno = 0;
-            char* end = nullptr;
-            value = std::strtol(Peek().c_str(), &end, 10);
-            if (end != Peek().c_str() && *end == '\0' && errno == 0 && value >= low && value <= high) {
-                Take();
-                return true;
-            }
+        long read = 0;
+        if (!AtEnd() && ReadWhole(Peek(), read) && read >= low && read <= high) {
+            value = read;
+            Take();
+            return true;
         }
-        return Expected(what + " after '" + after + "'");
+        return Expected(what + " after " + Quoted(Previous()));
     }
     bool Triple(Point3& p) {
-        const std::string after = Previous();
+        const std::string_view after = Previous();
         for (int i = 0; i < 3; ++i) {
             if (AtEnd() || !ReadNumber(Peek(), p[i]))
                 return Expected(std::string(i == 0 ? "three numbers" : i == 1 ? "two more numbers" : "one more number") +
-                                " after '" + after + "'");
+                                " after " + Quoted(after));
             Take();
         }
         return true;
     }
 
 private:
-    std::vector<std::string> words_;
+    std::vector<std::string_view>& words_;
     size_t next_ = 0;
     std::string problem_;
 };
@@ -156,15 +154,20 @@ std::string WordList(ObjectKind kind, bool node) {
     return list + (node ? "pos, rot, scale, target or parent" : "pos, rot, scale or target");
 }
 
-bool IsPlacementWord(const std::string& word) {
-    return word == "pos" || word == "rot" || word == "scale" || word == "target";
-}
+// The placement words, each with a bit of its own for "given twice"; a
+// kind's options take the bits below.
+const char* const kPlacementWords[] = {"pos", "rot", "scale", "target"};
+constexpr int kPlacementBit = 4, kPointsBit = 3, kParentBit = 8;
 
-int FindDecl(const ParsedScene& parsed, const std::string& name);
+int PlacementWord(std::string_view word) {
+    for (int i = 0; i < 4; ++i)
+        if (word == kPlacementWords[i]) return i;
+    return -1;
+}
 
 // One placement word and its numbers.
 bool ReadPlacement(LineReader& line, Placement& p) {
-    const std::string word = line.Take();
+    const std::string_view word = line.Take();
     if (word == "pos") return line.Triple(p.parts.position);
     if (word == "rot" || word == "target") {
         if (p.hasTarget || p.hasRotation) return line.Fail("'rot' and 'target' cannot both be given");
@@ -189,98 +192,114 @@ bool ReadPlacement(LineReader& line, Placement& p) {
     return true;
 }
 
-bool SeenBefore(std::vector<std::string>& seen, const std::string& word) {
-    for (const std::string& s : seen)
-        if (s == word) return true;
-    seen.push_back(word);
-    return false;
-}
-
-// A node declared on an earlier line, by the scene's rule for names.
-int FindDecl(const ParsedScene& parsed, const std::string& name) {
-    auto it = parsed.byFoldedName.find(FoldNodeName(name));
-    return it == parsed.byFoldedName.end() ? -1 : it->second;
-}
-
 // What follows the name: the kind's options and the placement.
-bool ReadNodeWords(LineReader& line, NodeDecl& decl, bool node, const ParsedScene& parsed) {
-    const std::vector<Option>& options = OptionsOf(decl.kind);
-    std::vector<std::string> seen;
-    seen.reserve(8);
+bool ReadNodeWords(LineReader& line, NodeDecl& decl, bool node, const Scene& scene) {
+    const std::vector<Option>& options = node ? OptionsOf(decl.kind) : OptionsOf(ObjectKind::Other);
+    unsigned seen = 0;
     while (!line.AtEnd()) {
-        const std::string word = line.Peek();
-        const bool mine = IsPlacementWord(word) || (node && word == "parent") ||
-                          (node && word == "points" && decl.kind == ObjectKind::Mesh);
+        const std::string_view word = line.Peek();
+        int bit = -1;
         const Option* option = nullptr;
-        if (node)
-            for (const Option& o : options)
-                if (word == o.word) option = &o;
-        if (!mine && !option)
-            return line.Expected(std::string("one of ") + WordList(decl.kind, node));
-        if (SeenBefore(seen, word)) return line.Fail("'" + word + "' given twice");
+        for (std::size_t i = 0; i < options.size(); ++i)
+            if (word == options[i].word) {
+                option = &options[i];
+                bit = int(i);
+            }
+        if (const int placement = PlacementWord(word); placement >= 0) bit = kPlacementBit + placement;
+        if (node && word == "points" && decl.kind == ObjectKind::Mesh) bit = kPointsBit;
+        if (node && word == "parent") bit = kParentBit;
+        if (bit < 0) return line.Expected(std::string("one of ") + WordList(decl.kind, node));
+        if (seen & (1u << bit)) return line.Fail(LineReader::Quoted(word) + " given twice");
+        seen |= 1u << bit;
 
         if (option) {
             line.Take();
+            NodeDecl::Param& param = decl.params[decl.paramCount++];
+            param.index = option->index;
+            param.whole = option->whole;
             if (option->whole) {
                 long value = 0;
                 if (!line.Whole(value, 3, 1000, "a whole number from 3 to 1000")) return false;
-                decl.params.push_back({option->index, float(value)});
-                decl.wholeParams.push_back(option->index);
+                param.value = float(value);
             } else {
                 float value = 0;
                 if (!line.Number(value)) return false;
-                decl.params.push_back({option->index, value * option->toHost});
+                param.value = value * option->toHost;
             }
-        } else if (word == "parent") {
+        } else if (bit == kParentBit) {
             line.Take();
-            if (line.AtEnd() || (decl.parent = FindDecl(parsed, line.Peek())) < 0)
+            if (line.AtEnd() || !(decl.parent = scene.Find(line.Peek())))
                 return line.Expected("a node defined above after 'parent'");
             line.Take();
-        } else if (word == "points") {
+        } else if (bit == kPointsBit) {
             line.Take();
-            float value = 0;
-            std::vector<float> numbers;
-            while (!line.AtEnd() && ReadNumber(line.Peek(), value)) {
-                numbers.push_back(value);
+            Point3 p;
+            int axis = 0;
+            while (!line.AtEnd() && ReadNumber(line.Peek(), p[axis])) {
                 line.Take();
+                if (++axis == 3) {
+                    decl.points.push_back(p);
+                    axis = 0;
+                }
             }
             // None at all is a mesh without points, as an emptied mesh is.
-            if (numbers.size() % 3 != 0)
+            if (axis != 0)
                 return line.Expected("points as groups of three numbers after 'points'");
-            for (size_t i = 0; i < numbers.size(); i += 3)
-                decl.points.push_back({numbers[i], numbers[i + 1], numbers[i + 2]});
         } else if (!ReadPlacement(line, decl.placement)) {
             return false;
         }
     }
-    if (node && decl.kind == ObjectKind::Mesh && std::find(seen.begin(), seen.end(), "points") == seen.end())
+    if (node && decl.kind == ObjectKind::Mesh && !(seen & (1u << kPointsBit)))
         return line.Expected("'points' after the name");
     return true;
 }
 
-bool ReadNode(LineReader& line, ObjectKind kind, ParsedScene& parsed) {
-    const std::string keyword = line.Previous();
-    if (line.AtEnd()) return line.Expected("a name after '" + keyword + "'");
+SimObject* MakeObjectOf(const NodeDecl& decl, Scene& scene) {
+    switch (decl.kind) {
+    case ObjectKind::Box: return scene.MakeObject(GeometrySuperClass, BoxClassKey);
+    case ObjectKind::Sphere: return scene.MakeObject(GeometrySuperClass, SphereClassKey);
+    case ObjectKind::Grid: return scene.MakeObject(HelperSuperClass, GridHelperClassKey);
+    case ObjectKind::Mesh: return scene.MakeObject(GeometrySuperClass, MeshClassKey);
+    case ObjectKind::Camera: return scene.MakeObject(CameraSuperClass, CameraClassKey);
+    default: return scene.MakeDerived(decl.base);
+    }
+}
+
+// A node line, read whole and then made in `scene`, which holds the nodes
+// of the lines above.
+bool ReadNode(LineReader& line, ObjectKind kind, Scene& scene) {
+    const std::string_view keyword = line.Previous();
+    if (line.AtEnd()) return line.Expected("a name after " + LineReader::Quoted(keyword));
     NodeDecl decl;
-    decl.params.reserve(3);
     decl.kind = kind;
     decl.name = line.Take();
-    if (FindDecl(parsed, decl.name) >= 0) return line.Fail("a node named '" + decl.name + "' is already defined");
+    const std::string name(decl.name);
+    if (scene.Find(name)) return line.Fail("a node named " + LineReader::Quoted(decl.name) + " is already defined");
 
     if (kind == ObjectKind::Derived) {
         if (line.AtEnd() || line.Peek() != "of") return line.Expected("'of' after the name");
         line.Take();
-        if (line.AtEnd() || (decl.base = FindDecl(parsed, line.Peek())) < 0)
-            return line.Expected("a node defined above after 'of'");
+        const SimNode* base = line.AtEnd() ? nullptr : scene.Find(line.Peek());
+        if (!base) return line.Expected("a node defined above after 'of'");
+        decl.base = base->Object();
         line.Take();
     }
-    if (!ReadNodeWords(line, decl, true, parsed)) return false;
-    parsed.byFoldedName.emplace(FoldNodeName(decl.name), int(parsed.nodes.size()));
-    parsed.nodes.push_back(std::move(decl));
+    if (!ReadNodeWords(line, decl, true, scene)) return false;
+
+    SimObject* object = MakeObjectOf(decl, scene);
+    for (int i = 0; i < decl.paramCount; ++i) {
+        const NodeDecl::Param& p = decl.params[i];
+        if (p.whole) object->Params().PutInt(p.index, 0, int(p.value));
+        else object->Params().Put(p.index, 0, p.value);
+    }
+    if (decl.kind == ObjectKind::Mesh) object->MeshPoints() = std::move(decl.points);
+    SimNode* made = scene.MakeNode(object, name);
+    if (decl.parent) made->SetParent(decl.parent);
+    made->Transform().Set(0, PlacementTransform(decl.placement));
     return true;
 }
 
-bool ReadStatement(LineReader& line, ParsedScene& parsed) {
+bool ReadStatement(LineReader& line, Scene& scene, SceneRest& rest) {
     struct Keyword {
         const char* word;
         ObjectKind kind;
@@ -288,27 +307,26 @@ bool ReadStatement(LineReader& line, ParsedScene& parsed) {
     static const Keyword kinds[] = {{"box", ObjectKind::Box},       {"sphere", ObjectKind::Sphere},
                                     {"grid", ObjectKind::Grid},     {"mesh", ObjectKind::Mesh},
                                     {"camera", ObjectKind::Camera}, {"derived", ObjectKind::Derived}};
-    const std::string word = line.Peek();
+    const std::string_view word = line.Peek();
     for (const Keyword& k : kinds)
         if (word == k.word) {
             line.Take();
-            return ReadNode(line, k.kind, parsed);
+            return ReadNode(line, k.kind, scene);
         }
 
     if (word == "key") {
         line.Take();
-        int node = -1;
-        if (line.AtEnd() || (node = FindDecl(parsed, line.Peek())) < 0)
-            return line.Expected("a node defined above after 'key'");
+        SimNode* node = line.AtEnd() ? nullptr : scene.Find(line.Peek());
+        if (!node) return line.Expected("a node defined above after 'key'");
         line.Take();
         if (line.AtEnd() || line.Peek() != "at") return line.Expected("'at' after the name");
         line.Take();
         long t = 0;
         if (!line.Whole(t, INT32_MIN, INT32_MAX, "a whole number")) return false;
         NodeDecl key;
-        key.kind = parsed.nodes[node].kind;
-        if (!ReadNodeWords(line, key, false, parsed)) return false;
-        parsed.nodes[node].keys.push_back({TimeTick(t), key.placement});
+        key.kind = node->Object() ? node->Object()->Kind() : ObjectKind::Other;
+        if (!ReadNodeWords(line, key, false, scene)) return false;
+        node->Transform().Set(TimeTick(t), PlacementTransform(key.placement));
         return true;
     }
     if (word == "time") {
@@ -316,55 +334,21 @@ bool ReadStatement(LineReader& line, ParsedScene& parsed) {
         long t = 0;
         if (!line.Whole(t, INT32_MIN, INT32_MAX, "a whole number")) return false;
         if (!line.AtEnd()) return line.Expected("the end of the line");
-        parsed.time = TimeTick(t);
+        rest.time = TimeTick(t);
         return true;
     }
     if (word == "select") {
         line.Take();
-        std::vector<int> selection;
+        rest.selection.clear();
         while (!line.AtEnd()) {
-            const int node = FindDecl(parsed, line.Peek());
-            if (node < 0) return line.Expected("a node defined above");
-            selection.push_back(node);
+            SimNode* node = scene.Find(line.Peek());
+            if (!node) return line.Expected("a node defined above");
+            rest.selection.push_back(node);
             line.Take();
         }
-        parsed.selection = selection;
         return true;
     }
     return line.Expected("box, sphere, grid, mesh, camera, derived, key, time or select");
-}
-
-void Build(const ParsedScene& parsed, Scene& scene) {
-    scene.Clear();
-    scene.Reserve(parsed.nodes.size());
-    std::vector<SimNode*> nodes;
-    for (const NodeDecl& decl : parsed.nodes) {
-        SimObject* object = nullptr;
-        switch (decl.kind) {
-        case ObjectKind::Box: object = scene.MakeObject(GeometrySuperClass, BoxClassKey); break;
-        case ObjectKind::Sphere: object = scene.MakeObject(GeometrySuperClass, SphereClassKey); break;
-        case ObjectKind::Grid: object = scene.MakeObject(HelperSuperClass, GridHelperClassKey); break;
-        case ObjectKind::Mesh: object = scene.MakeObject(GeometrySuperClass, MeshClassKey); break;
-        case ObjectKind::Camera: object = scene.MakeObject(CameraSuperClass, CameraClassKey); break;
-        default: object = scene.MakeDerived(nodes[size_t(decl.base)]->Object()); break;
-        }
-        for (const auto& [index, value] : decl.params) {
-            bool whole = false;
-            for (int w : decl.wholeParams) whole = whole || w == index;
-            if (whole) object->Params().PutInt(index, 0, int(value));
-            else object->Params().Put(index, 0, value);
-        }
-        object->MeshPoints() = decl.points;
-        SimNode* node = scene.MakeNode(object, decl.name);
-        if (decl.parent >= 0) node->SetParent(nodes[size_t(decl.parent)]);
-        node->Transform().Set(0, PlacementTransform(decl.placement));
-        for (const auto& [t, placement] : decl.keys) node->Transform().Set(t, PlacementTransform(placement));
-        nodes.push_back(node);
-    }
-    std::vector<SimNode*> selection;
-    for (int i : parsed.selection) selection.push_back(nodes[size_t(i)]);
-    scene.Select(selection);
-    scene.SetTime(parsed.time);
 }
 
 std::string ParameterName(ObjectKind kind, int index) {
@@ -376,39 +360,46 @@ std::string ParameterName(ObjectKind kind, int index) {
 }  // namespace
 
 bool LoadSceneText(const std::string& text, const std::string& name, Scene& scene, std::string& error) {
-    ParsedScene parsed;
-    // About a statement a line: the names' table made once at its size.
-    const std::size_t lines = std::size_t(std::count(text.begin(), text.end(), '\n')) + 1;
-    parsed.byFoldedName.reserve(lines);
-    parsed.nodes.reserve(lines);
+    // Made aside, so that a line that cannot be read leaves `scene` as it was.
+    Scene built(scene.Log());
+    // About a statement a line: room for the nodes made once.
+    built.Reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    SceneRest rest;
+    std::vector<std::string_view> words;
+    words.reserve(32);
+    const std::string_view all(text);
     int number = 0;
-    std::string line;
-    for (std::size_t start = TextStart(text); start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        line.assign(text, start, end - start);
+    for (std::size_t start = TextStart(text); start < all.size();) {
+        std::size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) end = all.size();
+        std::string_view line = all.substr(start, end - start);
         start = end + 1;
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        LineReader reader(line);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        LineReader reader(line, words);
         if (reader.Empty()) continue;
-        if (!ReadStatement(reader, parsed)) {
+        if (!ReadStatement(reader, built, rest)) {
             error = EscapeControls(name + ":" + std::to_string(number) + ": " + reader.Problem());
             return false;
         }
     }
-    Build(parsed, scene);
+    built.Select(rest.selection);
+    built.SetTime(rest.time);
+    scene.Adopt(std::move(built));
     error.clear();
     return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    text = content.str();
-    return true;
+    std::string content;
+    char buffer[1 << 16];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) content.append(buffer, got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    if (ok) text = std::move(content);
+    return ok;
 }
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -477,8 +468,9 @@ NodeFacts FactsOf(const SimNode& node, TimeTick t, std::vector<ParameterValue>& 
     }
     facts.parent = node.Parent();
     facts.shownKind = shown->Kind();
-    for (const SimParams::Slot& slot : shown->Params().Slots())
-        parameters.push_back({slot.index, slot.single ? slot.value : slot.keys->Get(t), slot.whole});
+    const SimParams& params = shown->Params();
+    for (const auto& [index, keys] : params.All())
+        parameters.push_back({index, keys.Single() ? keys.Only() : keys.Get(t), params.IsInt(index)});
     if (shown->Kind() == ObjectKind::Mesh) facts.meshPoints = shown->MeshPoints().size();
     return facts;
 }

@@ -17,7 +17,7 @@ bool SameKeys(const std::map<TimeTick, T>& a, const std::map<TimeTick, T>& b) {
            });
 }
 
-bool SameValues(const std::map<int, Keyed<float>>& a, const std::map<int, Keyed<float>>& b) {
+bool SameValues(const ParamTable& a, const ParamTable& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
                return x.first == y.first && SameKeys(x.second.Keys(), y.second.Keys());
            });
@@ -82,7 +82,7 @@ void UndoHistory::End(Scene& scene, SimNode* activeGrid) {
     auto& p = step.parameters;
     p.erase(std::remove_if(p.begin(), p.end(),
                            [](const auto& k) {
-                               return SameValues(k.values.values, k.params->values_) && k.values.isInt == k.params->isInt_;
+                               return SameValues(k.values.values, k.params->values_) && k.values.wholes == k.params->wholes_;
                            }),
             p.end());
     auto& n = step.names;
@@ -125,7 +125,7 @@ void UndoHistory::NameChanging(SimNode& node) {
 void UndoHistory::ParametersChanging(SimParams& params) {
     if (!Recording() || params.keptInStep_ == stepSerial_) return;
     params.keptInStep_ = stepSerial_;
-    current_.parameters.push_back({&params, {params.values_, params.isInt_}});
+    current_.parameters.push_back({&params, {params.values_, params.wholes_}});
 }
 
 void UndoHistory::SelectionChanging(const std::vector<SimNode*>& selection) {

@@ -376,6 +376,26 @@ TEST_F(SceneTest, TheNameIndexFollowsRenamesDeletesAndClear) {
     EXPECT_EQ(nullptr, scene.Find("Box01"));
 }
 
+// Enough names that many share a run of the index's slots: every name left
+// is still found after others around it went, long names and short alike.
+TEST_F(SceneTest, TheNameIndexFindsEveryNameLeftAfterManyGo) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i)
+        names.push_back((i % 2 ? "Node" : "A rather longer node name ") + std::to_string(i));
+    std::vector<SimNode*> nodes;
+    for (const std::string& name : names) nodes.push_back(MakeBox(1, 1, 1, name));
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (i % 3 != 1) scene.Delete(nodes[i]);
+    for (std::size_t i = 1; i < nodes.size(); i += 6) nodes[i]->Rename("R" + names[i]);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const bool kept = i % 3 == 1, renamed = kept && (i - 1) % 6 == 0;
+        EXPECT_EQ(kept && !renamed ? nodes[i] : nullptr, scene.Find(names[i])) << names[i];
+        if (renamed) {
+            EXPECT_EQ(nodes[i], scene.Find("r" + names[i])) << "R" << names[i];
+        }
+    }
+}
+
 TEST_F(SceneTest, NodesStayInTheOrderOfTheirSerialsAndTheIndexMovesWithTheScene) {
     for (const char* name : {"A", "B", "C", "D"}) MakeBox(1, 1, 1, name);
     scene.Delete(scene.Find("B"));

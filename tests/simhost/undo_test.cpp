@@ -12,6 +12,7 @@
 #include "resources/resource.h"
 #include "simhost/host.h"
 #include "simhost/report.h"
+#include "simhost/scene_file.h"
 #include "simhost/undo.h"
 
 namespace {
@@ -265,6 +266,24 @@ TEST_F(Undo, ANewSceneHasNothingToUndo) {
     Act([&] { host.PressControl(IDC_ALIGN_TO_VIEW); });
     host.UseDefaultScene();
     EXPECT_EQ(Lines{"undo: nothing to undo"}, host.Undo());
+}
+
+// A scene file's nodes are read into a scene of their own and then taken
+// over: their changes are this scene's to undo.
+TEST_F(Undo, ChangesOfALoadedScenesNodesAreUndone) {
+    std::string error;
+    ASSERT_TRUE(simhost::LoadSceneText("box Crate pos 1 2 3 length 10\nbox Lid parent Crate pos 0 0 5\n", "test.scene",
+                                       host.GetScene(), error))
+        << error;
+    const Lines before = State();
+    Act([&] {
+        Node("Crate")->SetNodeTransform(0, simhost::ComposeTransform({{7, 0, 0}}));
+        Node("Crate")->Object()->Params().Put(0, 0, 40);
+        Node("Lid")->SetNodeName("Top");
+    });
+    ASSERT_NE(before, State());
+    const Lines said = host.Undo();
+    EXPECT_EQ(before, State()) << "undo said:" << Join(said);
 }
 
 TEST_F(Undo, StepsNestAndOnlyTheOutermostCounts) {
