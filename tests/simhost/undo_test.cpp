@@ -277,7 +277,7 @@ TEST_F(Undo, ChangesOfALoadedScenesNodesAreUndone) {
         << error;
     const Lines before = State();
     Act([&] {
-        Node("Crate")->SetNodeTransform(0, simhost::ComposeTransform({{7, 0, 0}}));
+        Node("Crate")->SetNodeTransform(0, simhost::ComposeTransform({{7, 0, 0}, {0, 0, 0}, {1, 1, 1}}));
         Node("Crate")->Object()->Params().Put(0, 0, 40);
         Node("Lid")->SetNodeName("Top");
     });
