@@ -1,0 +1,37 @@
+# The expected-lines check of the tests that run a program and read what it
+# printed. EXPECT_FILE holds one line each: a text the output must show, in
+# order; "error: TEXT" that standard error must hold; "never: TEXT" that
+# neither may hold; blank lines and lines starting with # are skipped.
+# Appends what is wrong to the variable named by PROBLEMS_VAR; WHAT names
+# the output in messages ("report", "output").
+function(check_expected_lines EXPECT_FILE OUTPUT ERRORS WHAT PROBLEMS_VAR)
+  set(problems "${${PROBLEMS_VAR}}")
+  file(STRINGS ${EXPECT_FILE} wanted_lines ENCODING UTF-8)
+  set(position 0)
+  foreach(wanted IN LISTS wanted_lines)
+    if(wanted STREQUAL "" OR wanted MATCHES "^#")
+      continue()
+    endif()
+    if(wanted MATCHES "^error: (.*)$")
+      string(FIND "${ERRORS}" "${CMAKE_MATCH_1}" at)
+      if(at EQUAL -1)
+        string(APPEND problems "missing from standard error: ${CMAKE_MATCH_1}\n")
+      endif()
+    elseif(wanted MATCHES "^never: (.*)$")
+      string(FIND "${OUTPUT}${ERRORS}" "${CMAKE_MATCH_1}" at)
+      if(NOT at EQUAL -1)
+        string(APPEND problems "should not appear: ${CMAKE_MATCH_1}\n")
+      endif()
+    else()
+      string(SUBSTRING "${OUTPUT}" ${position} -1 rest)
+      string(FIND "${rest}" "${wanted}" at)
+      if(at EQUAL -1)
+        string(APPEND problems "missing from the ${WHAT} (after what matched before): ${wanted}\n")
+      else()
+        string(LENGTH "${wanted}" length)
+        math(EXPR position "${position} + ${at} + ${length}")
+      endif()
+    endif()
+  endforeach()
+  set(${PROBLEMS_VAR} "${problems}" PARENT_SCOPE)
+endfunction()
