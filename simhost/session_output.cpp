@@ -1,5 +1,7 @@
 #include "simhost/session_output.h"
 
+#include "simhost/session_language.h"
+
 #include <windows.h>
 
 #include <cctype>
@@ -8,11 +10,10 @@ namespace simhost {
 
 namespace {
 
-bool IsEcho(const ScriptLine& line) { return !line.words.empty() && lstrcmpiA(line.words[0].c_str(), "echo") == 0; }
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+// Narration (echo) stands in the report without the "> line" over it.
+bool IsNarration(const ScriptLine& line) {
+    const Verb* action = line.words.empty() ? nullptr : FindVerb(SessionActions(), line.words[0]);
+    return action && action->framing == Framing::Narration;
 }
 
 void PrintError(std::FILE* errors, const std::string& text) {
@@ -88,7 +89,7 @@ void TextSessionOutput::SceneReady(const std::string& scene, int nodes) {
 void TextSessionOutput::CouldNotStart(const std::string& message) { PrintError(errors_, "oculahost: " + message); }
 
 void TextSessionOutput::LineBegins(const ScriptLine& line) {
-    if (!IsEcho(line)) Print("> " + line.text);
+    if (!IsNarration(line)) Print("> " + line.text);
 }
 
 void TextSessionOutput::Say(const std::string& text) { Print(text); }
