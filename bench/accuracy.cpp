@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "resources/resource.h"
-#include "simhost/host.h"
-#include "simhost/pick_quality.h"
+#include "resource.h"
+#include "host.h"
+#include "pick_quality.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/profiler.h"
-#include "bench/scene_maker.h"
-#include "resources/resource.h"
-#include "simhost/host.h"
-#include "simhost/session.h"
+#include "profiler.h"
+#include "scene_maker.h"
+#include "resource.h"
+#include "host.h"
+#include "session.h"
 
 namespace {
 

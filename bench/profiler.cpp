@@ -1,4 +1,4 @@
-#include "bench/profiler.h"
+#include "profiler.h"
 
 #include <mmsystem.h>
 #include <psapi.h>

@@ -1,4 +1,4 @@
-#include "bench/scene_maker.h"
+#include "scene_maker.h"
 
 #include <cstdio>
 

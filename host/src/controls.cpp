@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "controls_internal.h"
-#include "hostsdk/hostside.h"
+#include "hostside.h"
 #include "observer.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;

@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-#include "hostsdk/base_window.h"
+#include "base_window.h"
 #include "hostsdk/controls.h"
-#include "hostsdk/hostside.h"
+#include "hostside.h"
 
 HINSTANCE LibraryInstance();
 

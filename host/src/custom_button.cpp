@@ -6,7 +6,7 @@
 #include <string>
 
 #include "controls_internal.h"
-#include "hostsdk/owners.h"
+#include "owners.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ private:
         bool in = pressed || checkedNow;
 
         {
-            unique_hbrush face(CreateSolidBrush(checkedNow ? highlight : GetSysColor(COLOR_BTNFACE)));
+            winkit::unique_hbrush face(CreateSolidBrush(checkedNow ? highlight : GetSysColor(COLOR_BTNFACE)));
             FillRect(dc, &client, face.get());
         }
         RECT edge = client;
@@ -169,8 +169,8 @@ private:
         char caption[256];
         int length = GetWindowTextA(window, caption, sizeof caption);
         if (length <= 0) return;
-        unique_select_object captionFont;
-        if (font) captionFont = SelectObjectScoped(dc, font);
+        winkit::unique_select_object captionFont;
+        if (font) captionFont = winkit::SelectObjectScoped(dc, font);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
         RECT text = client;
@@ -179,7 +179,7 @@ private:
     }
 
     LRESULT OnPaint(HWND window) {
-        unique_hdc_paint paint(window);
+        winkit::unique_hdc_paint paint(window);
         Paint(window, paint.get());
         return 0;
     }
@@ -230,7 +230,7 @@ private:
     int imageHeight = 0;
     bool tooltipOn = false;
     std::string tooltip;
-    unique_hwnd tooltipWindow;
+    winkit::unique_hwnd tooltipWindow;
     HFONT font = nullptr;  // the dialog's, not ours
     bool pressed = false;
 };

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "controls_internal.h"
-#include "hostsdk/owners.h"
+#include "owners.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ private:
     }
 
     LRESULT OnPaint(HWND window) {
-        unique_hdc_paint paint(window);
+        winkit::unique_hdc_paint paint(window);
         Paint(window, paint.get());
         return 0;
     }

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "hostsdk/cstr.h"
-#include "hostsdk/hostside.h"
+#include "hostside.h"
 #include "hostsdk/plugin.h"
 #include "hostsdk/services.h"
 #include "controls_internal.h"

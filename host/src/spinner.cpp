@@ -8,7 +8,7 @@
 #include <string>
 
 #include "controls_internal.h"
-#include "hostsdk/owners.h"
+#include "owners.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ private:
     }
 
     LRESULT OnPaint(HWND window) {
-        unique_hdc_paint paint(window);
+        winkit::unique_hdc_paint paint(window);
         Paint(window, paint.get());
         return 0;
     }

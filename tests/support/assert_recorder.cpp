@@ -1,6 +1,6 @@
-#include "support/assert_recorder.h"
+#include "assert_recorder.h"
 
-#include "hostsdk/hostside.h"
+#include "hostside.h"
 
 namespace support {
 

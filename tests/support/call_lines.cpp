@@ -1,4 +1,4 @@
-#include "support/call_lines.h"
+#include "call_lines.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "simhost/call_log.h"
+#include "call_log.h"
 
 namespace support {
 

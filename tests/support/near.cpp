@@ -1,4 +1,4 @@
-#include "support/near.h"
+#include "near.h"
 
 #include <cmath>
 #include <sstream>

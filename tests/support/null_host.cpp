@@ -1,4 +1,4 @@
-#include "support/null_host.h"
+#include "null_host.h"
 
 namespace support {
 

@@ -1,4 +1,4 @@
-#include "support/sequence.h"
+#include "sequence.h"
 
 #include <algorithm>
 

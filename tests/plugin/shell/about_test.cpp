@@ -9,7 +9,7 @@
 
 #include "links.h"
 #include "resource.h"
-#include "simhost/host.h"
+#include "host.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "hostsdk/controls.h"
 #include "hostsdk/geometry.h"
 #include "resource.h"
-#include "simhost/host.h"
-#include "support/near.h"
-#include "support/null_host.h"
-#include "support/sequence.h"
+#include "host.h"
+#include "near.h"
+#include "null_host.h"
+#include "sequence.h"
 
 namespace tooltest {
 

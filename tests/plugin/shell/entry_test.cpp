@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "hostsdk/hostside.h"
+#include "hostside.h"
 #include "hostsdk/plugin.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "marker.h"
-#include "support/near.h"
-#include "support/null_host.h"
-#include "support/sequence.h"
+#include "near.h"
+#include "null_host.h"
+#include "sequence.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "hostsdk/controls.h"
-#include "hostsdk/hostside.h"
+#include "hostside.h"
 #include "links.h"
 #include "resource.h"
-#include "simhost/faults.h"
-#include "simhost/host.h"
-#include "support/call_lines.h"
-#include "support/sequence.h"
+#include "faults.h"
+#include "host.h"
+#include "call_lines.h"
+#include "sequence.h"
 
 namespace {
 

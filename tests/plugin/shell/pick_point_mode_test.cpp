@@ -10,11 +10,11 @@
 
 #include "hostsdk/controls.h"
 #include "resource.h"
-#include "simhost/host.h"
-#include "support/assert_recorder.h"
-#include "support/float_bits.h"
-#include "support/near.h"
-#include "support/sequence.h"
+#include "host.h"
+#include "assert_recorder.h"
+#include "float_bits.h"
+#include "near.h"
+#include "sequence.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "hostsdk/plugin.h"
-#include "support/null_host.h"
-#include "support/sequence.h"
+#include "null_host.h"
+#include "sequence.h"
 
 namespace {
 

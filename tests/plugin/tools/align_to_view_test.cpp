@@ -6,7 +6,7 @@
 #include <string>
 
 #include "align_to_view.h"
-#include "support/near.h"
+#include "near.h"
 
 namespace {
 

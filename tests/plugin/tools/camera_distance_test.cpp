@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "camera_distance.h"
-#include "support/float_bits.h"
-#include "support/near.h"
+#include "float_bits.h"
+#include "near.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "object_side_view.h"
-#include "support/float_bits.h"
-#include "support/near.h"
+#include "float_bits.h"
+#include "near.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "point_from_rays.h"
-#include "support/assert_recorder.h"
-#include "support/float_bits.h"
-#include "support/near.h"
+#include "assert_recorder.h"
+#include "float_bits.h"
+#include "near.h"
 
 namespace {
 

@@ -1,0 +1,41 @@
+#pragma once
+
+// The controls of the open panel page as a person sees them: what kind each
+// is, what it is called and what it shows. The report names controls so, and
+// a script may call them so.
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "host.h"
+
+namespace simhost {
+
+struct PanelControl {
+    HWND window = nullptr;
+    int id = 0;
+    // "button", "check button", "check box", "radio button", "spinner",
+    // "edit field", "label", "picture", or the class name for others.
+    std::string kind;
+    // What calls it, "" for nothing: a button's text (a picture button's
+    // tooltip), the label beside or above a field (a spinner's that of its
+    // field), else the group box around it; "distance", not "distance : ".
+    std::string caption;
+    std::string text;   // its window text
+    // "enabled", "disabled", "checked", "not checked, disabled", "271.063",
+    // "150 (disabled)", "\"Box01\"".
+    std::string state;
+};
+
+// Every control of the open page that has an id, in the page's order; none
+// when no page is open. The host's own calls to read them stay out of the log.
+std::vector<PanelControl> PanelControls(Host& host);
+
+// "distance spinner (1036)", "T button (1005)", "spinner (2003)".
+std::string ControlName(const PanelControl& control);
+// The open page's control of that id by its name, "control ID" when there is none.
+std::string ControlName(Host& host, int id);
+
+}  // namespace simhost

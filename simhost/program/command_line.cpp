@@ -1,0 +1,172 @@
+#include "command_line.h"
+
+#include <windows.h>
+
+#include <map>
+
+namespace simhost {
+
+namespace {
+
+struct Option {
+    const char* name;
+    const char* shortName;  // or none
+    const char* value;      // what follows the option, or none for a switch
+    const char* help;       // lines of --help
+};
+
+// Adding an option: a row here, and what it means in ParseCommandLine.
+const Option options[] = {
+    {"--script", nullptr, "FILE", "play a session script and print a report of what\n"
+                                  "happened; FILE - reads the script from standard input"},
+    {"--scene", nullptr, "FILE", "the scene to start the session on (default: the\n"
+                                 "built-in scene)"},
+    {"--plugins", nullptr, "DIR", "where to look for *.dlu plug-ins (default: plugins\\\n"
+                                  "beside oculahost.exe)"},
+    {"--quiet", nullptr, nullptr, "print only the closing line of the report (failures\n"
+                                  "go to standard error, as always)"},
+    {"--report", nullptr, "json", "write the report as JSON lines: one object for the\n"
+                                  "start, one for each line of the script, one for the\n"
+                                  "end (--json says the same)"},
+    {"--list", nullptr, nullptr, "list every plug-in found and the classes it registers"},
+    {"--version", nullptr, nullptr, "print the host's version and each plug-in's"},
+    {"--window", nullptr, nullptr,
+     "show the host's window, for a person to try the plug-in by\n"
+     "hand: the four viewports, the Utilities list and the command\n"
+     "panel with the open utility (\"Oculaport\" unless the script\n"
+     "opened another), and a status line. A script given too is\n"
+     "played first. A left click makes a viewport active and picks,\n"
+     "in a pick mode, or else selects the node whose wireframe\n"
+     "passes nearest (Ctrl+click adds or removes); a right click\n"
+     "makes a viewport active and ends a pick mode, and on a view's\n"
+     "label opens its menu of views and cameras; the wheel and the\n"
+     "middle button zoom and pan a standard view; keys 1 to 4 make\n"
+     "a viewport active. What each action does is printed in the\n"
+     "session report's words. Message boxes wait for the person;\n"
+     "links are printed, not opened. Needs a display: under Wine,\n"
+     "OCULAPORT_WINE_GRAPHICS=x11 (xvfb-run gives one where there\n"
+     "is none)."},
+    {"--help", "-h", nullptr, "show this text"},
+};
+
+const Option* FindOption(const std::string& argument) {
+    for (const Option& option : options)
+        if (argument == option.name || (option.shortName && argument == option.shortName)) return &option;
+    return nullptr;
+}
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+const char* UsageHint() {
+    return "usage: oculahost [--plugins DIR] [--scene FILE] --script FILE|--window|--list|--version "
+           "(oculahost --help tells more)";
+}
+
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error) {
+    line = CommandLine();
+    std::map<std::string, std::string> given;  // by the option's long name
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool json = argument == "--json";
+        const Option* option = FindOption(json ? "--report" : argument);
+        if (!option) {
+            error = "unknown argument '" + argument + "'";
+            return false;
+        }
+        if (std::string(option->name) == "--help") {
+            line.help = true;
+            return true;
+        }
+        std::string value = json ? "json" : "";
+        if (option->value && !json) {
+            if (i + 1 >= argc) {
+                error = argument + " needs " +
+                        (std::string(option->name) == "--report" ? "json or text" : std::string("a ") + option->value);
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (!given.emplace(option->name, value).second) {
+            error = std::string(option->name) + " given twice";
+            if (json || argument != option->name) error += " (" + argument + " is " + option->name + " json)";
+            return false;
+        }
+    }
+    const auto has = [&given](const char* name) { return given.count(name) != 0; };
+    line.list = has("--list");
+    line.version = has("--version");
+    line.window = has("--window");
+    if (has("--plugins")) line.pluginFolder = given["--plugins"];
+    if (has("--scene")) line.scenePath = given["--scene"];
+    const bool script = has("--script");
+    if (script) line.scriptPath = given["--script"];
+
+    if (has("--report")) {
+        const std::string& form = given["--report"];
+        if (form != "json" && form != "text") {
+            error = "--report takes json or text, found '" + form + "'";
+            return false;
+        }
+        if (form == "json") line.report = ReportForm::Json;
+    }
+    if (has("--quiet")) {
+        if (line.report == ReportForm::Json) {
+            error = "--quiet and --report json do not go together";
+            return false;
+        }
+        line.report = ReportForm::Quiet;
+    }
+
+    if (!line.list && !line.version && !script && !line.window) {
+        error = "nothing to do: give --script FILE, --window, --list or --version";
+        return false;
+    }
+    if (line.list && (script || line.window)) {
+        error = "choose one of --list, --script and --window (only --script goes with --window)";
+        return false;
+    }
+    if ((line.list || line.version) && given.size() > (has("--plugins") ? 2u : 1u)) {
+        error = std::string(line.list ? "--list" : "--version") + " goes with --plugins only";
+        return false;
+    }
+    for (const char* shaping : {"--quiet", "--report"}) {
+        if (has(shaping) && (!script || line.window)) {
+            error = std::string(shaping) + " goes with --script only, not with --window";
+            return false;
+        }
+    }
+    if (has("--plugins") && !IsFolder(line.pluginFolder)) {
+        error = "no plug-ins folder " + line.pluginFolder;
+        return false;
+    }
+    return true;
+}
+
+std::string CommandLineHelp() {
+    std::string text =
+        "usage: oculahost [--plugins DIR] --list\n"
+        "       oculahost [--plugins DIR] --version\n"
+        "       oculahost [--plugins DIR] [--scene FILE] [--quiet | --json] --script FILE\n"
+        "       oculahost [--plugins DIR] [--scene FILE] [--script FILE] --window\n"
+        "       oculahost [--plugins DIR] --validate [--level N]\n"
+        "       oculahost -h | --help\n";
+    for (const Option& option : options) {
+        std::string head = std::string("  ") + (option.shortName ? option.shortName + std::string(", ") : "") +
+                           option.name + (option.value ? std::string(" ") + option.value : "");
+        const std::string indent(20, ' ');
+        head += head.size() < indent.size() ? std::string(indent.size() - head.size(), ' ') : "\n" + indent;
+        for (const char* c = option.help; *c; ++c) head += *c == '\n' ? "\n" + indent : std::string(1, *c);
+        text += head + "\n";
+    }
+    text +=
+        "Exit code: 0 when all went well; 1 when an expectation of the script failed, or\n"
+        "--list refused a plug-in or found none; 2 for a bad argument, script or scene file.\n";
+    return text;
+}
+
+}  // namespace simhost

@@ -1,0 +1,203 @@
+// oculahost.exe: the stand-in scene host.
+
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "host.h"
+#include "plugin_loader.h"
+#include "session.h"
+#include "session_output.h"
+#include "validator.h"
+#include "window.h"
+
+#ifndef OCULAHOST_VERSION
+#define OCULAHOST_VERSION "unknown"
+#endif
+
+namespace {
+
+// What reports and FILE:LINE messages call a script read from standard input.
+const char* const standardInputName = "<stdin>";
+
+std::string ExeFolder() {
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s(path, n);
+    const auto slash = s.find_last_of("\\/");
+    return slash == std::string::npos ? "." : s.substr(0, slash);
+}
+
+// Under Wine's null graphics driver windows are made but never shown, and the
+// screen still reports a size: only the driver setting tells.
+bool CanShowWindows() {
+    char driver[64] = {0};
+    DWORD size = sizeof driver;
+    if (RegGetValueA(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Graphics", RRF_RT_REG_SZ, nullptr, driver,
+                     &size) != ERROR_SUCCESS)
+        return true;
+    return lstrcmpiA(driver, "null") != 0;
+}
+
+std::string Hex(std::uint32_t v) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%X", v);
+    return buffer;
+}
+
+// "file version 3.1.0.0, product version 3.1.0.0" from a module's version
+// block, or "" when it has none.
+std::string VersionBlockText(HMODULE module) {
+    char path[MAX_PATH];
+    if (!GetModuleFileNameA(module, path, MAX_PATH)) return "";
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+    if (!size) return "";
+    std::string block(size, '\0');
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!GetFileVersionInfoA(path, 0, size, &block[0]) ||
+        !VerQueryValueA(&block[0], "\\", reinterpret_cast<void**>(&info), &length) || length < sizeof *info)
+        return "";
+    const auto four = [](DWORD high, DWORD low) {
+        return std::to_string(HIWORD(high)) + "." + std::to_string(LOWORD(high)) + "." + std::to_string(HIWORD(low)) +
+               "." + std::to_string(LOWORD(low));
+    };
+    return "file version " + four(info->dwFileVersionMS, info->dwFileVersionLS) + ", product version " +
+           four(info->dwProductVersionMS, info->dwProductVersionLS);
+}
+
+int PrintVersions(const std::string& pluginFolder) {
+    std::printf("oculahost %s, taking plug-ins of version %s\n", OCULAHOST_VERSION, Hex(HostLibraryVersion).c_str());
+    simhost::PluginLoader loader;
+    loader.LoadFolder(pluginFolder);
+    for (const auto& plugin : loader.Loaded()) {
+        const auto libVersion = reinterpret_cast<LibVersionFn>(GetProcAddress(plugin.module, "LibVersion"));
+        const std::string block = VersionBlockText(plugin.module);
+        std::printf("plug-in %s: LibVersion %s%s\n", plugin.file.c_str(), Hex(libVersion()).c_str(),
+                    block.empty() ? ", no version block" : (", " + block).c_str());
+    }
+    for (const auto& refused : loader.Refused())
+        std::printf("refused %s: %s\n", refused.file.c_str(), refused.reason.c_str());
+    if (loader.Loaded().empty() && loader.Refused().empty()) std::printf("no plug-ins found\n");
+    return 0;
+}
+
+// A plug-in refused, or none at all, is a fault worth a script's notice.
+int List(const std::string& pluginFolder) {
+    simhost::PluginLoader loader;
+    loader.LoadFolder(pluginFolder);
+    std::fputs(loader.Listing().c_str(), stdout);
+    return loader.Loaded().empty() || !loader.Refused().empty() ? 1 : 0;
+}
+
+bool ReadStandardInput(std::string& text) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) text.append(buffer, n);
+    return !std::ferror(stdin);
+}
+
+bool ReadSessionScript(const std::string& path, std::vector<simhost::ScriptLine>& lines, std::string& error) {
+    if (path != "-") return simhost::ReadScript(path, lines, error);
+    std::string text;
+    if (!ReadStandardInput(text)) {
+        error = std::string(standardInputName) + ": cannot read the script";
+        return false;
+    }
+    return simhost::ParseScript(text, standardInputName, lines, error);
+}
+
+// Loads the plug-ins and the scene, saying what it found. False (the error
+// written) when the scene file cannot be read.
+bool Prepare(simhost::Host& host, const simhost::CommandLine& options, const std::string& scriptName,
+             simhost::SessionOutput& output) {
+    host.LoadPlugins(options.pluginFolder);
+    output.Started(scriptName, host.Plugins());
+    if (options.scenePath.empty()) {
+        host.UseDefaultScene();
+        output.SceneReady("the built-in default", int(host.GetScene().Nodes().size()));
+        return true;
+    }
+    std::string error;
+    if (!host.LoadScene(options.scenePath, error)) {
+        output.CouldNotStart(error);
+        return false;
+    }
+    output.SceneReady(options.scenePath, int(host.GetScene().Nodes().size()));
+    return true;
+}
+
+int Play(const simhost::CommandLine& options) {
+    const std::unique_ptr<simhost::SessionOutput> output =
+        simhost::MakeSessionOutput(options.report, stdout, stderr);
+    const std::string scriptName = options.scriptPath == "-" ? standardInputName : options.scriptPath;
+    std::vector<simhost::ScriptLine> lines;
+    std::string error;
+    if (!options.scriptPath.empty() && !ReadSessionScript(options.scriptPath, lines, error)) {
+        output->CouldNotStart(error);
+        return simhost::SessionBroken;
+    }
+    simhost::Host host;
+    // A person answers the boxes that the window shows.
+    if (options.window) host.Modal().SetAnswering(false);
+    if (!Prepare(host, options, scriptName, *output)) return simhost::SessionBroken;
+    if (!options.window) {
+        simhost::Session session(host, *output);
+        return session.Play(scriptName, lines);
+    }
+
+    simhost::HostWindow window(host);
+    window.Show();
+    int result = simhost::SessionPassed;
+    if (!options.scriptPath.empty()) {
+        simhost::Session session(host, *output);
+        result = session.Play(scriptName, lines);
+        if (result == simhost::SessionBroken) return result;
+    }
+    if (!host.OpenedUtility() && !host.OpenUtility("Oculaport"))
+        std::printf("no utility \"Oculaport\" among the plug-ins: the panel stays empty\n");
+    host.InvalidateViewports();
+    std::printf("window open: close it to end\n");
+    std::fflush(stdout);
+    window.Run(stdout);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Plain line ends, whatever reads the report or writes the script.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
+    // The validator reads its own arguments, and its child processes theirs.
+    simhost::ValidationOptions validation;
+    if (simhost::ReadValidationArguments(argc, argv, validation)) return simhost::RunValidation(validation);
+    simhost::CommandLine options;
+    std::string error;
+    if (!simhost::ParseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "oculahost: %s\n%s\n", error.c_str(), simhost::UsageHint());
+        return simhost::SessionBroken;
+    }
+    if (options.help) {
+        std::fputs((simhost::CommandLineHelp() + "\n").c_str(), stdout);
+        std::fputs(simhost::SessionHelp(), stdout);
+        std::fputs(simhost::ValidationHelp(), stdout);
+        return 0;
+    }
+    if (options.pluginFolder.empty()) options.pluginFolder = ExeFolder() + "\\plugins";
+    if (options.version) return PrintVersions(options.pluginFolder);
+    if (options.list) return List(options.pluginFolder);
+    if (options.window && !CanShowWindows()) {
+        std::fputs("oculahost: --window needs a display; run it with OCULAPORT_WINE_GRAPHICS=x11 (see README)\n", stderr);
+        return simhost::SessionBroken;
+    }
+    return Play(options);
+}

@@ -1,0 +1,87 @@
+#include "node_words.h"
+
+#include <cmath>
+
+#include "angles.h"
+#include "scene_file.h"
+
+namespace simhost {
+
+NodeFacts FactsOf(const SimNode& node, TimeTick t, std::vector<ParameterValue>& parameters,
+                  std::vector<TimeTick>* keys) {
+    NodeFacts facts;
+    // One walk over the keys gives their times and the transform at t (as
+    // Keyed::Get: the key at t, else the latest before, else the first).
+    const Keyed<Matrix3>& transform = node.Transform();
+    if (transform.Single()) {
+        facts.transform = transform.Only();
+        if (keys) keys->push_back(transform.OnlyTime());
+    } else {
+        const Matrix3* at = nullptr;
+        for (const auto& [time, tm] : transform.Keys()) {
+            if (keys) keys->push_back(time);
+            if (!at || time <= t) at = &tm;
+            if (time > t && !keys) break;
+        }
+        if (at) facts.transform = *at;
+        else facts.transform.IdentityMatrix();
+    }
+    // The keys are in the parent's frame; reports speak of the world.
+    if (node.Parent()) facts.transform = node.TransformAt(t);
+    const SimObject* object = node.Object();
+    if (!object) return facts;
+    facts.hasObject = true;
+    facts.kind = object->Kind();
+    const SimObject* shown = object;
+    if (object->Kind() == ObjectKind::Derived && object->Base()) {
+        shown = object->Innermost();
+        facts.derivedOf = true;
+    }
+    facts.parent = node.Parent();
+    facts.shownKind = shown->Kind();
+    const SimParams& params = shown->Params();
+    for (const auto& [index, keys] : params.All())
+        parameters.push_back({index, keys.Single() ? keys.Only() : keys.Get(t), params.IsInt(index)});
+    if (shown->Kind() == ObjectKind::Mesh) facts.meshPoints = shown->MeshPoints().size();
+    return facts;
+}
+
+std::string ParametersText(const NodeFacts& facts, const ParameterValue* parameters, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ParameterValue& p = parameters[i];
+        text += text.empty() ? "" : ", ";
+        text += ParameterWord(facts.shownKind, p.index) + " ";
+        if (p.whole) {
+            text += std::to_string(std::lround(p.value));
+        } else {
+            const float factor = facts.shownKind == ObjectKind::Camera && p.index == 0 ? DegreesPerRadian : 1.0f;
+            text += FormatFloat(p.value * factor);
+        }
+    }
+    if (facts.shownKind == ObjectKind::Mesh) text += (text.empty() ? "" : ", ") + std::to_string(facts.meshPoints) + " points";
+    return text;
+}
+
+std::string DescribeNode(const std::string& name, const NodeFacts& facts, const ParameterValue* parameters,
+                         std::size_t count) {
+    const TransformParts parts = DecomposeTransform(facts.transform);
+    std::string text = name + ": ";
+    if (!facts.hasObject) return text + "no object, pos " + FormatPoint(parts.position);
+
+    text += SimObject::KindName(facts.kind);
+    if (facts.derivedOf) text += std::string(" of ") + SimObject::KindName(facts.shownKind);
+    if (facts.parent) text += " (child of " + facts.parent->Name() + ")";
+    text += ", pos " + FormatPoint(parts.position) + ", rot " + FormatPoint(parts.rotationDegrees) + ", scale " +
+            FormatPoint(parts.scale);
+    const std::string rest = ParametersText(facts, parameters, count);
+    return rest.empty() ? text : text + ", " + rest;
+}
+
+std::string DescribeNode(const SimNode& node, TimeTick t) {
+    std::vector<ParameterValue> parameters;
+    const NodeFacts facts = FactsOf(node, t, parameters);
+    return DescribeNode(node.Name(), facts, parameters.data(), parameters.size());
+}
+
+}  // namespace simhost

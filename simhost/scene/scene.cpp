@@ -1,0 +1,762 @@
+#include "scene.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "angles.h"
+#include "call_log.h"
+#include "faults.h"
+#include "undo.h"
+
+namespace simhost {
+
+namespace {
+
+void Log(CallLog* log, const char* name, const std::string& arguments = {}) {
+    if (log) log->Record(Call::ToHost, name, arguments);
+}
+
+std::string TimeText(TimeTick t) { return "t=" + std::to_string(t); }
+
+bool NearlyEqual(const Point3& a, const Point3& b) {
+    const float eps = 1e-4f;
+    return std::fabs(a.x - b.x) < eps && std::fabs(a.y - b.y) < eps && std::fabs(a.z - b.z) < eps;
+}
+
+// "Sphere" for a sphere's nodes: "Sphere01", "Sphere02", ...
+std::string NamePrefix(ObjectKind kind) {
+    std::string prefix = SimObject::KindName(kind);
+    prefix[0] = char(prefix[0] - 'a' + 'A');
+    return prefix;
+}
+
+void AddSpherePoints(float radius, int segments, std::vector<Point3>& points) {
+    // A multiple of four around, so the rings pass through the axis extremes;
+    // a plug-in's wild segment count must not cost the host all its memory.
+    const int around = std::max(4, (std::min(segments, 1024) + 3) / 4 * 4);
+    const int rings = around / 2;
+    points.push_back({0, 0, radius});
+    points.push_back({0, 0, -radius});
+    for (int k = 1; k < rings; ++k) {
+        const float polar = Pi * float(k) / float(rings);
+        const float z = radius * std::cos(polar), r = radius * std::sin(polar);
+        for (int j = 0; j < around; ++j) {
+            const float azimuth = 2.0f * Pi * float(j) / float(around);
+            points.push_back({r * std::cos(azimuth), r * std::sin(azimuth), z});
+        }
+    }
+    // Exact extremes: cos and sin of the quarter turns are not exactly 0 and 1.
+    for (Point3 p : {Point3{radius, 0, 0}, Point3{-radius, 0, 0}, Point3{0, radius, 0}, Point3{0, -radius, 0}})
+        points.push_back(p);
+}
+
+// Lengths and directions where a vector's squares, or the difference that
+// makes it, lie outside what a float holds (beyond about 1.8e19, below about
+// 1e-19): worked out in double. Other vectors are measured exactly as Length
+// and Normalize measure them.
+bool Ordinary(float length) { return std::isfinite(length) && length >= 1e-18f; }
+
+struct Measured {
+    double length = 0;
+    Point3 unit;  // none when the length is 0
+};
+
+Measured MeasureWide(double x, double y, double z) {
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (length == 0.0) return {};
+    return {length, Point3(float(x / length), float(y / length), float(z / length))};
+}
+
+Measured Measure(const Point3& p) {
+    const float length = Length(p);
+    return Ordinary(length) ? Measured{length, p / length} : MeasureWide(p.x, p.y, p.z);
+}
+
+// The direction from `to` towards `from`.
+Point3 UnitDifference(const Point3& from, const Point3& to) {
+    const Point3 d = from - to;
+    const float length = Length(d);
+    if (Ordinary(length)) return d / length;
+    return MeasureWide(double(from.x) - to.x, double(from.y) - to.y, double(from.z) - to.z).unit;
+}
+
+}  // namespace
+
+// Changes -------------------------------------------------------------------------
+
+namespace {
+std::uint64_t clockOfChanges = 0;
+std::uint64_t lastNaming = 0;
+}  // namespace
+
+std::uint64_t ChangeClock() { return clockOfChanges; }
+
+std::uint64_t LastNaming() { return lastNaming; }
+
+void ChangeStamp::Touch() { tick_ = ++clockOfChanges; }
+
+// Text ---------------------------------------------------------------------------
+
+std::string FormatFloat(float value) {
+    if (std::fabs(value) < 5e-6f) value = 0.0f;  // no "-0" or "1e-07" from rounding
+    // As "%g" writes it; to_chars does it without the C runtime's printf,
+    // which a call log of a hundred thousand transforms would wait for.
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, double(value), std::chars_format::general, 6).ptr;
+    return std::string(text, end);
+}
+
+std::string FormatPoint(const Point3& p) {
+    return "(" + FormatFloat(p.x) + ", " + FormatFloat(p.y) + ", " + FormatFloat(p.z) + ")";
+}
+
+// Transforms ----------------------------------------------------------------------
+
+Matrix3 ComposeTransform(const TransformParts& parts) {
+    Matrix3 tm = ScaleMatrix(parts.scale) * RotateXMatrix(Radians(parts.rotationDegrees.x)) *
+                 RotateYMatrix(Radians(parts.rotationDegrees.y)) *
+                 RotateZMatrix(Radians(parts.rotationDegrees.z));
+    tm.SetTranslation(parts.position);
+    return tm;
+}
+
+TransformParts DecomposeTransform(const Matrix3& tm) {
+    TransformParts parts;
+    parts.position = tm.Translation();
+    Point3 rows[3] = {tm.Row(0), tm.Row(1), tm.Row(2)};
+    for (int i = 0; i < 3; ++i) {
+        const Measured row = Measure(rows[i]);
+        parts.scale[i] = float(row.length);
+        if (row.length != 0.0) rows[i] = row.unit;
+    }
+    // A mirrored frame shows as a negative x scale.
+    if (DotProd(CrossProd(rows[0], rows[1]), rows[2]) < 0.0f) {
+        parts.scale.x = -parts.scale.x;
+        rows[0] = -rows[0];
+    }
+    // Rows of Rx*Ry*Rz: row 0 = (cy cz, cy sz, -sy), row 1 = (.., .., sx cy), row 2 = (.., -sx, cx cy).
+    const float sy = std::max(-1.0f, std::min(1.0f, -rows[0].z));
+    float ax, ay = std::asin(sy), az;
+    if (std::fabs(sy) < 0.99999f) {
+        ax = std::atan2(rows[1].z, rows[2].z);
+        az = std::atan2(rows[0].y, rows[0].x);
+    } else {  // gimbal lock: the z turn is folded into the x turn
+        ax = std::atan2(-rows[2].y, rows[1].y);
+        az = 0.0f;
+    }
+    parts.rotationDegrees = {Degrees(ax), Degrees(ay), Degrees(az)};
+    return parts;
+}
+
+std::string FormatTransform(const Matrix3& tm) {
+    const TransformParts parts = DecomposeTransform(tm);
+    std::string text = "pos " + FormatPoint(parts.position);
+    if (!NearlyEqual(parts.rotationDegrees, {0, 0, 0})) text += ", rot " + FormatPoint(parts.rotationDegrees);
+    if (!NearlyEqual(parts.scale, {1, 1, 1})) text += ", scale " + FormatPoint(parts.scale);
+    return text;
+}
+
+Matrix3 LookAtTransform(const Point3& eye, const Point3& target) {
+    Point3 back = UnitDifference(eye, target);
+    if (Length(back) == 0.0f) back = {0, 0, 1};
+    Point3 right = CrossProd({0, 0, 1}, back);
+    if (Length(right) < 1e-6f) right = CrossProd({0, 1, 0}, back);
+    right = Normalize(right);
+    const Point3 up = CrossProd(back, right);
+    return Matrix3(right, up, back, eye);
+}
+
+// Parameters ----------------------------------------------------------------------
+
+void SimParams::SetFloat(int index, TimeTick t, float value) {
+    Log(log_, "SetFloat", std::to_string(index) + ", " + TimeText(t) + ", " + FormatFloat(value));
+    Put(index, t, value);
+}
+
+void SimParams::SetInt(int index, TimeTick t, int value) {
+    Log(log_, "SetInt", std::to_string(index) + ", " + TimeText(t) + ", " + std::to_string(value));
+    PutInt(index, t, value);
+}
+
+namespace {
+template <typename Values>
+auto FindIndex(Values& values, int index) {
+    return std::lower_bound(values.begin(), values.end(), index,
+                            [](const auto& value, int i) { return value.first < i; });
+}
+}  // namespace
+
+const Keyed<float>* ParamTable::Find(int index) const {
+    const auto it = FindIndex(values_, index);
+    return it == values_.end() || it->first != index ? nullptr : &it->second;
+}
+
+const Keyed<float>& ParamTable::at(int index) const {
+    const Keyed<float>* keys = Find(index);
+    if (!keys) throw std::out_of_range("no parameter " + std::to_string(index));
+    return *keys;
+}
+
+Keyed<float>& ParamTable::Add(int index) {
+    auto it = FindIndex(values_, index);
+    if (it == values_.end() || it->first != index) it = values_.insert(it, {index, Keyed<float>()});
+    return it->second;
+}
+
+bool SimParams::Has(int index) const { return values_.Find(index) != nullptr; }
+
+float SimParams::Float(int index, TimeTick t) const {
+    const Keyed<float>* keys = values_.Find(index);
+    return keys ? keys->Get(t) : 0.0f;
+}
+
+int SimParams::Int(int index, TimeTick t) const { return static_cast<int>(std::lround(Float(index, t))); }
+
+void SimParams::Put(int index, TimeTick t, float value) { Store(index, t, value, false); }
+
+void SimParams::PutInt(int index, TimeTick t, int value) { Store(index, t, static_cast<float>(value), true); }
+
+void SimParams::Store(int index, TimeTick t, float value, bool whole) {
+    if (history_) history_->ParametersChanging(*this);
+    changed_.Touch();
+    values_.Add(index).Set(t, value);
+    const auto w = std::lower_bound(wholes_.begin(), wholes_.end(), index);
+    const bool marked = w != wholes_.end() && *w == index;
+    if (whole && !marked) wholes_.insert(w, index);
+    if (!whole && marked) wholes_.erase(w);
+}
+
+void SimParams::Swap(Kept& kept) {
+    changed_.Touch();
+    std::swap(values_, kept.values);
+    wholes_.swap(kept.wholes);
+}
+
+bool SimParams::IsInt(int index) const { return std::binary_search(wholes_.begin(), wholes_.end(), index); }
+
+// Objects -------------------------------------------------------------------------
+
+SimObject::SimObject(ObjectKind kind, SuperClassCode superClass, ClassKey key, CallLog* log)
+    : kind_(kind), superClass_(superClass), key_(key), params_(log), log_(log) {}
+
+const char* SimObject::KindName(ObjectKind kind) {
+    switch (kind) {
+    case ObjectKind::Sphere: return "sphere";
+    case ObjectKind::Grid: return "grid";
+    case ObjectKind::Box: return "box";
+    case ObjectKind::Mesh: return "mesh";
+    case ObjectKind::Camera: return "camera";
+    case ObjectKind::Derived: return "derived";
+    case ObjectKind::Other: break;
+    }
+    return "object";
+}
+
+const SimObject* SimObject::Innermost() const {
+    const SimObject* object = this;
+    // A wrapper chain is short; the bound only guards against a cycle.
+    for (int depth = 0; object->kind_ == ObjectKind::Derived && object->base_ && depth < 64; ++depth)
+        object = object->base_;
+    return object;
+}
+
+std::vector<Point3> SimObject::PointsAt(TimeTick t) const {
+    std::vector<Point3> points;
+    const SimObject* object = Innermost();
+    const SimParams& p = object->params_;
+    switch (object->kind_) {
+    case ObjectKind::Sphere:
+        AddSpherePoints(p.Float(0, t), p.Int(1, t), points);
+        break;
+    case ObjectKind::Box: {
+        const float y = p.Float(0, t) * 0.5f, x = p.Float(1, t) * 0.5f, h = p.Float(2, t);
+        for (float z : {0.0f, h})
+            for (float py : {-y, y})
+                for (float px : {-x, x}) points.push_back({px, py, z});
+        break;
+    }
+    case ObjectKind::Grid: {
+        const float y = p.Float(0, t) * 0.5f, x = p.Float(1, t) * 0.5f;
+        points = {{-x, -y, 0}, {x, -y, 0}, {x, y, 0}, {-x, y, 0}};
+        break;
+    }
+    case ObjectKind::Mesh:
+        points = object->meshPoints_;
+        break;
+    case ObjectKind::Camera:
+        points.push_back({0, 0, 0});
+        break;
+    case ObjectKind::Derived:  // without a base
+    case ObjectKind::Other:
+        break;
+    }
+    return points;
+}
+
+SuperClassCode SimObject::SuperClassOf() {
+    Log(log_, "SuperClassOf", KindName(kind_));
+    return superClass_;
+}
+
+ClassKey SimObject::ClassOf() {
+    Log(log_, "ClassOf", KindName(kind_));
+    return key_;
+}
+
+ParamArray* SimObject::Parameters() {
+    if (TakeFault(log_, "Parameters")) return nullptr;
+    Log(log_, "Parameters", KindName(kind_));
+    return &params_;
+}
+
+ParamArray* SimObject::ParameterBlock(int index) {
+    if (TakeFault(log_, "ParameterBlock")) return nullptr;
+    Log(log_, "ParameterBlock", std::string(KindName(kind_)) + ", " + std::to_string(index));
+    return index == 0 ? &params_ : nullptr;
+}
+
+SceneObject* SimObject::BaseObject() {
+    if (TakeFault(log_, "BaseObject")) return nullptr;
+    Log(log_, "BaseObject", KindName(kind_));
+    return base_;
+}
+
+void SimObject::BoundsInFrame(TimeTick t, Box3& box, const Matrix3* tm, int selectionOnly) {
+    Log(log_, "BoundsInFrame", std::string(KindName(kind_)) + ", " + TimeText(t) + ", " +
+                                   (tm ? FormatTransform(*tm) : std::string("no matrix")) + ", " +
+                                   std::to_string(selectionOnly));
+    box = Box3();
+    for (const Point3& p : PointsAt(t)) box += tm ? p * *tm : p;
+}
+
+// Names ---------------------------------------------------------------------------
+
+std::string FoldNodeName(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return folded;
+}
+
+bool SameNodeName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// FNV-1a of the folded name, its bits then spread (splitmix64's finish) so
+// that the low ones, which pick the slot, depend on every character.
+std::uint64_t FoldedNameHash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+    return h ^ (h >> 31);
+}
+
+}  // namespace
+
+NodeNameIndex::Slot NodeNameIndex::SlotOf(SimNode* node) {
+    Slot slot;
+    const std::string& name = node->Name();
+    slot.hash = FoldedNameHash(name);
+    slot.node = node;
+    if (name.size() <= sizeof slot.folded) {
+        slot.length = std::uint8_t(name.size());
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const char c = name[i];
+            slot.folded[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        }
+    }
+    return slot;
+}
+
+// Whether the slot's node is named `name` by the rule of FoldNodeName.
+bool NodeNameIndex::Names(const Slot& slot, std::uint64_t hash, std::string_view name) {
+    if (slot.hash != hash) return false;
+    if (slot.length == Slot::Long) return SameNodeName(slot.node->Name(), name);
+    return slot.length == name.size() && SameNodeName(std::string_view(slot.folded, slot.length), name);
+}
+
+void NodeNameIndex::Add(SimNode* node) {
+    if (2 * (count_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
+    Place(SlotOf(node));
+    ++count_;
+}
+
+void NodeNameIndex::Place(const Slot& slot) {
+    std::size_t i = Home(slot.hash);
+    while (slots_[i].node) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = slot;
+}
+
+void NodeNameIndex::Resize(std::size_t slots) {
+    std::vector<Slot> old(slots);
+    old.swap(slots_);
+    for (const Slot& slot : old)
+        if (slot.node) Place(slot);
+}
+
+void NodeNameIndex::Remove(SimNode* node) { Renamed(node, node->Name()); }
+
+void NodeNameIndex::Renamed(SimNode* node, const std::string& oldName) {
+    if (slots_.empty()) return;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = Home(FoldedNameHash(oldName));
+    while (slots_[i].node && slots_[i].node != node) i = (i + 1) & mask;
+    if (!slots_[i].node) return;
+    // The slots after it that could not have their own place move up into
+    // the gap, so that no run of taken slots is broken.
+    for (std::size_t j = (i + 1) & mask; slots_[j].node; j = (j + 1) & mask) {
+        const std::size_t home = Home(slots_[j].hash);
+        const bool homeInGap = i <= j ? (home <= i || home > j) : (home <= i && home > j);
+        if (homeInGap) {
+            slots_[i] = slots_[j];
+            i = j;
+        }
+    }
+    slots_[i] = Slot();
+    --count_;
+}
+
+SimNode* NodeNameIndex::Find(std::string_view name) const {
+    if (slots_.empty()) return nullptr;
+    const std::uint64_t hash = FoldedNameHash(name);
+    // One node of the name is the one, whatever its case; of several, the
+    // one of exactly that name, else the earliest made.
+    SimNode* first = nullptr;
+    SimNode* exact = nullptr;
+    SimNode* earliest = nullptr;
+    auto consider = [&](SimNode* node) {
+        if (node->Name() == name && (!exact || node->Serial() < exact->Serial())) exact = node;
+        if (!earliest || node->Serial() < earliest->Serial()) earliest = node;
+    };
+    int found = 0;
+    for (std::size_t i = Home(hash); slots_[i].node; i = (i + 1) & (slots_.size() - 1)) {
+        if (!Names(slots_[i], hash, name)) continue;
+        if (++found == 1) {
+            first = slots_[i].node;
+            continue;
+        }
+        if (found == 2) consider(first);
+        consider(slots_[i].node);
+    }
+    if (found <= 1) return first;
+    return exact ? exact : earliest;
+}
+
+void NodeNameIndex::Clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot());
+    count_ = 0;
+}
+
+void NodeNameIndex::Reserve(std::size_t nodes) {
+    std::size_t slots = 16;
+    while (slots < 2 * nodes) slots *= 2;
+    if (slots > slots_.size()) Resize(slots);
+}
+
+// Nodes ---------------------------------------------------------------------------
+
+namespace {
+std::uint64_t NextSerial() {
+    static std::uint64_t last = 0;  // the host's one UI thread makes every node
+    return ++last;
+}
+}  // namespace
+
+SimNode::SimNode(std::string name, SimObject* object, CallLog* log)
+    : name_(std::move(name)), serial_(NextSerial()), object_(object), evaluated_(object), log_(log) {
+    lastNaming = changed_.Tick();
+}
+
+void SimNode::Rename(const std::string& name) {
+    if (history_) history_->NameChanging(*this);
+    changed_.Touch();
+    lastNaming = changed_.Tick();
+    const std::string oldName = name_;
+    name_ = name;
+    if (names_) {
+        names_->Renamed(this, oldName);
+        names_->Add(this);
+    }
+}
+
+std::uint64_t SimNode::LastChange() const {
+    std::uint64_t last = std::max(changed_.Tick(), transform_.LastChange());
+    // Down the wrappers, as Innermost goes.
+    const SimObject* object = object_;
+    for (int depth = 0; object && depth < 64; ++depth) {
+        last = std::max(last, object->LastChange());
+        object = object->Kind() == ObjectKind::Derived ? object->Base() : nullptr;
+    }
+    // Up the parents: the world transform follows theirs.
+    for (const SimNode* up = parent_; up; up = up->parent_)
+        last = std::max({last, up->changed_.Tick(), up->transform_.LastChange()});
+    return last;
+}
+
+void SimNode::SetParent(SimNode* parent) {
+    changed_.Touch();
+    parent_ = parent;
+}
+
+Matrix3 SimNode::LocalTransformAt(TimeTick t) const {
+    Matrix3 identity;
+    identity.IdentityMatrix();
+    return transform_.Get(t, identity);
+}
+
+Matrix3 SimNode::TransformAt(TimeTick t) const {
+    // Row vectors: the local transform first, then the parent's.
+    return parent_ ? LocalTransformAt(t) * parent_->TransformAt(t) : LocalTransformAt(t);
+}
+
+void SimNode::SetWorldTransform(TimeTick t, const Matrix3& world) {
+    SetLocalTransform(t, parent_ ? world * Inverse(parent_->TransformAt(t)) : world);
+}
+
+void SimNode::SetLocalTransform(TimeTick t, const Matrix3& local) {
+    if (history_) history_->TransformChanging(*this);
+    transform_.Set(t, local);
+}
+
+const char* SimNode::NodeName() {
+    Log(log_, "NodeName", name_);
+    return name_.c_str();
+}
+
+void SimNode::SetNodeName(const char* name) {
+    const std::string newName = name ? name : "";
+    Log(log_, "SetNodeName", name_ + ", " + newName);
+    Rename(newName);
+}
+
+Matrix3 SimNode::NodeTransform(TimeTick t) {
+    Log(log_, "NodeTransform", name_ + ", " + TimeText(t));
+    return TransformAt(t);
+}
+
+void SimNode::SetNodeTransform(TimeTick t, const Matrix3& tm) {
+    Log(log_, "SetNodeTransform", name_ + ", " + TimeText(t) + ", " + FormatTransform(tm));
+    SetWorldTransform(t, tm);
+}
+
+const ObjectState& SimNode::EvaluateAtTime(TimeTick t, int flags) {
+    if (TakeFault(log_, "EvaluateAtTime")) return evaluated_ = ObjectState();
+    Log(log_, "EvaluateAtTime", name_ + ", " + TimeText(t) + ", " + std::to_string(flags));
+    evaluated_ = ObjectState(object_);
+    return evaluated_;
+}
+
+SceneObject* SimNode::ObjectReference() {
+    if (TakeFault(log_, "ObjectReference")) return nullptr;
+    Log(log_, "ObjectReference", name_);
+    return object_;
+}
+
+// Scene ---------------------------------------------------------------------------
+
+Scene::Scene(CallLog* log)
+    : log_(log), names_(std::make_unique<NodeNameIndex>()), history_(std::make_unique<UndoHistory>()) {}
+Scene::Scene(Scene&&) noexcept = default;
+Scene& Scene::operator=(Scene&&) noexcept = default;
+Scene::~Scene() = default;
+
+SimObject* Scene::MakeObject(SuperClassCode code, ClassKey key) {
+    struct KnownClass {
+        SuperClassCode code;
+        ClassKey key;
+        ObjectKind kind;
+    };
+    static const KnownClass known[] = {
+        {GeometrySuperClass, SphereClassKey, ObjectKind::Sphere},
+        {HelperSuperClass, GridHelperClassKey, ObjectKind::Grid},
+        {GeometrySuperClass, BoxClassKey, ObjectKind::Box},
+        {GeometrySuperClass, MeshClassKey, ObjectKind::Mesh},
+        {CameraSuperClass, CameraClassKey, ObjectKind::Camera},
+    };
+    ObjectKind kind = ObjectKind::Other;
+    for (const KnownClass& c : known)
+        if (c.code == code && c.key == key) kind = c.kind;
+
+    objects_.push_back(std::make_unique<SimObject>(kind, code, key, log_));
+    SimObject* object = objects_.back().get();
+    SimParams& p = object->Params();
+    history_->Adopt(p);
+    switch (kind) {
+    case ObjectKind::Sphere:
+        p.Put(0, 0, 10.0f);
+        p.PutInt(1, 0, 16);
+        break;
+    case ObjectKind::Grid:
+        p.Put(0, 0, 100.0f);
+        p.Put(1, 0, 100.0f);
+        break;
+    case ObjectKind::Box:
+        p.Put(0, 0, 25.0f);
+        p.Put(1, 0, 25.0f);
+        p.Put(2, 0, 25.0f);
+        break;
+    case ObjectKind::Camera:
+        p.Put(0, 0, 0.7853981634f);  // 45 degrees
+        break;
+    default:
+        break;
+    }
+    return object;
+}
+
+SimObject* Scene::MakeDerived(SimObject* base) {
+    objects_.push_back(
+        std::make_unique<SimObject>(ObjectKind::Derived, DerivedObjectSuperClass, DerivedClassKey, log_));
+    SimObject* object = objects_.back().get();
+    history_->Adopt(object->Params());
+    object->SetBase(base);
+    return object;
+}
+
+SimNode* Scene::MakeNode(SimObject* object, const std::string& name) {
+    std::string nodeName = name;
+    if (nodeName.empty()) {
+        const SimObject* named = object ? object->Innermost() : nullptr;
+        const std::string prefix = NamePrefix(named ? named->Kind() : ObjectKind::Other);
+        for (int n = 1; nodeName.empty() || Find(nodeName); ++n) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%02d", n);
+            nodeName = prefix + number;
+        }
+    }
+    nodes_.push_back(std::make_unique<SimNode>(nodeName, object, log_));
+    SimNode* node = nodes_.back().get();
+    node->names_ = names_.get();
+    node->history_ = history_.get();
+    names_->Add(node);
+    history_->NodeMade(node);
+    return node;
+}
+
+SimNode* Scene::Find(std::string_view name) const { return names_->Find(name); }
+
+void Scene::Reserve(std::size_t nodes) {
+    nodes_.reserve(nodes_.size() + nodes);
+    objects_.reserve(objects_.size() + nodes);
+    names_->Reserve(nodes_.size() + nodes);
+}
+
+void Scene::Select(const std::vector<SimNode*>& nodes) {
+    history_->SelectionChanging(selection_);
+    // Each call marks the nodes it takes, so that one named again is seen
+    // without a search.
+    static std::uint64_t round = 0;
+    ++round;
+    selection_.clear();
+    selection_.reserve(nodes.size());
+    bool none = false;
+    for (SimNode* node : nodes) {
+        if (!node) {
+            if (!none) selection_.push_back(node);
+            none = true;
+        } else if (node->selectionRound_ != round) {
+            node->selectionRound_ = round;
+            selection_.push_back(node);
+        }
+    }
+}
+
+void Scene::Delete(SimNode* node) {
+    if (!node) return;
+    if (std::find(selection_.begin(), selection_.end(), node) != selection_.end()) {
+        history_->SelectionChanging(selection_);
+        selection_.erase(std::remove(selection_.begin(), selection_.end(), node), selection_.end());
+    }
+    // Serials grow along the list: a binary search finds the node.
+    auto it = std::lower_bound(nodes_.begin(), nodes_.end(), node,
+                               [](const auto& n, const SimNode* x) { return n->Serial() < x->Serial(); });
+    if (it == nodes_.end() || it->get() != node) return;
+    history_->NodeRemoving(node);
+    changed_.Touch();
+    names_->Remove(node);
+    node->names_ = nullptr;
+    for (const auto& child : nodes_) {
+        if (child->Parent() != node) continue;
+        // At its own keys and the deleted node's, so that at each of them it
+        // stands where it stood.
+        std::map<TimeTick, Matrix3> world;
+        for (const SimNode* n = child.get(); n && n != node->Parent(); n = n->Parent())
+            for (const auto& key : n->Transform().Keys()) world[key.first] = child->TransformAt(key.first);
+        child->SetParent(node->Parent());
+        for (const auto& [t, tm] : world) child->SetWorldTransform(t, tm);
+    }
+    deleted_.push_back(std::move(*it));
+    nodes_.erase(it);
+}
+
+void Scene::Restore(SimNode* node) {
+    auto gone = std::find_if(deleted_.rbegin(), deleted_.rend(), [node](const auto& n) { return n.get() == node; });
+    if (gone == deleted_.rend()) return;
+    changed_.Touch();
+    auto place = std::lower_bound(nodes_.begin(), nodes_.end(), node,
+                                  [](const auto& n, const SimNode* x) { return n->Serial() < x->Serial(); });
+    nodes_.insert(place, std::move(*gone));
+    deleted_.erase(std::next(gone).base());
+    node->names_ = names_.get();
+    names_->Add(node);
+}
+
+bool Scene::Contains(const SimNode* node) const {
+    if (!node) return false;
+    auto it = std::lower_bound(nodes_.begin(), nodes_.end(), node,
+                               [](const auto& n, const SimNode* x) { return n->Serial() < x->Serial(); });
+    return it != nodes_.end() && it->get() == node;
+}
+
+void Scene::Clear() {
+    history_->Forget();
+    changed_.Touch();
+    for (auto& node : nodes_) {
+        node->names_ = nullptr;
+        deleted_.push_back(std::move(node));
+    }
+    nodes_.clear();
+    names_->Clear();
+    selection_.clear();
+    time_ = 0;
+}
+
+void Scene::Adopt(Scene&& other) {
+    Clear();
+    // What was made there tells this scene's undo of its changes from now on.
+    for (auto& object : other.objects_) {
+        history_->Adopt(object->Params());
+        objects_.push_back(std::move(object));
+    }
+    other.objects_.clear();
+    nodes_ = std::move(other.nodes_);
+    other.nodes_.clear();
+    for (auto& node : nodes_) node->history_ = history_.get();
+    // The nodes point to their scene's index: it comes with them.
+    names_.swap(other.names_);
+    other.names_->Clear();
+    selection_ = std::move(other.selection_);
+    other.selection_.clear();
+    time_ = other.time_;
+    other.time_ = 0;
+    for (auto& node : other.deleted_) deleted_.push_back(std::move(node));
+    other.deleted_.clear();
+}
+
+}  // namespace simhost

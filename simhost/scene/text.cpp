@@ -1,0 +1,55 @@
+#include "text.h"
+
+#include <cstdio>
+
+namespace simhost {
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::string content;
+    char buffer[1 << 16];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) content.append(buffer, got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    if (ok) text = std::move(content);
+    return ok;
+}
+
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::size_t TextStart(const std::string& text) { return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; }
+
+std::string EscapeControls(const std::string& text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            const char* const hex = "0123456789abcdef";
+            shown += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+std::string QuotedText(const std::string& text) {
+    std::string quoted = "\"";
+    for (char ch : text) {
+        if (ch == '\n') quoted += "\\n";
+        else if (ch == '\r') quoted += "\\r";
+        else if (ch == '"') quoted += "\\\"";
+        else quoted += ch;
+    }
+    return quoted + "\"";
+}
+
+}  // namespace simhost

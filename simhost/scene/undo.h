@@ -1,0 +1,107 @@
+#pragma once
+
+// The host's undo. Every change of the scene made while one action runs (a
+// panel press, a spinner entry, a pick, a session's own edit) is one step,
+// recorded where the scene changes: a node made or removed, a transform or
+// its name set, a parameter set, the selection or the active grid set. A
+// step keeps only what the action changed, each thing as it was before the
+// action's first change of it; undoing trades those values with the scene's,
+// so the same step, kept, is the redo.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "scene.h"
+#include "viewport.h"
+
+namespace simhost {
+
+struct UndoStep {
+    std::vector<SimNode*> made, removed;
+    struct KeptTransform {
+        SimNode* node;
+        Keyed<Matrix3> keys;
+    };
+    std::vector<KeptTransform> transforms;
+    struct KeptParameters {
+        SimParams* params;
+        SimParams::Kept values;
+    };
+    std::vector<KeptParameters> parameters;
+    struct KeptName {
+        SimNode* node;
+        std::string name;
+    };
+    std::vector<KeptName> names;
+    std::optional<std::vector<SimNode*>> selection;
+    std::optional<SimNode*> grid;  // the active grid; none is the home grid
+    // Views changed with the scene (a grid's own view shown); a view changed
+    // alone is no step.
+    std::vector<std::pair<int, SimViewport::Shown>> views;
+
+    bool ChangesScene() const {
+        return !made.empty() || !removed.empty() || !transforms.empty() || !parameters.empty() || !names.empty() ||
+               selection || grid;
+    }
+    // Trades the kept transforms, parameters, names and selection with the scene's.
+    void SwapWithScene(Scene& scene);
+};
+
+class UndoHistory {
+public:
+    // Steps kept for undo; the oldest go first.
+    static constexpr std::size_t Depth = 100;
+
+    // Opens a step, or goes one deeper into the one open.
+    void Begin();
+    bool Open() const { return depth_ > 0; }
+    UndoStep& Current() { return current_; }
+    // Closes the step at the outermost level. A step that changed the scene
+    // goes on the undo list and clears the redo list; things set to what
+    // they were are left out first.
+    void End(Scene& scene, SimNode* activeGrid);
+
+    // Parameters made by the scene are recorded here.
+    void Adopt(SimParams& params);
+    // The scene's mutation points tell of a change just before they make it.
+    void NodeMade(SimNode* node);
+    void NodeRemoving(SimNode* node);
+    void TransformChanging(SimNode& node);
+    void NameChanging(SimNode& node);
+    void ParametersChanging(SimParams& params);
+    void SelectionChanging(const std::vector<SimNode*>& selection);
+    void GridChanging(SimNode* grid);
+
+    bool CanUndo() const { return !undo_.empty(); }
+    bool CanRedo() const { return !redo_.empty(); }
+    // The step to undo or redo, off its list; none when the list is empty.
+    std::optional<UndoStep> TakeUndo();
+    std::optional<UndoStep> TakeRedo();
+    // A step undone goes on the redo list, a step redone back on the undo list.
+    const UndoStep& Undone(UndoStep&& step) { return redo_.emplace_back(std::move(step)); }
+    const UndoStep& Redone(UndoStep&& step) { return Push(undo_, std::move(step)); }
+    // Nothing is recorded while a step is put back.
+    struct Paused {
+        explicit Paused(UndoHistory& h) : history(h) { ++history.paused_; }
+        ~Paused() { --history.paused_; }
+        UndoHistory& history;
+    };
+    // Both lists emptied, as when the scene's nodes all go.
+    void Forget();
+
+private:
+    bool Recording() const { return depth_ > 0 && paused_ == 0; }
+    static const UndoStep& Push(std::deque<UndoStep>& list, UndoStep&& step);
+
+    int depth_ = 0;
+    int paused_ = 0;
+    std::uint64_t stepSerial_ = 0;  // stamps what a step has kept already
+    UndoStep current_;
+    std::deque<UndoStep> undo_, redo_;
+};
+
+}  // namespace simhost

@@ -1,0 +1,108 @@
+#pragma once
+
+// Session scripts: one action a line, played on a Host, with a plain report
+// of what each action did. The actions are those of session_language.h.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host.h"
+
+namespace simhost {
+
+// How a session ended, as the program's exit code.
+enum SessionResult {
+    SessionPassed = 0,        // every action ran and every expectation held
+    SessionExpectFailed = 1,  // it ran to the end, and one or more expectations failed
+    SessionBroken = 2,        // a bad script, scene file or argument stopped it
+};
+
+// One line of a script, cut into words. Double quotes keep spaces in a word
+// and take \n, \" and \\ escapes.
+struct ScriptLine {
+    int number = 0;
+    std::string text;  // as written, without its comment and the line break
+    std::vector<std::string> words;
+};
+
+// Reads a script and checks the form of every line before anything runs.
+// False with "FILE:LINE: what was expected" in `error`.
+bool ReadScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error);
+bool ParseScript(const std::string& text, const std::string& name, std::vector<ScriptLine>& lines,
+                 std::string& error);
+
+// Where a session's report goes, as it is made. The plain text report is
+// one sink (session_output.h has it, a quiet one and JSON lines).
+class SessionSink {
+public:
+    virtual ~SessionSink() = default;
+    // A line of the script is about to be played; its report follows.
+    virtual void LineBegins(const ScriptLine& line) = 0;
+    virtual void Say(const std::string& text) = 0;
+    // `where` is "FILE:LINE".
+    virtual void ExpectationFailed(const std::string& where, const std::string& expected,
+                                   const std::string& found) = 0;
+    // A broken line stops the session: "FILE:LINE: what was expected, found what".
+    virtual void Stopped(const std::string& message) = 0;
+    // The session ran to its end; `failed` are the "FILE:LINE"s of the failed expectations.
+    virtual void Ended(const std::string& summary, const std::vector<std::string>& failed) = 0;
+};
+
+class Session {
+public:
+    // The plain report goes to `report`, errors and failures to `errors`, line by line.
+    Session(Host& host, std::FILE* report, std::FILE* errors);
+    Session(Host& host, SessionSink& sink);
+    ~Session();
+
+    // Plays the lines of the script `name`; relative scene files are found
+    // beside the script.
+    SessionResult Play(const std::string& name, const std::vector<ScriptLine>& lines);
+
+    // What the runs of the language's verbs use ---------------------------------------
+    Host& GetHost() { return host_; }
+    void Say(const std::string& text);
+    bool Fail(const ScriptLine& line, const std::string& what);  // a broken action: false
+    void ExpectationFailed(const ScriptLine& line, const std::string& expected, const std::string& found);
+    // An `expect` line: its expectation's run, then "ok" when it held.
+    bool Expect(const ScriptLine& line);
+
+    // The argument at `word`, or false with the error written.
+    bool ViewportArgument(const ScriptLine& line, std::size_t word, int& index);
+    bool NodeArgument(const ScriptLine& line, std::size_t word, SimNode*& node);
+    // A control by id or caption; of a caption that several controls share,
+    // the one of `kind` ("spinner") when only one of them is.
+    bool ControlArgument(const ScriptLine& line, std::size_t word, int& id, const char* kind = nullptr);
+    std::string PathBesideScript(const std::string& path) const;
+
+    // How many message boxes, dialogs and links had been shown before the
+    // last action, for `expect messagebox`, `expect dialog` and `expect link`.
+    // With the calls logged before it, for `expect calls`.
+    struct Shown {
+        std::size_t boxes = 0, dialogs = 0, links = 0, calls = 0;
+    };
+    const Shown& ShownBeforeLastAction() const { return shownBefore_; }
+    // "script.session:12: click 2 at Mesh01": the last action that could
+    // change the scene, a saved picture's title.
+    const std::string& LastAction() const { return lastAction_; }
+    // Host heap blocks live when the session began, for `expect balanced`.
+    std::size_t HeapBlocksAtStart() const { return heapBlocksAtStart_; }
+
+private:
+    Host& host_;
+    std::unique_ptr<SessionSink> ownSink_;
+    SessionSink* sink_;
+    std::string scriptName_;
+    int failures_ = 0;
+    std::vector<std::string> failedLines_;  // "FILE:LINE"
+    Shown shownBefore_;
+    std::string lastAction_;
+    std::size_t heapBlocksAtStart_ = 0;
+};
+
+// The text of --help's list of actions and expectations, made from the table.
+const char* SessionHelp();
+
+}  // namespace simhost

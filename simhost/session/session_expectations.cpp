@@ -1,0 +1,596 @@
+#include "control_owners.h"
+#include "text.h"
+#include "session_language.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hostsdk/controls.h"
+#include "hostside.h"
+#include "names.h"
+#include "report.h"
+#include "session.h"
+#include "session_words.h"
+#include "window_text.h"
+
+namespace simhost {
+
+namespace {
+
+// Checks of expectations ------------------------------------------------------------------
+
+std::string CheckExpectNode(const Words& w) {
+    const std::size_t n = w.size();
+    if (n != 4 || (Lower(w[3]) != "exists" && Lower(w[3]) != "missing"))
+        return "expected 'expect node NAME exists|missing', " + Found(w, n < 4 ? n : 3);
+    return "";
+}
+
+std::string CheckExpectCount(const Words& w) {
+    const std::size_t n = w.size();
+    if (n < 3 || !IsWhole(w[2])) return "expected a whole number after 'count', " + Found(w, 2);
+    if (n > 4 || (n == 4 && !IsCountKind(w[3])))
+        return "expected nodes, spheres, grids, boxes, meshes or cameras, " + Found(w, 3);
+    return "";
+}
+
+std::string CheckExpectSelected(const Words& w) {
+    return w.size() < 3 ? "expected node names or 'none' after 'selected', " + Found(w, 2) : "";
+}
+
+// "" when the words from `at` on are nothing or `at T`.
+std::string CheckAtTime(const Words& w, std::size_t at) {
+    if (w.size() == at) return "";
+    if (w.size() == at + 2 && Lower(w[at]) == "at" && IsWhole(w[at + 1])) return "";
+    if (Lower(w[at]) == "at") return "expected a whole number after 'at', " + Found(w, at + 1);
+    return "expected 'at T' or the end of the line, " + Found(w, at);
+}
+
+// expect near|rotation|scale NODE X Y Z TOL [at T]
+std::string CheckExpectPoint(const Words& w) {
+    const std::size_t n = w.size();
+    const std::string what = Lower(w[1]);
+    if (n < 7) return "expected 'expect " + what + " NODE X Y Z TOL [at T]', " + Found(w, n);
+    for (std::size_t i = 3; i < 7; ++i)
+        if (!IsNumber(w[i])) return "expected a number, " + Found(w, i);
+    return CheckAtTime(w, 7);
+}
+
+std::string CheckExpectParam(const Words& w) {
+    const std::size_t n = w.size();
+    if (n < 6) return "expected 'expect param NODE INDEX VALUE TOL [at T]', " + Found(w, n);
+    if (n > 6) {
+        const std::string why = CheckAtTime(w, 6);
+        if (!why.empty()) return why;
+    }
+    if (!IsWhole(w[3])) return "expected a parameter index, " + Found(w, 3);
+    for (std::size_t i = 4; i < 6; ++i)
+        if (!IsNumber(w[i])) return "expected a number, " + Found(w, i);
+    return "";
+}
+
+// expect messagebox "TEXT"|none [caption "C"] [owner panel|main|command|none|TITLE]
+std::string CheckExpectMessageBox(const Words& w) {
+    const std::size_t n = w.size();
+    const std::string form = "expected 'expect messagebox \"TEXT\" [caption \"C\"] [owner WHO]' or 'none', ";
+    if (n < 3) return form + Found(w, n);
+    if (w[2] == "none" && n > 3) return "expected nothing after 'none', " + Found(w, 3);
+    std::vector<std::string> seen;
+    for (std::size_t i = 3; i < n; i += 2) {
+        const std::string word = Lower(w[i]);
+        if (word != "caption" && word != "owner") return form + Found(w, i);
+        for (const auto& s : seen)
+            if (s == word) return "expected '" + word + "' at most once, found it again";
+        seen.push_back(word);
+        if (i + 1 >= n) return "expected what after '" + w[i] + "', " + Found(w, i + 1);
+    }
+    return "";
+}
+
+// expect link "URL"|none
+std::string CheckExpectShownText(const Words& w) {
+    const std::size_t n = w.size();
+    if (n != 3) return "expected 'expect " + Lower(w[1]) + " \"TEXT\"' or 'none', " + Found(w, n < 3 ? n : 3);
+    return "";
+}
+
+std::string CheckExpectDialog(const Words& w) {
+    if (w.size() != 3 || (!IsWhole(w[2]) && Lower(w[2]) != "none"))
+        return "expected a dialog template number or 'none', " + Found(w, 2);
+    return "";
+}
+
+std::string CheckExpectCountOfBoxes(const Words& w) {
+    if (w.size() == 3 && IsWhole(w[2]) && Whole(w[2]) >= 0) return "";
+    return "expected 'expect messageboxes N' with a whole number, " + Found(w, 2);
+}
+
+std::string CheckExpectKeys(const Words& w) {
+    const std::size_t n = w.size();
+    if (n < 4) return "expected 'expect keys NODE T...' or 'expect keys NODE none', " + Found(w, n);
+    if (n == 4 && Lower(w[3]) == "none") return "";
+    for (std::size_t i = 3; i < n; ++i)
+        if (!IsWhole(w[i])) return "expected the times of the node's keys, " + Found(w, i);
+    return "";
+}
+
+// expect calls NAME [ARGS] N
+std::string CheckExpectCalls(const Words& w) {
+    const std::size_t n = w.size();
+    if ((n == 4 || n == 5) && IsWhole(w[n - 1]) && Whole(w[n - 1]) >= 0) return "";
+    return "expected 'expect calls NAME [ARGUMENTS] N' with a whole number last, " + Found(w, n < 4 ? n : n - 1);
+}
+
+std::string CheckExpectPanel(const Words& w) {
+    const std::size_t n = w.size();
+    if (n == 3 && Lower(w[2]) == "closed") return "";
+    if ((n == 3 || n == 4) && Lower(w[2]) == "open") return "";
+    return "expected 'expect panel open [\"TITLE\"]' or 'expect panel closed', " + Found(w, n < 3 ? 2 : n == 3 ? 2 : 4);
+}
+
+std::string CheckExpectLabel(const Words& w) {
+    const std::size_t n = w.size();
+    if (n != 4) return "expected 'expect label CONTROL \"TEXT\"', " + Found(w, n < 4 ? n : 4);
+    return "";
+}
+
+std::string CheckExpectSpinner(const Words& w) {
+    const std::size_t n = w.size();
+    if (n == 4 && (Lower(w[3]) == "enabled" || Lower(w[3]) == "disabled")) return "";
+    if (n == 5 && Lower(w[3]) == "scale" && IsNumber(w[4])) return "";
+    if (n == 6 && Lower(w[3]) == "limits" && IsNumber(w[4]) && IsNumber(w[5])) return "";
+    if (n != 5 || !IsNumber(w[3]) || !IsNumber(w[4]))
+        return "expected 'expect spinner CONTROL VALUE TOL', 'enabled|disabled', 'scale S' or 'limits MIN MAX', " +
+               Found(w, n < 4 ? n : 3);
+    return "";
+}
+
+std::string CheckExpectButton(const Words& w) {
+    const std::size_t n = w.size();
+    if (n != 4 || (Lower(w[3]) != "checked" && Lower(w[3]) != "unchecked"))
+        return "expected 'expect button CONTROL checked|unchecked', " + Found(w, n < 4 ? n : 3);
+    return "";
+}
+
+std::string CheckExpectGrid(const Words& w) {
+    const std::size_t n = w.size();
+    if (n != 3) return "expected a node name or 'none' after 'grid', " + Found(w, n < 3 ? n : 3);
+    return "";
+}
+
+std::string CheckExpectView(const Words& w) {
+    const std::size_t n = w.size();
+    if (n != 4 || !IsViewKind(w[3]))
+        return "expected 'expect view VIEWPORT top|front|left|perspective|camera|grid', " + Found(w, n < 4 ? n : 3);
+    return "";
+}
+
+std::string CheckNoMoreWords(const Words& w) {
+    return w.size() == 2 ? "" : "expected nothing after '" + Lower(w[1]) + "', " + Found(w, 2);
+}
+
+std::string CheckExpectPick(const Words& w) {
+    if (w.size() != 3 || (Lower(w[2]) != "active" && Lower(w[2]) != "inactive"))
+        return "expected 'expect pick active|inactive', " + Found(w, 2);
+    return "";
+}
+
+// Runs of expectations ----------------------------------------------------------------------
+
+// The node an expectation is about; none, with the expectation failed, when
+// the scene has no such node: "the tool made no sphere" is a failed
+// expectation, not a broken script.
+SimNode* ExpectedNode(Session& s, const ScriptLine& line, std::size_t word) {
+    const std::string& name = line.words[word];
+    SimNode* node = s.GetHost().GetScene().Find(name);
+    if (node) return node;
+    std::vector<std::string> names;
+    for (const auto& n : s.GetHost().GetScene().Nodes()) names.push_back(n->Name());
+    s.ExpectationFailed(line, "node " + name, "no such node" + DidYouMean(NearestNames(names, name)));
+    return nullptr;
+}
+
+// The time an expectation looks at: `at T`, else the current time.
+TimeTick TimeOf(Session& s, const Words& w, std::size_t at) {
+    return w.size() == at + 2 ? static_cast<TimeTick>(Whole(w[at + 1])) : s.GetHost().GetScene().Time();
+}
+
+std::string AtText(const Words& w, std::size_t at) { return w.size() == at + 2 ? " at " + w[at + 1] : ""; }
+
+bool ExpectNode(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    const bool exists = s.GetHost().GetScene().Find(w[2]) != nullptr;
+    const bool wanted = Lower(w[3]) == "exists";
+    if (exists != wanted)
+        s.ExpectationFailed(line, "node " + w[2] + (wanted ? " to exist" : " to be missing"),
+                            exists ? "it exists" : "no such node");
+    return true;
+}
+
+bool ExpectCount(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    const long wanted = Whole(w[2]);
+    std::string kind = w.size() == 4 ? Lower(w[3]) : "nodes";
+    if (kind.size() > 1 && kind.back() == 's') kind.pop_back();
+    if (kind == "boxe" || kind == "meshe") kind.pop_back();
+    long count = 0;
+    for (const auto& node : s.GetHost().GetScene().Nodes()) {
+        const SimObject* object = node->Object() ? node->Object()->Innermost() : nullptr;
+        if (kind == "node" || (object && kind == SimObject::KindName(object->Kind()))) ++count;
+    }
+    if (count != wanted)
+        s.ExpectationFailed(line, std::to_string(wanted) + " " + (w.size() == 4 ? w[3] : "nodes"),
+                            std::to_string(count));
+    return true;
+}
+
+bool ExpectSelected(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    // Names as the scene finds them, so that the selection's own spelling compares.
+    const Scene& scene = s.GetHost().GetScene();
+    std::vector<std::string> wanted;
+    if (!(w.size() == 3 && Lower(w[2]) == "none"))
+        for (std::size_t i = 2; i < w.size(); ++i) wanted.push_back(scene.Find(w[i]) ? scene.Find(w[i])->Name() : w[i]);
+    std::vector<std::string> got;
+    for (SimNode* node : s.GetHost().GetScene().Selection()) got.push_back(node->Name());
+    if (got != wanted) {
+        auto join = [](const std::vector<std::string>& names) {
+            std::string text;
+            for (const auto& n : names) text += (text.empty() ? "" : " ") + n;
+            return text.empty() ? std::string("none") : text;
+        };
+        s.ExpectationFailed(line, "selection " + join(wanted), join(got));
+    }
+    return true;
+}
+
+// expect near (the position), rotation (degrees about x, y, z) and scale:
+// the world transform's parts.
+bool ExpectPoint(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    const std::string what = Lower(w[1]);
+    SimNode* node = ExpectedNode(s, line, 2);
+    if (!node) return true;
+    const Point3 wanted(Number(w[3]), Number(w[4]), Number(w[5]));
+    const float tolerance = Number(w[6]);
+    const TransformParts parts = DecomposeTransform(node->TransformAt(TimeOf(s, w, 7)));
+    const Point3 got = what == "near" ? parts.position : what == "rotation" ? parts.rotationDegrees : parts.scale;
+    if (!Near(got.x, wanted.x, tolerance) || !Near(got.y, wanted.y, tolerance) || !Near(got.z, wanted.z, tolerance))
+        s.ExpectationFailed(line,
+                            std::string(what == "near" ? "position" : what) + " " + FormatPoint(wanted) + " within " +
+                                w[6] + AtText(w, 7),
+                            FormatPoint(got));
+    return true;
+}
+
+bool ExpectKeys(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    SimNode* node = ExpectedNode(s, line, 2);
+    if (!node) return true;
+    std::vector<TimeTick> wanted;
+    if (Lower(w[3]) != "none")
+        for (std::size_t i = 3; i < w.size(); ++i) wanted.push_back(static_cast<TimeTick>(Whole(w[i])));
+    std::vector<TimeTick> got;
+    for (const auto& key : node->Transform().Keys()) got.push_back(key.first);
+    if (got != wanted) {
+        auto text = [](const std::vector<TimeTick>& times) {
+            std::string t;
+            for (TimeTick time : times) t += (t.empty() ? "" : " ") + std::to_string(time);
+            return t.empty() ? std::string("none") : t;
+        };
+        s.ExpectationFailed(line, "transform keys of " + w[2] + " at " + text(wanted), text(got));
+    }
+    return true;
+}
+
+bool ExpectParam(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    SimNode* node = ExpectedNode(s, line, 2);
+    if (!node) return true;
+    const TimeTick now = TimeOf(s, w, 6);
+    const SimObject* object = node->Object() ? node->Object()->Innermost() : nullptr;
+    const int index = static_cast<int>(Whole(w[3]));
+    if (!object || !object->Params().Has(index)) {
+        s.ExpectationFailed(line, "parameter " + w[3] + " of " + w[2], "no such parameter");
+        return true;
+    }
+    const float got = object->Params().IsInt(index) ? float(object->Params().Int(index, now))
+                                                     : object->Params().Float(index, now);
+    if (!Near(got, Number(w[4]), Number(w[5])))
+        s.ExpectationFailed(line, "parameter " + w[3] + " of " + w[2] + " " + w[4] + " within " + w[5] + AtText(w, 6),
+                            FormatFloat(got));
+    return true;
+}
+
+// expect dialog and link: what the last action showed.
+bool ExpectShown(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    const std::string what = Lower(w[1]);
+    const ModalRecorder& modal = s.GetHost().Modal();
+    const Session::Shown& before = s.ShownBeforeLastAction();
+    std::vector<std::string> shown;
+    if (what == "link") {
+        for (std::size_t i = before.links; i < modal.Links().size(); ++i) shown.push_back(modal.Links()[i].url);
+    } else {
+        for (std::size_t i = before.dialogs; i < modal.Dialogs().size(); ++i)
+            shown.push_back(std::to_string(modal.Dialogs()[i].templateId));
+    }
+    std::string list;
+    for (const auto& text : shown) list += (list.empty() ? "" : ", ") + QuotedText(text);
+    if (list.empty()) list = "none";
+    const bool wantNone = w[2] == "none";
+    bool found = false;
+    for (const auto& text : shown) found = found || text == w[2];
+    if (wantNone ? !shown.empty() : !found)
+        s.ExpectationFailed(line, (wantNone ? "no " + what : what + " " + QuotedText(w[2])) + " from the last action",
+                            list);
+    return true;
+}
+
+// Whether a box's owner is the one the words name.
+bool OwnerIs(Host& host, HWND owner, const std::string& word) {
+    const std::string who = Lower(word);
+    if (who == "panel") return owner && owner == host.PanelPage();
+    if (who == "main") return owner && owner == host.MainWindowHandle();
+    if (who == "command") return owner && owner == host.CommandPanel();
+    if (who == "none") return !owner;
+    return owner && IsWindow(owner) && WindowText(owner) == word;
+}
+
+// expect messagebox with what the box said and, when asked, its caption and owner.
+bool ExpectMessageBox(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    Host& host = s.GetHost();
+    const auto& boxes = host.Modal().MessageBoxes();
+    const std::size_t first = s.ShownBeforeLastAction().boxes;
+    const std::string* caption = nullptr;
+    const std::string* owner = nullptr;
+    for (std::size_t i = 3; i + 1 < w.size(); i += 2) (Lower(w[i]) == "caption" ? caption : owner) = &w[i + 1];
+    std::string list, wanted = w[2] == "none" ? "no message box" : "message box " + QuotedText(w[2]);
+    if (caption) wanted += ", caption " + QuotedText(*caption);
+    if (owner) wanted += ", owned by " + *owner;
+    bool found = false;
+    for (std::size_t i = first; i < boxes.size(); ++i) {
+        const MessageBoxRecord& box = boxes[i];
+        list += (list.empty() ? "" : "; ") + QuotedText(box.text) + ", caption " + QuotedText(box.caption) +
+                ", owned by " + OwnerText(host, box.owner);
+        found = found || (box.text == w[2] && (!caption || box.caption == *caption) &&
+                          (!owner || OwnerIs(host, box.owner, *owner)));
+    }
+    if (list.empty()) list = "none";
+    if (w[2] == "none" ? first < boxes.size() : !found)
+        s.ExpectationFailed(line, wanted + " from the last action", list);
+    return true;
+}
+
+bool ExpectMessageBoxCount(Session& s, const ScriptLine& line) {
+    const std::size_t shown = s.GetHost().Modal().MessageBoxes().size() - s.ShownBeforeLastAction().boxes;
+    if (static_cast<long>(shown) != Whole(line.words[2]))
+        s.ExpectationFailed(line, line.words[2] + " message box(es) from the last action", std::to_string(shown));
+    return true;
+}
+
+// expect calls: the calls across the host boundary the last action made of
+// that name and, when given, those arguments, as the log writes them.
+bool ExpectCalls(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    const bool withArguments = w.size() == 5;
+    const auto& calls = s.GetHost().Log().Calls();
+    long count = 0;
+    std::string seen;
+    for (std::size_t i = s.ShownBeforeLastAction().calls; i < calls.size(); ++i) {
+        if (calls[i].name != w[2]) continue;
+        seen += (seen.empty() ? "" : ", ") + calls[i].name + "(" + calls[i].arguments + ")";
+        if (!withArguments || calls[i].arguments == w[3]) ++count;
+    }
+    if (count != Whole(w.back()))
+        s.ExpectationFailed(line,
+                            w.back() + " call(s) of " + w[2] + (withArguments ? "(" + w[3] + ")" : "") +
+                                " in the last action",
+                            std::to_string(count) + (seen.empty() ? " (no call of that name)" : " (" + seen + ")"));
+    return true;
+}
+
+// expect balanced: since the session began, what the plug-in borrowed it gave back.
+bool ExpectBalanced(Session& s, const ScriptLine& line) {
+    const CallCounters& c = s.GetHost().Log().Counters();
+    const std::size_t blocks = HeapBlocksLive(), atStart = s.HeapBlocksAtStart();
+    std::vector<std::string> found;
+    if (c.viewportsAcquired != c.viewportsReturned)
+        found.push_back(std::to_string(c.viewportsAcquired) + " viewport(s) acquired, " +
+                        std::to_string(c.viewportsReturned) + " returned");
+    if (c.controlInterfacesGot != c.controlInterfacesReleased)
+        found.push_back(std::to_string(c.controlInterfacesGot) + " control interface(s) got, " +
+                        std::to_string(c.controlInterfacesReleased) + " released");
+    if (blocks != atStart)
+        found.push_back(std::to_string(blocks) + " host heap block(s) live, " + std::to_string(atStart) +
+                        " at the start");
+    if (!found.empty()) {
+        std::string text;
+        for (const auto& f : found) text += (text.empty() ? "" : "; ") + f;
+        s.ExpectationFailed(line, "every viewport, control interface and heap block given back", text);
+    }
+    return true;
+}
+
+bool ExpectPanel(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    HWND page = s.GetHost().PanelPage();
+    const std::string got = page ? "open, " + QuotedText(WindowText(page)) : "closed";
+    const bool wantOpen = Lower(w[2]) == "open";
+    if (wantOpen != (page != nullptr) || (page && w.size() == 4 && WindowText(page) != w[3]))
+        s.ExpectationFailed(line, "panel " + Lower(w[2]) + (w.size() == 4 ? ", " + QuotedText(w[3]) : ""), got);
+    return true;
+}
+
+bool ExpectLabel(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    int id = 0;
+    if (!s.ControlArgument(line, 2, id, "label")) return false;
+    const std::string text = WindowText(GetDlgItem(s.GetHost().PanelPage(), id));
+    if (w[3] != text) s.ExpectationFailed(line, "label " + w[2] + " " + QuotedText(w[3]), QuotedText(text));
+    return true;
+}
+
+bool ExpectSpinner(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    int id = 0;
+    if (!s.ControlArgument(line, 2, id, "spinner")) return false;
+    Host::QuietLibrary quiet(s.GetHost());
+    unique_spinner spinner(GetISpinner(GetDlgItem(s.GetHost().PanelPage(), id)));
+    if (!spinner) return s.Fail(line, "expected a spinner control, found control " + w[2]);
+    const float value = spinner->SpinnerValue();
+    const bool enabled = spinner->IsSpinnerEnabled() != 0;
+    const float scale = spinner->SpinnerScale(), low = spinner->SpinnerMinimum(), high = spinner->SpinnerMaximum();
+    spinner.reset();
+    const std::string state = FormatFloat(value) + (enabled ? " (enabled)" : " (disabled)");
+    // Scales and limits are set, not computed: equal but for float rounding.
+    auto same = [](float got, float wanted) { return Near(got, wanted, 1e-6f * std::max(1.0f, std::fabs(wanted))); };
+    if (Lower(w[3]) == "scale") {
+        if (!same(scale, Number(w[4])))
+            s.ExpectationFailed(line, "spinner " + w[2] + " scale " + w[4], "scale " + FormatFloat(scale));
+    } else if (Lower(w[3]) == "limits") {
+        if (!same(low, Number(w[4])) || !same(high, Number(w[5])))
+            s.ExpectationFailed(line, "spinner " + w[2] + " limits " + w[4] + " to " + w[5],
+                                "limits " + FormatFloat(low) + " to " + FormatFloat(high));
+    } else if (w.size() == 4) {
+        if (enabled != (Lower(w[3]) == "enabled")) s.ExpectationFailed(line, "spinner " + w[2] + " " + w[3], state);
+    } else if (!Near(value, Number(w[3]), Number(w[4]))) {
+        s.ExpectationFailed(line, "spinner " + w[2] + " at " + w[3] + " within " + w[4], state);
+    }
+    return true;
+}
+
+bool ExpectButton(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    int id = 0;
+    if (!s.ControlArgument(line, 2, id, "check button")) return false;
+    Host::QuietLibrary quiet(s.GetHost());
+    unique_button button(GetICustButton(GetDlgItem(s.GetHost().PanelPage(), id)));
+    if (!button) return s.Fail(line, "expected a CustButton, found control " + w[2]);
+    const bool checked = button->IsButtonChecked() != 0;
+    button.reset();
+    if (checked != (Lower(w[3]) == "checked"))
+        s.ExpectationFailed(line, "button " + w[2] + " " + w[3], checked ? "checked" : "unchecked");
+    return true;
+}
+
+bool ExpectGrid(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    const SimNode* grid = s.GetHost().ActiveGrid();
+    const std::string got = grid ? grid->Name() : "none";
+    const bool none = Lower(w[2]) == "none";
+    if (none ? grid != nullptr : !grid || s.GetHost().GetScene().Find(w[2]) != grid)
+        s.ExpectationFailed(line, "active grid " + w[2], got);
+    return true;
+}
+
+bool ExpectView(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    int index = 0;
+    if (!s.ViewportArgument(line, 2, index)) return false;
+    ViewKind kind = ViewKind::Perspective;
+    IsViewKind(w[3], &kind);
+    if (s.GetHost().ViewportAt(index).Kind() != kind)
+        s.ExpectationFailed(line, "viewport " + w[2] + " to show a " + Lower(w[3]) + " view",
+                            ViewText(s.GetHost(), index));
+    return true;
+}
+
+// expect rays miss below D | expect rays angle above A
+std::string CheckExpectRays(const Words& w) {
+    const std::size_t n = w.size();
+    const bool miss = n > 3 && Lower(w[2]) == "miss" && Lower(w[3]) == "below";
+    const bool angle = n > 3 && Lower(w[2]) == "angle" && Lower(w[3]) == "above";
+    if (n != 5 || !(miss || angle))
+        return "expected 'expect rays miss below D' or 'expect rays angle above A', " + Found(w, n < 5 ? n : 5);
+    if (!IsNumber(w[4])) return "expected a number, " + Found(w, 4);
+    return "";
+}
+
+// The two lines of sight of the last pick that made a node.
+bool ExpectRays(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    const bool miss = Lower(w[2]) == "miss";
+    const std::string expected = miss ? "lines of sight missing by less than " + w[4]
+                                      : "lines of sight meeting at more than " + w[4] + " degrees";
+    const PickQuality* quality = s.GetHost().LastPickQuality();
+    if (!quality) {
+        s.ExpectationFailed(line, expected, "no pick that made a node");
+        return true;
+    }
+    const double limit = Number(w[4]);
+    const double value = miss ? quality->approach.miss : quality->approach.angleDegrees;
+    if (miss ? !(value < limit) : !(value > limit))
+        s.ExpectationFailed(line, expected,
+                            miss ? "they miss by " + FormatFloat(float(value))
+                                 : "they meet at " + FormatFloat(float(value)) + " degrees");
+    return true;
+}
+
+bool ExpectPick(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    const bool active = s.GetHost().ActivePickMode() != nullptr;
+    if (active != (Lower(w[2]) == "active"))
+        s.ExpectationFailed(line, "pick mode " + w[2], active ? "active" : "inactive");
+    return true;
+}
+
+}  // namespace
+
+// The table, in the order of the messages that list them ("expected what
+// to expect (node, count, ...)"); --help shows them in this order too.
+const std::vector<Verb>& SessionExpectations() {
+    static const std::vector<Verb> expectations = {
+        {"node", {{{"expect node NAME exists|missing"}, ""}}, Framing::Query, CheckExpectNode, ExpectNode},
+        {"count", {{{"expect count N [nodes|spheres|grids|boxes|meshes|cameras]"}, ""}}, Framing::Query,
+         CheckExpectCount, ExpectCount},
+        {"selected", {{{"expect selected NAME...|none"}, ""}}, Framing::Query, CheckExpectSelected, ExpectSelected},
+        {"near", {{{"expect near NODE X Y Z TOL [at T]"}, "the node's position"}}, Framing::Query, CheckExpectPoint,
+         ExpectPoint},
+        {"rotation", {{{"expect rotation NODE X Y Z TOL [at T]"}, "its rotation, degrees about x, y, z"}}, Framing::Query,
+         CheckExpectPoint, ExpectPoint},
+        {"param", {{{"expect param NODE INDEX VALUE TOL [at T]"}, "a parameter of its object"}}, Framing::Query,
+         CheckExpectParam, ExpectParam},
+        {"messagebox",
+         {{{"expect messagebox \"TEXT\"|none",
+            "expect messagebox \"TEXT\" caption \"C\" owner panel|main|command|none|TITLE"},
+           "shown by the last action"}},
+         Framing::Query, CheckExpectMessageBox, ExpectMessageBox},
+        {"dialog", {{{"expect dialog TEMPLATE|none"}, "shown by the last action"}}, Framing::Query,
+         CheckExpectDialog, ExpectShown},
+        {"link", {{{"expect link \"URL\"|none"}, "opened by the last action"}}, Framing::Query,
+         CheckExpectShownText, ExpectShown},
+        {"label", {{{"expect label CONTROL \"TEXT\""}, ""}}, Framing::Query, CheckExpectLabel, ExpectLabel},
+        {"spinner",
+         {{{"expect spinner CONTROL VALUE TOL", "expect spinner CONTROL enabled|disabled",
+            "expect spinner CONTROL scale S", "expect spinner CONTROL limits MIN MAX"},
+           ""}},
+         Framing::Query, CheckExpectSpinner, ExpectSpinner},
+        {"button", {{{"expect button CONTROL checked|unchecked"}, ""}}, Framing::Query, CheckExpectButton,
+         ExpectButton},
+        {"grid", {{{"expect grid NODE|none"}, "the active construction grid"}}, Framing::Query, CheckExpectGrid,
+         ExpectGrid},
+        {"view", {{{"expect view VIEWPORT top|front|left|perspective|camera|grid"}, ""}}, Framing::Query,
+         CheckExpectView, ExpectView},
+        {"pick", {{{"expect pick active|inactive"}, ""}}, Framing::Query, CheckExpectPick, ExpectPick},
+        {"scale", {{{"expect scale NODE X Y Z TOL [at T]"}, "its scale; without 'at T', at the current time"}},
+         Framing::Query, CheckExpectPoint, ExpectPoint},
+        {"keys", {{{"expect keys NODE T...|none"}, "the times of its transform keys"}}, Framing::Query,
+         CheckExpectKeys, ExpectKeys},
+        {"messageboxes", {{{"expect messageboxes N"}, "how many the last action showed"}}, Framing::Query,
+         CheckExpectCountOfBoxes, ExpectMessageBoxCount},
+        {"calls", {{{"expect calls NAME [ARGUMENTS] N"}, "the last action's calls of that name"}},
+         Framing::Query, CheckExpectCalls, ExpectCalls},
+        {"balanced", {{{"expect balanced"}, "all the plug-in borrowed is given back"}},
+         Framing::Query, CheckNoMoreWords, ExpectBalanced},
+        {"panel", {{{"expect panel open [\"TITLE\"]", "expect panel closed"}, "the utility's panel page"}},
+         Framing::Query, CheckExpectPanel, ExpectPanel},
+        {"rays",
+         {{{"expect rays miss below D", "expect rays angle above A"}, "the last pick that made a node"}},
+         Framing::Query, CheckExpectRays, ExpectRays},
+    };
+    return expectations;
+}
+
+}  // namespace simhost

@@ -1,0 +1,81 @@
+#pragma once
+
+// What the checks and runs of the session language share: reading a line's
+// words, and the words of its messages.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "numbers.h"
+#include "scene.h"
+#include "session_language.h"
+#include "viewport.h"
+
+namespace simhost {
+
+inline bool IsNumber(const std::string& word) {
+    float value;
+    return ReadNumber(word, value);
+}
+
+inline bool IsWhole(const std::string& word) {
+    long value;
+    return ReadWhole(word, value);
+}
+
+// A number the line's check has passed already.
+inline float Number(const std::string& word) {
+    float value = 0;
+    ReadNumber(word, value);
+    return value;
+}
+
+inline long Whole(const std::string& word) {
+    long value = 0;
+    ReadWhole(word, value);
+    return value;
+}
+
+// The words of the view kinds, in the order of ViewKind.
+inline bool IsViewKind(const std::string& word, ViewKind* kind = nullptr) {
+    static const char* const viewKinds[] = {"top", "front", "left", "perspective", "camera", "grid"};
+    for (int i = 0; i < 6; ++i) {
+        if (Lower(word) == viewKinds[i]) {
+            if (kind) *kind = static_cast<ViewKind>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+inline bool IsCountKind(const std::string& word) {
+    static const char* const kinds[] = {"nodes", "spheres", "grids", "boxes", "meshes", "cameras",
+                                        "node",  "sphere",  "grid",  "box",   "mesh",   "camera"};
+    for (const char* k : kinds)
+        if (Lower(word) == k) return true;
+    return false;
+}
+
+inline std::string Found(const Words& w, std::size_t i) {
+    return i < w.size() ? "found '" + w[i] + "'" : "found the end of the line";
+}
+
+// "a box", "a camera", "no object" ...
+inline std::string NodeKindText(const SimNode& node) {
+    const SimObject* object = node.Object() ? node.Object()->Innermost() : nullptr;
+    return object ? std::string("a ") + SimObject::KindName(object->Kind()) : "no object";
+}
+
+inline bool Near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
+
+// The verbs' words in table order: "a, b, c" or, with `last`, "a, b or c".
+inline std::string WordList(const std::vector<Verb>& verbs, const char* last = ", ") {
+    std::string list;
+    for (std::size_t i = 0; i < verbs.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == verbs.size() ? last : ", ") + std::string(verbs[i].word);
+    return list;
+}
+
+
+}  // namespace simhost

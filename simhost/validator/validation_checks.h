@@ -1,0 +1,31 @@
+#pragma once
+
+// The checks of the validator, as the child process runs them: each hosts
+// the plug-ins itself, puts one utility through one check and prints its
+// line ("PASS NAME UTILITY: figures" or "FAIL NAME UTILITY: what went
+// wrong"), with "doing ..." lines before each round for the parent to tell
+// where a crash happened.
+
+#include <string>
+#include <vector>
+
+#include "validator.h"
+
+namespace simhost {
+
+struct UtilityCheck {
+    const char* name;
+    int fromLevel;  // the lowest level that runs it
+};
+// In the order they run.
+const std::vector<UtilityCheck>& UtilityChecks();
+// Every plug-in file loaded and unloaded; prints "utility NAME" for each
+// utility found, for the parent to check next.
+constexpr const char* LoadCheckName = "load";
+
+// options.check on options.utility in this process. 0 passed, 1 failed.
+int RunCheckHere(const ValidationOptions& options);
+
+std::string DefaultPluginFolder();
+
+}  // namespace simhost

@@ -1,0 +1,259 @@
+// The validator's parent: each check of the level run as a child oculahost,
+// its lines read back and counted (validation_checks.cpp holds the checks).
+
+#include "validator.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "validation_checks.h"
+
+namespace simhost {
+
+namespace {
+
+std::string ExePath() {
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return std::string(path, n);
+}
+
+
+std::string QuoteArgument(const std::string& argument) {
+    std::string quoted = "\"";
+    for (char c : argument) {
+        if (c == '"') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+struct ChildRun {
+    std::vector<std::string> lines;
+    DWORD exitCode = 0;
+    bool timedOut = false;
+    bool started = false;
+};
+
+ChildRun RunChild(const std::vector<std::string>& arguments, DWORD timeoutMs) {
+    ChildRun run;
+    std::string commandLine = QuoteArgument(ExePath());
+    for (const auto& a : arguments) commandLine += " " + QuoteArgument(a);
+
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;  // the plug-in's own reports stay out of the validator's lines
+    PROCESS_INFORMATION process{};
+    run.started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                 &process) != 0;
+    CloseHandle(writeEnd);
+    if (!run.started) {
+        CloseHandle(readEnd);
+        return run;
+    }
+
+    std::string text;
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr)) break;  // the child has gone
+        if (available) {
+            std::string chunk(available, '\0');
+            DWORD got = 0;
+            if (!ReadFile(readEnd, &chunk[0], available, &got, nullptr)) break;
+            text.append(chunk, 0, got);
+            continue;
+        }
+        if (GetTickCount64() > deadline) {
+            run.timedOut = true;
+            TerminateProcess(process.hProcess, 1);
+            break;
+        }
+        Sleep(10);
+    }
+    WaitForSingleObject(process.hProcess, 5000);
+    GetExitCodeProcess(process.hProcess, &run.exitCode);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    CloseHandle(readEnd);
+
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        run.lines.push_back(line);
+        start = end + 1;
+    }
+    return run;
+}
+
+struct Tally {
+    int passed = 0, failed = 0;
+};
+
+// Echoes the child's result lines and counts them. A child that did not end
+// as a check ends (exit code 0 or 1) failed, whatever it printed before:
+// the line says how it ended and what it was doing.
+void Report(const ChildRun& run, const std::string& checkName, Tally& tally, std::vector<std::string>* utilities) {
+    const bool endedWell = run.started && !run.timedOut && run.exitCode <= 1;
+    bool concluded = false;
+    std::string doing, fault;
+    for (const auto& line : run.lines) {
+        const bool passed = line.rfind("PASS ", 0) == 0;
+        if (passed || line.rfind("FAIL ", 0) == 0) {
+            concluded = true;
+            if (passed && !endedWell) continue;
+            std::printf("%s\n", line.c_str());
+            (passed ? tally.passed : tally.failed)++;
+        } else if (line.rfind("utility ", 0) == 0 && utilities) {
+            utilities->push_back(line.substr(8));
+        } else if (line.rfind("doing ", 0) == 0) {
+            doing = line.substr(6);
+        } else if (line.rfind("fault ", 0) == 0) {
+            fault = line.substr(6);
+        }
+    }
+    if (concluded && endedWell) return;
+    std::string how;
+    if (!run.started)
+        how = "could not start a child oculahost";
+    else if (run.timedOut)
+        how = "did not finish in time (a modal box left waiting, or a loop)";
+    else {
+        char code[48];
+        std::snprintf(code, sizeof code, run.exitCode >= 0xC0000000u ? "crashed (exception 0x%08lX)" : "ended with exit code %lu",
+                      static_cast<unsigned long>(run.exitCode));
+        how = run.exitCode >= 0xC0000000u && !fault.empty() ? "crashed (" + fault + ")" : code;
+    }
+    const std::string when = concluded ? ", after the check, while the host let the plug-in go"
+                             : doing.empty() ? std::string() : ", while " + doing;
+    std::printf("FAIL %s: %s%s\n", checkName.c_str(), how.c_str(), when.c_str());
+    ++tally.failed;
+}
+
+DWORD TimeoutFor(int level) { return 60000u + 30000u * static_cast<DWORD>(level); }
+
+int RunParent(const ValidationOptions& options) {
+    std::printf("oculahost validate: level %d, plug-ins %s\n", options.level, options.pluginFolder.c_str());
+    std::fflush(stdout);
+    Tally tally;
+    std::vector<std::string> utilities;
+    const std::string level = std::to_string(options.level);
+    Report(RunChild({"--validate-check", LoadCheckName, "--level", level, "--plugins", options.pluginFolder},
+                    TimeoutFor(options.level)),
+           LoadCheckName, tally, &utilities);
+    std::fflush(stdout);
+    for (const auto& utility : utilities) {
+        for (const UtilityCheck& kind : UtilityChecks()) {
+            if (options.level < kind.fromLevel) continue;
+            Report(RunChild({"--validate-check", kind.name, "--utility", utility, "--level", level, "--plugins",
+                             options.pluginFolder},
+                            TimeoutFor(options.level)),
+                   std::string(kind.name) + " " + utility, tally, nullptr);
+            std::fflush(stdout);
+        }
+    }
+    std::printf("%d checks passed, %d failed\n", tally.passed, tally.failed);
+    return tally.failed == 0 && tally.passed > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+bool ReadValidationArguments(int argc, char** argv, ValidationOptions& options) {
+    bool wanted = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--validate" || a == "--validate-check") wanted = true;
+    }
+    if (!wanted) return false;
+    auto value = [&](int& i, const char* what) -> std::string {
+        if (i + 1 >= argc) {
+            if (options.error.empty()) options.error = std::string(argv[i]) + " needs " + what;
+            return {};
+        }
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--validate") continue;
+        if (a == "--validate-check") {
+            options.check = value(i, "a check");
+        } else if (a == "--utility") {
+            options.utility = value(i, "a utility name");
+        } else if (a == "--plugins") {
+            options.pluginFolder = value(i, "a DIR");
+        } else if (a == "--level") {
+            const std::string n = value(i, "a number from 1 to 10");
+            char* end = nullptr;
+            const long level = std::strtol(n.c_str(), &end, 10);
+            if (n.empty() || *end || level < MinimumLevel || level > MaximumLevel) {
+                if (options.error.empty()) options.error = "--level needs a number from 1 to 10, found '" + n + "'";
+            } else {
+                options.level = static_cast<int>(level);
+            }
+        } else if (options.error.empty()) {
+            options.error = "unknown argument '" + a + "' with --validate";
+        }
+    }
+    return true;
+}
+
+int RunValidation(const ValidationOptions& given) {
+    if (!given.error.empty()) {
+        std::fprintf(stderr, "oculahost: %s\n", given.error.c_str());
+        return 2;
+    }
+    ValidationOptions options = given;
+    if (options.pluginFolder.empty()) options.pluginFolder = DefaultPluginFolder();
+    const DWORD attributes = GetFileAttributesA(options.pluginFolder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        std::fprintf(stderr, "oculahost: no plug-ins folder %s\n", options.pluginFolder.c_str());
+        return 2;
+    }
+    if (!options.check.empty()) {
+        const int result = RunCheckHere(options);
+        std::fflush(stdout);
+        return result;
+    }
+    return RunParent(options);
+}
+
+const char* ValidationHelp() {
+    return "\noculahost [--plugins DIR] --validate [--level N]\n"
+           "  puts every plug-in of the folder and every utility it registers through the checks of\n"
+           "  the level, each in a child process: one line a check (PASS or FAIL, its name, the\n"
+           "  utility, its figures or what went wrong), then \"N checks passed, M failed\".\n"
+           "  Exit code 0 only when every check passed, 1 otherwise, 2 for a bad argument.\n"
+           "Validation levels (--validate --level N, default 5; rounds grow with the level):\n"
+           "  1  load and unload each plug-in; open and close each utility; every control pressed\n"
+           "     with every notification code, spinners typed to their limits, beyond, nan and inf\n"
+           "  2  selection storms: none, one, several, a node twice, nodes removed between changes\n"
+           "  3  random pick sequences in random viewports and cameras of extreme fields of view\n"
+           "  4  each host-heap allocation failed in turn\n"
+           "  5  each host service that may give none gives none, one call at a time\n"
+           "     (the least a host should ask of a plug-in)\n"
+           "  6  the page and its dialogs opened again and again: images their picture controls\n"
+           "     leave behind, and the growth of the resident set per opening, judged\n"
+           "  7  nodes far beyond float range of the camera, huge scales, two eyes equal up to rounding,\n"
+           "     spinners set by the host to nan and infinity\n"
+           "  8  none also from services no host leaves empty (a selected node, a viewport's window)\n"
+           "  9, 10  more rounds\n"
+           "After every round: viewports acquired = returned, control interfaces got = released,\n"
+           "host-heap blocks and object states back, no node or parameter that is not finite, no\n"
+           "node made on a camera's eye, and the GDI objects and windows the plug-in made freed.\n";
+}
+
+}  // namespace simhost

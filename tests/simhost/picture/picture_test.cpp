@@ -1,0 +1,337 @@
+// Saved pictures read back through the imaging component's PNG decoder, and
+// the clicks of a pick as the host records and measures them, with the
+// plug-in's two-view pick on the default scene.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <wincodec.h>
+#include <wrl/client.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host.h"
+#include "png_file.h"
+#include "render.h"
+
+using Microsoft::WRL::ComPtr;
+
+namespace {
+
+constexpr int PickButton = 1204;
+constexpr int ViewWidth = 400, ViewHeight = 300;
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<BYTE> bgr;  // 3 bytes a pixel, rows packed
+    COLORREF At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return CLR_INVALID;
+        const BYTE* p = &bgr[(std::size_t(y) * width + x) * 3];
+        return RGB(p[2], p[1], p[0]);
+    }
+};
+
+// The PNG as the imaging component decodes it, in 24-bit BGR.
+bool ReadPng(const std::string& path, Image& image) {
+    const std::wstring wide(path.begin(), path.end());
+    ComPtr<IWICImagingFactory> factory;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    ComPtr<IWICBitmapSource> converted;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))))
+        return false;
+    if (FAILED(factory->CreateDecoderFromFilename(wide.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
+                                                  &decoder)))
+        return false;
+    GUID container{};
+    if (FAILED(decoder->GetContainerFormat(&container)) || !IsEqualGUID(container, GUID_ContainerFormatPng))
+        return false;
+    if (FAILED(decoder->GetFrame(0, &frame))) return false;
+    if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat24bppBGR, frame.Get(), &converted))) return false;
+    UINT w = 0, h = 0;
+    converted->GetSize(&w, &h);
+    image.width = int(w);
+    image.height = int(h);
+    image.bgr.assign(std::size_t(w) * h * 3, 0);
+    return SUCCEEDED(converted->CopyPixels(nullptr, w * 3, UINT(image.bgr.size()), image.bgr.data()));
+}
+
+long FileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+    return long(data.nFileSizeLow);
+}
+
+// Where a viewport's top left lies in a saved picture.
+POINT ViewOrigin(int index) {
+    return {(index % 2) * ViewWidth, simhost::PictureTitleHeight + (index / 2) * ViewHeight};
+}
+
+bool ColourWithin(const Image& image, int x, int y, int reach, COLORREF colour) {
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (image.At(x + dx, y + dy) == colour) return true;
+    return false;
+}
+
+// The square of pixels within `reach` of a view's pixel, in the picture.
+RECT Around(POINT view, ScreenPoint pixel, int reach) {
+    return {view.x + pixel.x - reach, view.y + pixel.y - reach, view.x + pixel.x + reach + 1,
+            view.y + pixel.y + reach + 1};
+}
+
+int CountColour(const Image& image, RECT area, COLORREF colour) {
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) count += image.At(x, y) == colour;
+    return count;
+}
+
+class Pictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        host.LoadPlugins("plugins");
+        host.UseDefaultScene();
+        ASSERT_TRUE(host.OpenUtility("Oculaport"));
+        ASSERT_TRUE(host.ViewportAt(1).LookThrough(host.GetScene().Find("Camera01")));
+        ASSERT_TRUE(host.ViewportAt(2).LookThrough(host.GetScene().Find("Camera02")));
+    }
+    void TearDown() override { CoUninitialize(); }
+
+    ScreenPoint PixelOf(int view, const Point3& world) {
+        ScreenPoint pixel{};
+        float depth = 0;
+        EXPECT_TRUE(host.ViewportAt(view).Project(world, host.GetScene().Time(), pixel, depth));
+        return pixel;
+    }
+    // The plug-in's pick: a click in each camera view.
+    void Pick(const Point3& inFirst, const Point3& inSecond) {
+        ASSERT_TRUE(host.PressControl(PickButton));
+        ASSERT_TRUE(host.ClickViewport(1, PixelOf(1, inFirst)));
+        ASSERT_TRUE(host.ClickViewport(2, PixelOf(2, inSecond)));
+    }
+    // Samples a line of sight from its eye to `end` where the top view shows
+    // it; true when nine in ten of them carry its colour, give or take a pixel.
+    void ExpectLineInTopView(const Image& image, const simhost::Line3d& line, const simhost::V3d& end,
+                             COLORREF colour) {
+        const POINT top = ViewOrigin(0);
+        int inView = 0, found = 0;
+        std::string missing;
+        for (int step = 1; step <= 40; ++step) {
+            const simhost::V3d p = line.origin + (end - line.origin) * (step / 40.0);
+            float x, y, depth;
+            if (!host.ViewportAt(0).Project(Point3(float(p.x), float(p.y), float(p.z)), 0, x, y, depth)) continue;
+            ++inView;
+            const int px = top.x + int(x + 0.5f), py = top.y + int(y + 0.5f);
+            if (ColourWithin(image, px, py, 1, colour)) ++found;
+            else missing += " (" + std::to_string(px) + ", " + std::to_string(py) + ")";
+        }
+        EXPECT_GT(inView, 10);
+        EXPECT_GE(found * 10, inView * 9) << "not drawn at" << missing;
+    }
+    Image Save(const std::string& name, const std::string& title) {
+        std::remove(name.c_str());
+        std::string error;
+        EXPECT_TRUE(simhost::SavePicture(host, name, title, error)) << error;
+        Image image;
+        EXPECT_TRUE(ReadPng(name, image)) << name << " does not read back as a PNG";
+        return image;
+    }
+
+    simhost::Host host;
+};
+
+TEST_F(Pictures, DefaultSceneIsASmallPngWithItsTitleAcrossTheTop) {
+    const Image image = Save("picture_default.png", "picture_test:1: the default scene");
+    const long size = FileSize("picture_default.png");
+    std::printf("default scene picture: %d x %d, %ld bytes\n", image.width, image.height, size);
+    EXPECT_LT(size, 100 * 1024) << "bytes on disk";
+    EXPECT_EQ(2 * ViewWidth + 220, image.width);
+    EXPECT_EQ(simhost::PictureTitleHeight + 2 * ViewHeight, image.height);
+
+    // The title is white text on the strip, starting at its left.
+    auto titleColumns = [](const Image& picture, int& left, int& right) {
+        left = picture.width;
+        right = -1;
+        for (int y = 0; y < simhost::PictureTitleHeight; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                if (picture.At(x, y) == simhost::PictureTitleColour) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+    };
+    int left = 0, right = 0;
+    titleColumns(image, left, right);
+    EXPECT_GE(left, 2);
+    EXPECT_LT(left, 14);
+    EXPECT_GT(right, left + 100) << "a title of 33 letters";
+    int longLeft = 0, longRight = 0;
+    titleColumns(Save("picture_long_title.png", "picture_test:2: the default scene, with a title twice as long"),
+                 longLeft, longRight);
+    EXPECT_GT(longRight, right + 100) << "the longer title reaches further";
+    int noLeft = 0, noRight = 0;
+    titleColumns(Save("picture_no_title.png", ""), noLeft, noRight);
+    EXPECT_EQ(-1, noRight) << "no title, no white in the strip";
+    // The views' labels are not white, the strip's title is: it lies above them.
+    EXPECT_EQ(0, CountColour(image, {0, simhost::PictureTitleHeight, 2 * ViewWidth, image.height},
+                             simhost::PictureTitleColour))
+        << "nothing is selected, so nothing in the views is white";
+}
+
+TEST_F(Pictures, SelectionIsDrawnWhite) {
+    host.Select({host.GetScene().Find("Box01")});
+    const Image image = Save("picture_selection.png", "select Box01");
+    const POINT top = ViewOrigin(0);
+    const ScreenPoint box = PixelOf(0, host.GetScene().Find("Box01")->TransformAt(0).Row(3));
+    // Box01 is 40 wide and 20 long, 2 px a unit in the top view: its outline lies within 45 px.
+    const int white = CountColour(image, Around(top, box, 45), simhost::SelectedColour);
+    EXPECT_GT(white, 100) << "Box01's outline in the top view";
+}
+
+TEST_F(Pictures, LastPickShowsItsRaysClicksAndMarker) {
+    const Point3 apex = simhost::Scene::DefaultApex();
+    const ScreenPoint firstClick = PixelOf(1, apex), secondClick = PixelOf(2, apex);
+    Pick(apex, apex);
+    const simhost::Host::MadePick* pick = host.LastPick();
+    ASSERT_NE(nullptr, pick);
+    const Image image = Save("picture_pick.png", "click Camera02 at the apex");
+    EXPECT_LT(FileSize("picture_pick.png"), 100 * 1024);
+
+    // Each line of sight shows in the top view, from near its eye to the point.
+    const POINT top = ViewOrigin(0);
+    const COLORREF colours[2] = {simhost::FirstRayColour, simhost::SecondRayColour};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("line of sight " + std::to_string(i + 1));
+        const simhost::Line3d& line = pick->quality.lines[i];
+        const simhost::V3d nearest = i == 0 ? pick->quality.approach.onFirst : pick->quality.approach.onSecond;
+        ExpectLineInTopView(image, line, nearest, colours[i]);
+    }
+
+    // The clicked pixels carry their marks in their own views, the marker its colour.
+    const POINT first = ViewOrigin(1), second = ViewOrigin(2);
+    EXPECT_EQ(simhost::FirstRayColour, image.At(first.x + firstClick.x + 8, first.y + firstClick.y));
+    EXPECT_EQ(simhost::FirstRayColour, image.At(first.x + firstClick.x, first.y + firstClick.y - 8));
+    EXPECT_EQ(simhost::SecondRayColour, image.At(second.x + secondClick.x - 8, second.y + secondClick.y));
+    const ScreenPoint marker = PixelOf(0, pick->marker->TransformAt(0).Row(3));
+    EXPECT_GT(CountColour(image, Around(top, marker, 8), simhost::PickMarkerColour), 5) << "the marker in the top view";
+}
+
+TEST_F(Pictures, FirstClickOfARunningPickShowsUntilTheModeEnds) {
+    const Point3 apex = simhost::Scene::DefaultApex();
+    const ScreenPoint click = PixelOf(1, apex);
+    ASSERT_TRUE(host.PressControl(PickButton));
+    ASSERT_TRUE(host.ClickViewport(1, click));
+    const Image waiting = Save("picture_first_click.png", "click Camera01 at the apex");
+    const POINT first = ViewOrigin(1);
+    EXPECT_EQ(simhost::FirstRayColour, waiting.At(first.x + click.x + 8, first.y + click.y));
+    const simhost::Line3d line = simhost::LineOfSight(host.FirstPickOfRunningMode()->sight);
+    ExpectLineInTopView(waiting, line, {apex.x, apex.y, apex.z}, simhost::FirstRayColour);
+
+    host.RightClickViewport(1);
+    const Image ended = Save("picture_pick_ended.png", "rightclick Camera01");
+    EXPECT_EQ(0, CountColour(ended, {0, 0, ended.width, ended.height}, simhost::FirstRayColour))
+        << "no mark and no line once the mode has ended";
+}
+
+TEST_F(Pictures, OnlyPngNamesAreWritten) {
+    struct Case {
+        const char* name;
+        bool png;
+    };
+    const Case cases[] = {{"out.png", true},   {"OUT.PNG", true},  {"out.jpg", false},
+                          {"out.png.txt", false}, {"png", false}, {".png", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.png, simhost::HasPngExtension(c.name));
+        if (c.png) continue;
+        std::remove(c.name);
+        std::string error;
+        EXPECT_FALSE(simhost::SavePicture(host, c.name, "title", error));
+        EXPECT_NE(std::string::npos, error.find(".png")) << error;
+        EXPECT_EQ(-1, FileSize(c.name)) << "nothing written";
+    }
+    std::string error;
+    EXPECT_FALSE(simhost::SavePicture(host, "no_such_folder/out.png", "title", error));
+    EXPECT_EQ("no_such_folder/out.png: cannot write the picture", error);
+}
+
+TEST_F(Pictures, TwoViewsOfOneCameraAreToldApart) {
+    ASSERT_TRUE(host.ViewportAt(2).LookThrough(host.GetScene().Find("Camera01")));
+    host.ViewportAt(3).ShowStandard(simhost::ViewKind::Top);
+    const char* const wanted[] = {"Top", "Camera01", "Camera01 (2)", "Top (2)"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(wanted[i], simhost::ViewportCaption(host, i)) << "viewport " << i;
+}
+
+// The host's record of a pick: the first click while the mode runs, then the
+// pair that made the marker, measured.
+TEST_F(Pictures, HostMeasuresThePairThatMadeTheMarker) {
+    const Point3 apex = simhost::Scene::DefaultApex();
+    ASSERT_TRUE(host.PressControl(PickButton));
+    EXPECT_EQ(nullptr, host.FirstPickOfRunningMode());
+    const ScreenPoint firstClick = PixelOf(1, apex);
+    ASSERT_TRUE(host.ClickViewport(1, firstClick));
+    const simhost::Host::PickClick* first = host.FirstPickOfRunningMode();
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(1, first->viewport);
+    EXPECT_EQ(firstClick.x, first->sight.x);
+    EXPECT_EQ(firstClick.y, first->sight.y);
+    EXPECT_EQ(nullptr, host.LastPickQuality()) << "one click makes nothing";
+
+    ASSERT_TRUE(host.ClickViewport(2, PixelOf(2, apex)));
+    EXPECT_EQ(nullptr, host.ActivePickMode());
+    EXPECT_EQ(nullptr, host.FirstPickOfRunningMode()) << "the mode has ended";
+    const simhost::PickQuality* q = host.LastPickQuality();
+    ASSERT_NE(nullptr, q);
+    const std::string words = simhost::DescribePickQuality(*q);
+    // Clicks rounded to whole pixels some 280 units away: well under a unit.
+    EXPECT_LT(q->approach.miss, 1.0) << words;
+    EXPECT_GT(q->approach.angleDegrees, 80.0) << words;
+    EXPECT_LT(q->approach.angleDegrees, 95.0) << words;
+    EXPECT_LT(q->markerPixelError[0], 1.0) << words;
+    EXPECT_LT(q->markerPixelError[1], 1.0) << words;
+    EXPECT_NEAR(5.0, q->markerSize, 1e-5) << "the Size spinner's radius";
+    EXPECT_LT(simhost::Length(q->bestFit - simhost::V3d(apex.x, apex.y, apex.z)), 0.5) << words;
+    EXPECT_TRUE(simhost::PickQualityCallouts(*q).empty()) << words;
+    EXPECT_EQ(host.GetScene().Nodes().back().get(), host.LastPick()->marker);
+
+    host.UseDefaultScene();
+    EXPECT_EQ(nullptr, host.LastPick()) << "a new scene forgets the pick";
+}
+
+TEST_F(Pictures, ClicksOnDifferentFeaturesAreCalledOut) {
+    Pick(simhost::Scene::DefaultApex(), host.GetScene().Find("Sphere01")->TransformAt(0).Row(3));
+    const simhost::PickQuality* q = host.LastPickQuality();
+    ASSERT_NE(nullptr, q);
+    const std::vector<std::string> callouts = simhost::PickQualityCallouts(*q);
+    ASSERT_EQ(1u, callouts.size()) << simhost::DescribePickQuality(*q);
+    EXPECT_EQ(0u, callouts[0].find("the two lines of sight miss by ")) << callouts[0];
+    EXPECT_GT(q->approach.miss, simhost::MissShareOfMarker * q->markerSize);
+    // The best fit is the least squares of the pixel distances: never worse than the marker.
+    const auto squares = [](const double (&e)[2]) { return e[0] * e[0] + e[1] * e[1]; };
+    const double atMarker = squares(q->markerPixelError), atBest = squares(q->bestFitPixelError);
+    EXPECT_LE(atBest, atMarker) << simhost::DescribePickQuality(*q);
+}
+
+TEST_F(Pictures, PairsThatMakeNothingLeaveNoMeasure) {
+    const Point3 apex = simhost::Scene::DefaultApex();
+    ASSERT_TRUE(host.PressControl(PickButton));
+    // The same view twice: the plug-in refuses the pair and the mode runs on.
+    ASSERT_TRUE(host.ClickViewport(1, PixelOf(1, apex)));
+    ASSERT_TRUE(host.ClickViewport(1, PixelOf(1, apex)));
+    EXPECT_EQ(nullptr, host.LastPick());
+    ASSERT_NE(nullptr, host.FirstPickOfRunningMode());
+    EXPECT_EQ(1, host.FirstPickOfRunningMode()->viewport);
+    // A click in an orthographic view is no first pick.
+    host.RightClickViewport(1);
+    EXPECT_EQ(nullptr, host.FirstPickOfRunningMode()) << "a right click ends the mode";
+    ASSERT_TRUE(host.PressControl(PickButton));
+    ASSERT_TRUE(host.ClickViewport(0, {200, 150}));
+    EXPECT_EQ(nullptr, host.FirstPickOfRunningMode());
+    ASSERT_TRUE(host.ClickViewport(2, PixelOf(2, apex)));
+    ASSERT_NE(nullptr, host.FirstPickOfRunningMode());
+    EXPECT_EQ(2, host.FirstPickOfRunningMode()->viewport);
+}
+
+}  // namespace
