@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "controls_internal.h"
+#include "control_base.h"
 #include "owners.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "controls_internal.h"
+#include "control_base.h"
 #include "owners.h"
 
 namespace {

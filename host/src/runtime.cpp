@@ -11,7 +11,7 @@
 #include "hostside.h"
 #include "hostsdk/plugin.h"
 #include "hostsdk/services.h"
-#include "controls_internal.h"
+#include "control_base.h"
 #include "observer.h"
 
 namespace {

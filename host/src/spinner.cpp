@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "controls_internal.h"
+#include "control_base.h"
 #include "owners.h"
 
 namespace {
