@@ -5,6 +5,7 @@
 
 #include "hostsdk/controls.h"
 #include "angles.h"
+#include "faults.h"
 #include "names.h"
 #include "panel_controls.h"
 #include "png_file.h"
@@ -90,8 +91,24 @@ std::string FaultName(const std::string& word) {
 
 std::string CheckFault(const Words& w) {
     const std::size_t n = w.size();
+    const std::string forms = "expected 'fault next SERVICE none', 'fault next alloc' or 'fault SERVICE on call N', ";
     const bool next = n > 1 && Lower(w[1]) == "next";
-    if (!next || n < 3) return "expected 'fault next SERVICE none' or 'fault next alloc', " + Found(w, next ? 2 : 1);
+    // fault SERVICE on call N: the N-th call from here on gives none.
+    if (n > 1 && !next) {
+        const std::string name = FaultName(w[1]);
+        if (name.empty() || name == "alloc") {
+            std::string names;
+            for (const std::string& known : FaultableServices()) names += (names.empty() ? "" : ", ") + known;
+            return "expected 'next' or a service to fault (" + names + "), " + Found(w, 1);
+        }
+        if (n < 3 || Lower(w[2]) != "on") return forms + Found(w, 2);
+        if (n < 4 || Lower(w[3]) != "call") return forms + Found(w, 3);
+        if (n < 5 || !IsWhole(w[4]) || Whole(w[4]) < 1)
+            return "expected a call number from 1 after 'call', " + Found(w, 4);
+        if (n > 5) return "expected the end of the line, " + Found(w, 5);
+        return "";
+    }
+    if (!next || n < 3) return forms + Found(w, next ? 2 : 1);
     const std::string name = FaultName(w[2]);
     if (name.empty()) {
         std::string names;
@@ -491,6 +508,12 @@ bool RunKey(Session& s, const ScriptLine& line) {
 }
 
 bool RunFault(Session& s, const ScriptLine& line) {
+    if (Lower(line.words[1]) != "next") {
+        const std::string name = FaultName(line.words[1]);
+        ArmFault(name, static_cast<int>(Whole(line.words[4]) - 1));
+        s.Say("  call " + line.words[4] + " of " + name + " from here on gives none");
+        return true;
+    }
     const std::string name = FaultName(line.words[2]);
     s.GetHost().InjectFault(name);
     s.Say(name == "alloc" ? "  the host's next heap allocation fails"
@@ -569,7 +592,8 @@ const std::vector<Verb>& SessionActions() {
          Framing::Change, CheckKey, RunKey},
         {"fault",
          {{{"fault next SERVICE none", "fault next alloc"},
-           "the host's next call of SERVICE gives none,\nor its next heap allocation fails"}},
+           "the host's next call of SERVICE gives none,\nor its next heap allocation fails"},
+          {{"fault SERVICE on call N"}, "the Nth call of SERVICE from here on gives\nnone, the calls before it give"}},
          Framing::Query, CheckFault, RunFault},
     };
     return actions;

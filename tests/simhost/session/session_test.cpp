@@ -88,8 +88,34 @@ TEST(SessionScript, BadLinesAreNamedWithWhatWasExpected) {
         {"fault next SelectedNode none\nfault next acquireactiveviewport NONE\nfault next alloc\n", ""},
         {"fault next Selection none\n", "s.script:1: expected what to fault (alloc, SelectedNode, "},
         {"fault SelectedNode none\n",
-         "s.script:1: expected 'fault next SERVICE none' or 'fault next alloc', found 'SelectedNode'"},
-        {"fault next\n", "s.script:1: expected 'fault next SERVICE none' or 'fault next alloc', found the end"},
+         "s.script:1: expected 'fault next SERVICE none', 'fault next alloc' or 'fault SERVICE on call N', "
+         "found 'none'"},
+        {"fault next\n", "s.script:1: expected 'fault next SERVICE none', 'fault next alloc' or 'fault SERVICE on "
+                         "call N', found the end"},
+        // The Nth call of a service from here on: only services, counted from 1.
+        {"fault SelectedNode on call 1\nfault selectednode ON CALL 3\n", ""},
+        {"fault SelectedNode on call 0\n", "s.script:1: expected a call number from 1 after 'call', found '0'"},
+        {"fault SelectedNode on call\n", "s.script:1: expected a call number from 1 after 'call', found the end"},
+        {"fault SelectedNode on 2\n", "s.script:1: expected 'fault next SERVICE none', 'fault next alloc' or"},
+        {"fault SelectedNode on call 2 twice\n", "s.script:1: expected the end of the line, found 'twice'"},
+        {"fault alloc on call 2\n", "s.script:1: expected 'next' or a service to fault (SelectedNode, "},
+        {"fault Selection on call 2\n", "s.script:1: expected 'next' or a service to fault (SelectedNode, "},
+        // The order of calls, how a dialog ended, a box's style.
+        {"expect order LeavePickMode RemovePanelPage\nexpect order A B C\n", ""},
+        {"expect order LeavePickMode\n", "s.script:1: expected 'expect order CALL CALL...' with two calls or more, "
+                                          "found the end of the line"},
+        {"expect dialog closed by host\nexpect dialog closed by EndDialog\nexpect dialog CLOSED BY escape\n", ""},
+        {"expect dialog closed\n", "s.script:1: expected 'expect dialog closed by EndDialog|host|KEY', found the end"},
+        {"expect dialog closed with host\n", "s.script:1: expected 'expect dialog closed by EndDialog|host|KEY', "
+                                              "found 'with'"},
+        {"expect dialog closed by host now\n", "s.script:1: expected 'expect dialog closed by EndDialog|host|KEY', "
+                                                "found 'now'"},
+        {"expect messagebox \"x\" style MB_OK|MB_ICONINFORMATION caption \"y\"\n", ""},
+        {"expect messagebox \"x\" style MB_OK|MB_ICONSTAR\n",
+         "s.script:1: expected a style of MB_ flags joined by |, such as MB_OK|MB_ICONINFORMATION, found 'MB_OK|MB_"},
+        {"expect messagebox \"x\" style MB_OK||MB_ICONERROR\n", "s.script:1: expected a style of MB_ flags"},
+        {"expect messagebox \"x\" style\n", "s.script:1: expected what after 'style', found the end of the line"},
+        {"expect messagebox \"x\" style MB_OK style MB_OK\n", "s.script:1: expected 'style' at most once"},
         {"fault next SelectedNode\n", "s.script:1: expected 'none' after 'SelectedNode', found the end of the line"},
         {"fault next SelectedNode empty\n", "s.script:1: expected 'none' after 'SelectedNode', found 'empty'"},
         {"fault next SelectedNode none twice\n", "s.script:1: expected the end of the line, found 'twice'"},
@@ -150,6 +176,9 @@ TEST(SessionScript, ErrorsShowTheControlCharactersOfWordsEscaped) {
         // Text beyond ASCII is the name's own.
         {"time caf\xC3\xA9\n", "s:1: expected a whole number after 'time', found 'caf\xC3\xA9'"},
         {"\xEF\xBB\xBFtime x\n", "s:1: expected a whole number after 'time', found 'x'"},
+        // A byte-order mark past the start of the text is shown, not hidden.
+        {"time \xEF\xBB\xBFx\n", R"(s:1: expected a whole number after 'time', found '\ufeffx')"},
+        {"\xEF\xBB\xBFtime 1\ntime \xEF\xBB\xBF\xEF\xBB\xBF\n", R"(s:2: expected a whole number after 'time', found '\ufeff\ufeff')"},
     };
     for (const auto& [text, want] : cases) {
         SCOPED_TRACE(::testing::PrintToString(text));
@@ -319,7 +348,8 @@ const std::pair<const char*, const char*> placeholders[] = {
     {"NEWNAME", "Crate"}, {"NODE...", "Box01 Sphere01"}, {"S", "1.5"}, {"CODE", "768"},
     {"KEY", "Escape"},   {"MIN", "-10"},     {"MAX", "1e4"},        {"ARGUMENTS", "1"},
     {"\"C\"", "\"Oculaport\""}, {"TITLE", "Utilities"}, {"\"TITLE\"", "\"Oculaport\""}, {"T...", "0 160"},
-    {"D", "0.5"},        {"A", "80"},
+    {"D", "0.5"},        {"A", "80"},        {"STYLE", "MB_OK|MB_ICONINFORMATION"},
+    {"CALL", "LeavePickMode"}, {"CALL...", "RemovePanelPage CloseTool"},
 };
 
 std::string Filled(const std::string& word) {
