@@ -22,7 +22,7 @@ namespace {
 std::string CheckExpectNode(const Words& w) {
     const std::size_t n = w.size();
     if (n != 4 || (Lower(w[3]) != "exists" && Lower(w[3]) != "missing"))
-        return "expected 'expect node NAME exists|missing', " + Found(w, n < 4 ? n : 3);
+        return "expected " + Forms(w) + ", " + Found(w, n < 4 ? n : 3);
     return "";
 }
 
@@ -49,8 +49,7 @@ std::string CheckAtTime(const Words& w, std::size_t at) {
 // expect near|rotation|scale NODE X Y Z TOL [at T]
 std::string CheckExpectPoint(const Words& w) {
     const std::size_t n = w.size();
-    const std::string what = Lower(w[1]);
-    if (n < 7) return "expected 'expect " + what + " NODE X Y Z TOL [at T]', " + Found(w, n);
+    if (n < 7) return "expected " + Forms(w) + ", " + Found(w, n);
     for (std::size_t i = 3; i < 7; ++i)
         if (!IsNumber(w[i])) return "expected a number, " + Found(w, i);
     return CheckAtTime(w, 7);
@@ -58,7 +57,7 @@ std::string CheckExpectPoint(const Words& w) {
 
 std::string CheckExpectParam(const Words& w) {
     const std::size_t n = w.size();
-    if (n < 6) return "expected 'expect param NODE INDEX VALUE TOL [at T]', " + Found(w, n);
+    if (n < 6) return "expected " + Forms(w) + ", " + Found(w, n);
     if (n > 6) {
         const std::string why = CheckAtTime(w, 6);
         if (!why.empty()) return why;
@@ -130,8 +129,7 @@ std::string StyleText(UINT style) {
 // expect messagebox "TEXT"|none [caption "C"] [owner panel|main|command|none|TITLE] [style STYLE]
 std::string CheckExpectMessageBox(const Words& w) {
     const std::size_t n = w.size();
-    const std::string form =
-        "expected 'expect messagebox \"TEXT\" [caption \"C\"] [owner WHO] [style STYLE]' or 'none', ";
+    const std::string form = "expected " + Forms(w) + ", ";
     if (n < 3) return form + Found(w, n);
     if (w[2] == "none" && n > 3) return "expected nothing after 'none', " + Found(w, 3);
     std::vector<std::string> seen;
@@ -152,7 +150,7 @@ std::string CheckExpectMessageBox(const Words& w) {
 // expect link "URL"|none
 std::string CheckExpectShownText(const Words& w) {
     const std::size_t n = w.size();
-    if (n != 3) return "expected 'expect " + Lower(w[1]) + " \"TEXT\"' or 'none', " + Found(w, n < 3 ? n : 3);
+    if (n != 3) return "expected " + Forms(w) + ", " + Found(w, n < 3 ? n : 3);
     return "";
 }
 
@@ -160,7 +158,7 @@ std::string CheckExpectDialog(const Words& w) {
     const std::size_t n = w.size();
     if (n > 2 && Lower(w[2]) == "closed") {
         if (n == 5 && Lower(w[3]) == "by") return "";
-        return "expected 'expect dialog closed by EndDialog|host|KEY', " + Found(w, n > 3 && Lower(w[3]) != "by" ? 3 : n < 5 ? n : 5);
+        return "expected " + Forms(w, "closed") + ", " + Found(w, n > 3 && Lower(w[3]) != "by" ? 3 : n < 5 ? n : 5);
     }
     if (w.size() != 3 || (!IsWhole(w[2]) && Lower(w[2]) != "none"))
         return "expected a dialog template number or 'none', " + Found(w, 2);
@@ -169,12 +167,12 @@ std::string CheckExpectDialog(const Words& w) {
 
 std::string CheckExpectCountOfBoxes(const Words& w) {
     if (w.size() == 3 && IsWhole(w[2]) && Whole(w[2]) >= 0) return "";
-    return "expected 'expect messageboxes N' with a whole number, " + Found(w, 2);
+    return "expected " + Forms(w) + " with a whole number, " + Found(w, 2);
 }
 
 std::string CheckExpectKeys(const Words& w) {
     const std::size_t n = w.size();
-    if (n < 4) return "expected 'expect keys NODE T...' or 'expect keys NODE none', " + Found(w, n);
+    if (n < 4) return "expected " + Forms(w) + ", " + Found(w, n);
     if (n == 4 && Lower(w[3]) == "none") return "";
     for (std::size_t i = 3; i < n; ++i)
         if (!IsWhole(w[i])) return "expected the times of the node's keys, " + Found(w, i);
@@ -185,25 +183,25 @@ std::string CheckExpectKeys(const Words& w) {
 std::string CheckExpectCalls(const Words& w) {
     const std::size_t n = w.size();
     if ((n == 4 || n == 5) && IsWhole(w[n - 1]) && Whole(w[n - 1]) >= 0) return "";
-    return "expected 'expect calls NAME [ARGUMENTS] N' with a whole number last, " + Found(w, n < 4 ? n : n - 1);
+    return "expected " + Forms(w) + " with a whole number last, " + Found(w, n < 4 ? n : n - 1);
 }
 
 // expect order CALL CALL...
 std::string CheckExpectOrder(const Words& w) {
     const std::size_t n = w.size();
-    return n >= 4 ? "" : "expected 'expect order CALL CALL...' with two calls or more, " + Found(w, n);
+    return n >= 4 ? "" : "expected " + Forms(w) + " with two calls or more, " + Found(w, n);
 }
 
 std::string CheckExpectPanel(const Words& w) {
     const std::size_t n = w.size();
     if (n == 3 && Lower(w[2]) == "closed") return "";
     if ((n == 3 || n == 4) && Lower(w[2]) == "open") return "";
-    return "expected 'expect panel open [\"TITLE\"]' or 'expect panel closed', " + Found(w, n < 3 ? 2 : n == 3 ? 2 : 4);
+    return "expected " + Forms(w) + ", " + Found(w, n < 3 ? 2 : n == 3 ? 2 : 4);
 }
 
 std::string CheckExpectLabel(const Words& w) {
     const std::size_t n = w.size();
-    if (n != 4) return "expected 'expect label CONTROL \"TEXT\"', " + Found(w, n < 4 ? n : 4);
+    if (n != 4) return "expected " + Forms(w) + ", " + Found(w, n < 4 ? n : 4);
     return "";
 }
 
@@ -213,7 +211,7 @@ std::string CheckExpectSpinner(const Words& w) {
     if (n == 5 && Lower(w[3]) == "scale" && IsNumber(w[4])) return "";
     if (n == 6 && Lower(w[3]) == "limits" && IsNumber(w[4]) && IsNumber(w[5])) return "";
     if (n != 5 || !IsNumber(w[3]) || !IsNumber(w[4]))
-        return "expected 'expect spinner CONTROL VALUE TOL', 'enabled|disabled', 'scale S' or 'limits MIN MAX', " +
+        return "expected " + Forms(w) + ", " +
                Found(w, n < 4 ? n : 3);
     return "";
 }
@@ -221,7 +219,7 @@ std::string CheckExpectSpinner(const Words& w) {
 std::string CheckExpectButton(const Words& w) {
     const std::size_t n = w.size();
     if (n != 4 || (Lower(w[3]) != "checked" && Lower(w[3]) != "unchecked"))
-        return "expected 'expect button CONTROL checked|unchecked', " + Found(w, n < 4 ? n : 3);
+        return "expected " + Forms(w) + ", " + Found(w, n < 4 ? n : 3);
     return "";
 }
 
@@ -234,7 +232,7 @@ std::string CheckExpectGrid(const Words& w) {
 std::string CheckExpectView(const Words& w) {
     const std::size_t n = w.size();
     if (n != 4 || !IsViewKind(w[3]))
-        return "expected 'expect view VIEWPORT top|front|left|perspective|camera|grid', " + Found(w, n < 4 ? n : 3);
+        return "expected " + Forms(w) + ", " + Found(w, n < 4 ? n : 3);
     return "";
 }
 
@@ -244,7 +242,7 @@ std::string CheckNoMoreWords(const Words& w) {
 
 std::string CheckExpectPick(const Words& w) {
     if (w.size() != 3 || (Lower(w[2]) != "active" && Lower(w[2]) != "inactive"))
-        return "expected 'expect pick active|inactive', " + Found(w, 2);
+        return "expected " + Forms(w) + ", " + Found(w, 2);
     return "";
 }
 
@@ -637,7 +635,7 @@ std::string CheckExpectRays(const Words& w) {
     const bool miss = n > 3 && Lower(w[2]) == "miss" && Lower(w[3]) == "below";
     const bool angle = n > 3 && Lower(w[2]) == "angle" && Lower(w[3]) == "above";
     if (n != 5 || !(miss || angle))
-        return "expected 'expect rays miss below D' or 'expect rays angle above A', " + Found(w, n < 5 ? n : 5);
+        return "expected " + Forms(w) + ", " + Found(w, n < 5 ? n : 5);
     if (!IsNumber(w[4])) return "expected a number, " + Found(w, 4);
     return "";
 }
