@@ -420,7 +420,7 @@ int Host::SelectedNodeCount() {
 }
 
 SceneNode* Host::SelectedNode(int i) {
-    if (TakeFault(&log_, "SelectedNode")) return nullptr;
+    if (TakeFault(&log_, Service::SelectedNode)) return nullptr;
     log_.Record(Call::ToHost, "SelectedNode", std::to_string(i));
     const auto& selection = scene_.Selection();
     return i >= 0 && i < static_cast<int>(selection.size()) ? selection[i] : nullptr;
@@ -432,13 +432,13 @@ TimeTick Host::CurrentTime() {
 }
 
 HWND Host::MainWindow() {
-    if (TakeFault(&log_, "MainWindow")) return nullptr;
+    if (TakeFault(&log_, Service::MainWindow)) return nullptr;
     log_.Record(Call::ToHost, "MainWindow");
     return mainWindow_.get();
 }
 
 Viewport* Host::AcquireActiveViewport() {
-    if (TakeFault(&log_, "AcquireActiveViewport")) return nullptr;
+    if (TakeFault(&log_, Service::AcquireActiveViewport)) return nullptr;
     Viewport* vpt = viewports_[active_].get();
     log_.Record(Call::ToHost, "AcquireActiveViewport", ViewportName(vpt), CallEffect::HandedOut);
     ++viewportsOut_;
@@ -471,7 +471,7 @@ void Host::InvalidateViewports() {
 
 HWND Host::AddPanelPage(HINSTANCE module, int templateId, DLGPROC proc, const char* title, LPARAM param,
                         unsigned flags, int category) {
-    if (TakeFault(&log_, "AddPanelPage")) return nullptr;
+    if (TakeFault(&log_, Service::AddPanelPage)) return nullptr;
     // The title goes first: the page's initialisation may reuse the caller's buffer.
     const std::string titleCopy = title ? title : "";
     log_.Record(Call::ToHost, "AddPanelPage",
@@ -515,7 +515,7 @@ void Host::LeavePickMode() {
 }
 
 SceneObject* Host::MakeObject(SuperClassCode code, ClassKey key) {
-    if (TakeFault(&log_, "MakeObject")) return nullptr;
+    if (TakeFault(&log_, Service::MakeObject)) return nullptr;
     char arguments[64];
     std::snprintf(arguments, sizeof arguments, "0x%X, (0x%X, 0x%X)", code, key.a, key.b);
     log_.Record(Call::ToHost, "MakeObject", arguments);
@@ -523,7 +523,7 @@ SceneObject* Host::MakeObject(SuperClassCode code, ClassKey key) {
 }
 
 SceneNode* Host::MakeObjectNode(SceneObject* object) {
-    if (TakeFault(&log_, "MakeObjectNode")) return nullptr;
+    if (TakeFault(&log_, Service::MakeObjectNode)) return nullptr;
     auto* sim = dynamic_cast<SimObject*>(object);
     log_.Record(Call::ToHost, "MakeObjectNode", object ? (sim ? "object" : "foreign object") : "none");
     if (!sim) return nullptr;
@@ -531,7 +531,7 @@ SceneNode* Host::MakeObjectNode(SceneObject* object) {
 }
 
 SceneNode* Host::FindNodeByName(const char* name) {
-    if (TakeFault(&log_, "FindNodeByName")) return nullptr;
+    if (TakeFault(&log_, Service::FindNodeByName)) return nullptr;
     log_.Record(Call::ToHost, "FindNodeByName", Quoted(name));
     return name ? scene_.Find(name) : nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <map>
 
 namespace simhost {
@@ -12,25 +13,26 @@ struct Option {
     const char* name;
     const char* shortName;  // or none
     const char* value;      // what follows the option, or none for a switch
-    const char* help;       // lines of --help
+    const char* needs;      // what a missing value is said to be: "--level needs ..."
+    const char* help;       // lines of --help; none for the validator's own child options
 };
 
 // Adding an option: a row here, and what it means in ParseCommandLine.
 const Option options[] = {
-    {"--script", nullptr, "FILE", "play a session script and print a report of what\n"
+    {"--script", nullptr, "FILE", "a FILE", "play a session script and print a report of what\n"
                                   "happened; FILE - reads the script from standard input"},
-    {"--scene", nullptr, "FILE", "the scene to start the session on (default: the\n"
+    {"--scene", nullptr, "FILE", "a FILE", "the scene to start the session on (default: the\n"
                                  "built-in scene)"},
-    {"--plugins", nullptr, "DIR", "where to look for *.dlu plug-ins (default: plugins\\\n"
+    {"--plugins", nullptr, "DIR", "a DIR", "where to look for *.dlu plug-ins (default: plugins\\\n"
                                   "beside oculahost.exe)"},
-    {"--quiet", nullptr, nullptr, "print only the closing line of the report (failures\n"
+    {"--quiet", nullptr, nullptr, nullptr, "print only the closing line of the report (failures\n"
                                   "go to standard error, as always)"},
-    {"--report", nullptr, "json", "write the report as JSON lines: one object for the\n"
+    {"--report", nullptr, "json", "json or text", "write the report as JSON lines: one object for the\n"
                                   "start, one for each line of the script, one for the\n"
                                   "end (--json says the same)"},
-    {"--list", nullptr, nullptr, "list every plug-in found and the classes it registers"},
-    {"--version", nullptr, nullptr, "print the host's version and each plug-in's"},
-    {"--window", nullptr, nullptr,
+    {"--list", nullptr, nullptr, nullptr, "list every plug-in found and the classes it registers"},
+    {"--version", nullptr, nullptr, nullptr, "print the host's version and each plug-in's"},
+    {"--window", nullptr, nullptr, nullptr,
      "show the host's window, for a person to try the plug-in by\n"
      "hand: the four viewports, the Utilities list and the command\n"
      "panel with the open utility (\"Oculaport\" unless the script\n"
@@ -46,7 +48,16 @@ const Option options[] = {
      "links are printed, not opened. Needs a display: under Wine,\n"
      "OCULAPORT_WINE_GRAPHICS=x11 (xvfb-run gives one where there\n"
      "is none)."},
-    {"--help", "-h", nullptr, "show this text"},
+    {"--validate", nullptr, nullptr, nullptr,
+     "put every plug-in of the folder through the validator's\n"
+     "checks (below)"},
+    {"--level", nullptr, "N", "a number from 1 to 10",
+     "with --validate: the level of the checks, 1 to 10\n"
+     "(default 5)"},
+    // A validator's child process: the one check to run, and on which utility.
+    {"--validate-check", nullptr, "CHECK", "a check", nullptr},
+    {"--utility", nullptr, "NAME", "a utility name", nullptr},
+    {"--help", "-h", nullptr, nullptr, "show this text"},
 };
 
 const Option* FindOption(const std::string& argument) {
@@ -63,9 +74,55 @@ bool IsFolder(const std::string& path) {
 }  // namespace
 
 const char* UsageHint() {
-    return "usage: oculahost [--plugins DIR] [--scene FILE] --script FILE|--window|--list|--version "
+    return "usage: oculahost [--plugins DIR] [--scene FILE] --script FILE|--window|--list|--version|--validate "
            "(oculahost --help tells more)";
 }
+
+namespace {
+
+// The validator's run, or a child of it running one check: only the plug-ins
+// folder and the level go with it (and the utility, with a check).
+bool ReadValidation(std::map<std::string, std::string>& given, CommandLine& line, std::string& error) {
+    const bool parent = given.count("--validate") != 0, child = given.count("--validate-check") != 0;
+    if (parent && child) {
+        error = "--validate and --validate-check do not go together";
+        return false;
+    }
+    if (!parent && !child) {
+        for (const char* own : {"--level", "--utility"}) {
+            if (given.count(own)) {
+                error = std::string(own) + " goes with --validate only";
+                return false;
+            }
+        }
+        return true;
+    }
+    const char* const run = parent ? "--validate" : "--validate-check";
+    for (const auto& option : given) {
+        const std::string& name = option.first;
+        if (name == run || name == "--plugins" || name == "--level" || (child && name == "--utility")) continue;
+        error = std::string(run) + " goes with --plugins and --level only, found " + name;
+        return false;
+    }
+    line.validate = true;
+    ValidationOptions& options = line.validation;
+    if (child) options.check = given["--validate-check"];
+    if (given.count("--utility")) options.utility = given["--utility"];
+    if (given.count("--plugins")) options.pluginFolder = given["--plugins"];
+    if (given.count("--level")) {
+        const std::string& n = given["--level"];
+        char* end = nullptr;
+        const long level = std::strtol(n.c_str(), &end, 10);
+        if (n.empty() || *end || level < MinimumLevel || level > MaximumLevel) {
+            error = "--level needs a number from 1 to 10, found '" + n + "'";
+            return false;
+        }
+        options.level = static_cast<int>(level);
+    }
+    return true;
+}
+
+}  // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error) {
     line = CommandLine();
@@ -85,8 +142,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
         std::string value = json ? "json" : "";
         if (option->value && !json) {
             if (i + 1 >= argc) {
-                error = argument + " needs " +
-                        (std::string(option->name) == "--report" ? "json or text" : std::string("a ") + option->value);
+                error = argument + " needs " + option->needs;
                 return false;
             }
             value = argv[++i];
@@ -97,7 +153,15 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
             return false;
         }
     }
+    if (!ReadValidation(given, line, error)) return false;
     const auto has = [&given](const char* name) { return given.count(name) != 0; };
+    if (line.validate) {
+        if (has("--plugins") && !IsFolder(line.validation.pluginFolder)) {
+            error = "no plug-ins folder " + line.validation.pluginFolder;
+            return false;
+        }
+        return true;
+    }
     line.list = has("--list");
     line.version = has("--version");
     line.window = has("--window");
@@ -156,6 +220,7 @@ std::string CommandLineHelp() {
         "       oculahost [--plugins DIR] --validate [--level N]\n"
         "       oculahost -h | --help\n";
     for (const Option& option : options) {
+        if (!option.help) continue;
         std::string head = std::string("  ") + (option.shortName ? option.shortName + std::string(", ") : "") +
                            option.name + (option.value ? std::string(" ") + option.value : "");
         const std::string indent(20, ' ');

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "session_output.h"
+#include "validator.h"
 
 namespace simhost {
 
@@ -18,6 +19,10 @@ struct CommandLine {
     std::string scenePath;
     std::string scriptPath;  // "-" is standard input
     ReportForm report = ReportForm::Text;
+    // --validate, or a validator's child running one check (--validate-check);
+    // its options are then in `validation` alone.
+    bool validate = false;
+    ValidationOptions validation;
 };
 
 // False with one line saying what is wrong (no "oculahost: " before it).

@@ -170,6 +170,14 @@ int Play(const simhost::CommandLine& options) {
     return result;
 }
 
+// A plug-in that crashes the host must not take the report's last lines
+// with it: they are written before the system ends the process.
+LONG WINAPI FlushBeforeTheEnd(EXCEPTION_POINTERS*) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,9 +185,6 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     _setmode(_fileno(stdin), _O_BINARY);
-    // The validator reads its own arguments, and its child processes theirs.
-    simhost::ValidationOptions validation;
-    if (simhost::ReadValidationArguments(argc, argv, validation)) return simhost::RunValidation(validation);
     simhost::CommandLine options;
     std::string error;
     if (!simhost::ParseCommandLine(argc, argv, options, error)) {
@@ -192,6 +197,7 @@ int main(int argc, char** argv) {
         std::fputs(simhost::ValidationHelp(), stdout);
         return 0;
     }
+    if (options.validate) return simhost::RunValidation(options.validation);
     if (options.pluginFolder.empty()) options.pluginFolder = ExeFolder() + "\\plugins";
     if (options.version) return PrintVersions(options.pluginFolder);
     if (options.list) return List(options.pluginFolder);
@@ -199,5 +205,14 @@ int main(int argc, char** argv) {
         std::fputs("oculahost: --window needs a display; run it with OCULAPORT_WINE_GRAPHICS=x11 (see README)\n", stderr);
         return simhost::SessionBroken;
     }
+    // The report is written a buffer at a time (a write a line costs seconds
+    // under Wine for a long report to a character device); a person at the
+    // window sees each line as it comes.
+    static char reportBuffer[1 << 16];
+    if (options.window)
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+    else
+        std::setvbuf(stdout, reportBuffer, _IOFBF, sizeof reportBuffer);
+    SetUnhandledExceptionFilter(FlushBeforeTheEnd);
     return Play(options);
 }

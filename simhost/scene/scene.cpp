@@ -307,19 +307,19 @@ ClassKey SimObject::ClassOf() {
 }
 
 ParamArray* SimObject::Parameters() {
-    if (TakeFault(log_, "Parameters")) return nullptr;
+    if (TakeFault(log_, Service::Parameters)) return nullptr;
     Log(log_, "Parameters", KindName(kind_));
     return &params_;
 }
 
 ParamArray* SimObject::ParameterBlock(int index) {
-    if (TakeFault(log_, "ParameterBlock")) return nullptr;
+    if (TakeFault(log_, Service::ParameterBlock)) return nullptr;
     Log(log_, "ParameterBlock", std::string(KindName(kind_)) + ", " + std::to_string(index));
     return index == 0 ? &params_ : nullptr;
 }
 
 SceneObject* SimObject::BaseObject() {
-    if (TakeFault(log_, "BaseObject")) return nullptr;
+    if (TakeFault(log_, Service::BaseObject)) return nullptr;
     Log(log_, "BaseObject", KindName(kind_));
     return base_;
 }
@@ -556,14 +556,14 @@ void SimNode::SetNodeTransform(TimeTick t, const Matrix3& tm) {
 }
 
 const ObjectState& SimNode::EvaluateAtTime(TimeTick t, int flags) {
-    if (TakeFault(log_, "EvaluateAtTime")) return evaluated_ = ObjectState();
+    if (TakeFault(log_, Service::EvaluateAtTime)) return evaluated_ = ObjectState();
     Log(log_, "EvaluateAtTime", name_ + ", " + TimeText(t) + ", " + std::to_string(flags));
     evaluated_ = ObjectState(object_);
     return evaluated_;
 }
 
 SceneObject* SimNode::ObjectReference() {
-    if (TakeFault(log_, "ObjectReference")) return nullptr;
+    if (TakeFault(log_, Service::ObjectReference)) return nullptr;
     Log(log_, "ObjectReference", name_);
     return object_;
 }

@@ -23,9 +23,14 @@ std::size_t TextStart(const std::string& text) { return text.compare(0, 3, "\xEF
 std::string EscapeControls(const std::string& text) {
     std::string shown;
     shown.reserve(text.size());
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
+        if (text.compare(i, 3, "\xEF\xBB\xBF") == 0) {
+            // A byte-order mark past the text's start shows nothing on a terminal.
+            shown += "\\ufeff";
+            i += 2;
+        } else if (c == '\n') {
             shown += "\\n";
         } else if (c == '\t') {
             shown += "\\t";

@@ -17,8 +17,9 @@ bool IsBlank(char c);
 // Windows editors write, if there is one.
 std::size_t TextStart(const std::string& text);
 // A text as a one-line message shows it: its control characters and NUL as
-// escapes ("\n", "\t", "\r", "\x1b", "\x00"), the rest as it is, so that a
-// terminal neither cuts, splits nor obeys it.
+// escapes ("\n", "\t", "\r", "\x1b", "\x00") and a byte-order mark as
+// "\ufeff", the rest as it is, so that a terminal neither cuts, splits, obeys
+// nor hides it.
 std::string EscapeControls(const std::string& text);
 
 // A text with its line breaks and quotes escaped, in double quotes.

@@ -195,13 +195,13 @@ float SimViewport::FieldOfView() {
 }
 
 SceneNode* SimViewport::CameraNode() {
-    if (TakeFault(log_, "CameraNode")) return nullptr;
+    if (TakeFault(log_, Service::CameraNode)) return nullptr;
     Log(log_, "CameraNode", Label());
     return kind_ == ViewKind::Camera ? camera_ : nullptr;
 }
 
 ViewWindow* SimViewport::ViewWindowOf() {
-    if (TakeFault(log_, "ViewWindowOf")) return nullptr;
+    if (TakeFault(log_, Service::ViewWindowOf)) return nullptr;
     Log(log_, "ViewWindowOf", Label());
     return &window_;
 }

@@ -42,13 +42,20 @@ std::size_t NameDistance(const std::string& word, const std::string& name) {
 std::vector<std::string> NearestNames(const std::vector<std::string>& names, const std::string& word,
                                       std::size_t most) {
     const std::size_t length = word.size();
+    // The distance costs the word's length times the name's: a word longer
+    // than a person types is no misspelling, and is not looked for.
+    if (length > LongestMisspelling) return {};
     const std::size_t limit = std::min((length + 2) / 3, length ? length - 1 : 0);
+    // Past its first length + limit letters a name is too far whatever follows,
+    // and what is near is as near in those letters alone.
+    const std::size_t reach = length + limit + 1;
     struct Candidate {
         std::size_t distance, index;
     };
     std::vector<Candidate> found;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::size_t distance = NameDistance(word, names[i]);
+        const std::string& name = names[i];
+        const std::size_t distance = NameDistance(word, name.size() > reach ? name.substr(0, reach) : name);
         if (distance > limit) continue;
         const auto same = [&](const Candidate& c) { return names[c.index] == names[i]; };
         if (std::none_of(found.begin(), found.end(), same)) found.push_back({distance, i});

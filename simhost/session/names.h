@@ -27,7 +27,8 @@ std::size_t NameDistance(const std::string& word, const std::string& name);
 // The names that `word` may have meant, nearest first (in their own order
 // when as near), at most `most`: those within a third of the word's length,
 // and never as far as the whole word; only those that differ from it in case
-// alone, when there are such.
+// alone, when there are such. None for a word longer than LongestMisspelling.
+constexpr std::size_t LongestMisspelling = 256;
 std::vector<std::string> NearestNames(const std::vector<std::string>& names, const std::string& word,
                                       std::size_t most = 3);
 

@@ -5,6 +5,7 @@
 
 #include "hostsdk/controls.h"
 #include "angles.h"
+#include "faults.h"
 #include "names.h"
 #include "panel_controls.h"
 #include "png_file.h"
@@ -55,13 +56,13 @@ std::string CheckLook(const Words& w) {
     const std::size_t n = w.size();
     if (n == 4 && Lower(w[2]) == "through") return "";
     if (n == 3 && IsViewKind(w[2]) && Lower(w[2]) != "camera" && Lower(w[2]) != "grid") return "";
-    return "expected 'look VIEWPORT through NODE' or 'look VIEWPORT top|front|left|perspective', " +
+    return "expected " + Forms(w) + ", " +
            Found(w, n < 3 ? n : 2);
 }
 
 std::string CheckSpinner(const Words& w) {
     const std::size_t n = w.size();
-    if (n != 3 || !IsNumber(w[2])) return "expected 'spinner CONTROL VALUE' with a number, " + Found(w, n < 3 ? n : 2);
+    if (n != 3 || !IsNumber(w[2])) return "expected " + Forms(w) + " with a number, " + Found(w, n < 3 ? n : 2);
     return "";
 }
 
@@ -70,13 +71,13 @@ std::string CheckClick(const Words& w) {
     if (n == 4 && IsWhole(w[2]) && IsWhole(w[3])) return "";
     if (n == 4 && Lower(w[2]) == "at") return "";
     if (n == 6 && Lower(w[2]) == "at" && IsNumber(w[3]) && IsNumber(w[4]) && IsNumber(w[5])) return "";
-    return "expected 'click VIEWPORT X Y', 'click VIEWPORT at X Y Z' or 'click VIEWPORT at NODE', " +
+    return "expected " + Forms(w) + ", " +
            Found(w, n < 3 ? n : 2);
 }
 
 std::string CheckSave(const Words& w) {
     const std::size_t n = w.size();
-    if (n != 3 || Lower(w[1]) != "picture") return "expected 'save picture FILE.png', " + Found(w, n < 3 ? n : 1);
+    if (n != 3 || Lower(w[1]) != "picture") return "expected " + Forms(w) + ", " + Found(w, n < 3 ? n : 1);
     if (!HasPngExtension(w[2])) return "expected a picture file name ending in .png, " + Found(w, 2);
     return "";
 }
@@ -90,8 +91,24 @@ std::string FaultName(const std::string& word) {
 
 std::string CheckFault(const Words& w) {
     const std::size_t n = w.size();
+    const std::string forms = "expected " + Forms(w) + ", ";
     const bool next = n > 1 && Lower(w[1]) == "next";
-    if (!next || n < 3) return "expected 'fault next SERVICE none' or 'fault next alloc', " + Found(w, next ? 2 : 1);
+    // fault SERVICE on call N: the N-th call from here on gives none.
+    if (n > 1 && !next) {
+        const std::string name = FaultName(w[1]);
+        if (name.empty() || name == "alloc") {
+            std::string names;
+            for (const std::string& known : FaultableServices()) names += (names.empty() ? "" : ", ") + known;
+            return "expected 'next' or a service to fault (" + names + "), " + Found(w, 1);
+        }
+        if (n < 3 || Lower(w[2]) != "on") return forms + Found(w, 2);
+        if (n < 4 || Lower(w[3]) != "call") return forms + Found(w, 3);
+        if (n < 5 || !IsWhole(w[4]) || Whole(w[4]) < 1)
+            return "expected a call number from 1 after 'call', " + Found(w, 4);
+        if (n > 5) return "expected the end of the line, " + Found(w, 5);
+        return "";
+    }
+    if (!next || n < 3) return forms + Found(w, next ? 2 : 1);
     const std::string name = FaultName(w[2]);
     if (name.empty()) {
         std::string names;
@@ -309,15 +326,15 @@ std::string CheckViewport(const Words& w) {
     if (what == "size" && n == 5 && IsWhole(w[3]) && IsWhole(w[4]) && Whole(w[3]) >= 0 && Whole(w[4]) >= 0 &&
         Whole(w[3]) <= 10000 && Whole(w[4]) <= 10000)
         return "";
-    if (what == "size") return "expected 'viewport VIEWPORT size W H' with whole numbers 0 to 10000, " + Found(w, 3);
+    if (what == "size") return "expected " + Forms(w, "size") + " with whole numbers 0 to 10000, " + Found(w, 3);
     if (what == "fov" && n == 4 && IsNumber(w[3]) && Number(w[3]) > 0 && Number(w[3]) < 180) return "";
-    if (what == "fov") return "expected 'viewport VIEWPORT fov DEGREES', more than 0 and less than 180, " + Found(w, 3);
+    if (what == "fov") return "expected " + Forms(w, "fov") + ", more than 0 and less than 180, " + Found(w, 3);
     if (what == "matrix") {
         for (std::size_t i = 3; i < 15; ++i)
             if (i >= n || !IsNumber(w[i])) return "expected twelve numbers after 'matrix', " + Found(w, i);
         return n == 15 ? "" : "expected the end of the line after twelve numbers, " + Found(w, 15);
     }
-    return "expected 'viewport VIEWPORT' or 'viewport VIEWPORT size W H|matrix M...|fov DEGREES', " + Found(w, 2);
+    return "expected " + Forms(w) + ", " + Found(w, 2);
 }
 
 bool RunViewport(Session& s, const ScriptLine& line) {
@@ -360,7 +377,7 @@ bool RunViewport(Session& s, const ScriptLine& line) {
 }
 
 std::string CheckRename(const Words& w) {
-    return w.size() == 3 ? "" : "expected 'rename NODE NEWNAME', " + Found(w, w.size() < 3 ? w.size() : 3);
+    return w.size() == 3 ? "" : "expected " + Forms(w) + ", " + Found(w, w.size() < 3 ? w.size() : 3);
 }
 
 bool RunRename(Session& s, const ScriptLine& line) {
@@ -386,7 +403,7 @@ bool RunDelete(Session& s, const ScriptLine& line) {
 
 std::string CheckMove(const Words& w) {
     const std::size_t n = w.size();
-    const std::string form = "expected 'move NODE pos X Y Z|rot X Y Z|scale X Y Z|scale S', ";
+    const std::string form = "expected " + Forms(w) + ", ";
     if (n < 3) return form + Found(w, n);
     std::vector<std::string> seen;
     for (std::size_t i = 2; i < n;) {
@@ -432,7 +449,7 @@ bool RunMove(Session& s, const ScriptLine& line) {
 std::string CheckSend(const Words& w) {
     const std::size_t n = w.size();
     if (n == 3 && IsWhole(w[2]) && Whole(w[2]) >= 0 && Whole(w[2]) <= 0xFFFF) return "";
-    return "expected 'send CONTROL CODE' with a notification code from 0 to 65535, " + Found(w, n < 3 ? n : 2);
+    return "expected " + Forms(w) + " with a notification code from 0 to 65535, " + Found(w, n < 3 ? n : 2);
 }
 
 // A WM_COMMAND as the control would send it, with any notification code.
@@ -471,7 +488,7 @@ std::string CheckKey(const Words& w) {
     if (n == 3 && VirtualKey(w[2])) return "";
     std::string names;
     for (const KeyName& k : kKeys) names += std::string(k.name) + ", ";
-    return "expected 'key VIEWPORT|dialog KEY' with a key (" + names + "a letter or a digit), " +
+    return "expected " + Forms(w) + " with a key (" + names + "a letter or a digit), " +
            Found(w, n < 3 ? n : 2);
 }
 
@@ -491,6 +508,12 @@ bool RunKey(Session& s, const ScriptLine& line) {
 }
 
 bool RunFault(Session& s, const ScriptLine& line) {
+    if (Lower(line.words[1]) != "next") {
+        const std::string name = FaultName(line.words[1]);
+        ArmFault(name, static_cast<int>(Whole(line.words[4]) - 1));
+        s.Say("  call " + line.words[4] + " of " + name + " from here on gives none");
+        return true;
+    }
     const std::string name = FaultName(line.words[2]);
     s.GetHost().InjectFault(name);
     s.Say(name == "alloc" ? "  the host's next heap allocation fails"
@@ -569,7 +592,8 @@ const std::vector<Verb>& SessionActions() {
          Framing::Change, CheckKey, RunKey},
         {"fault",
          {{{"fault next SERVICE none", "fault next alloc"},
-           "the host's next call of SERVICE gives none,\nor its next heap allocation fails"}},
+           "the host's next call of SERVICE gives none,\nor its next heap allocation fails"},
+          {{"fault SERVICE on call N"}, "the Nth call of SERVICE from here on gives\nnone, the calls before it give"}},
          Framing::Query, CheckFault, RunFault},
     };
     return actions;
@@ -580,6 +604,26 @@ const Verb* FindVerb(const std::vector<Verb>& verbs, const std::string& word) {
     for (const Verb& verb : verbs)
         if (lower == verb.word) return &verb;
     return nullptr;
+}
+
+std::string Forms(const Words& words, const char* with) {
+    const Verb* verb = words.empty() ? nullptr : FindVerb(SessionActions(), words[0]);
+    if (verb && std::string(verb->word) == "expect")
+        verb = words.size() > 1 ? FindVerb(SessionExpectations(), words[1]) : nullptr;
+    std::vector<std::string> forms;
+    if (verb) {
+        for (const Usage& usage : verb->usages) {
+            for (const char* form : usage.forms) {
+                const std::string text = form;
+                if (!with || (" " + text + " ").find(" " + std::string(with) + " ") != std::string::npos)
+                    forms.push_back("'" + text + "'");
+            }
+        }
+    }
+    std::string list;
+    for (std::size_t i = 0; i < forms.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == forms.size() ? " or " : ", ") + forms[i];
+    return list;
 }
 
 std::string CheckScriptLine(const Words& words) {

@@ -22,7 +22,7 @@ namespace {
 std::string CheckExpectNode(const Words& w) {
     const std::size_t n = w.size();
     if (n != 4 || (Lower(w[3]) != "exists" && Lower(w[3]) != "missing"))
-        return "expected 'expect node NAME exists|missing', " + Found(w, n < 4 ? n : 3);
+        return "expected " + Forms(w) + ", " + Found(w, n < 4 ? n : 3);
     return "";
 }
 
@@ -49,8 +49,7 @@ std::string CheckAtTime(const Words& w, std::size_t at) {
 // expect near|rotation|scale NODE X Y Z TOL [at T]
 std::string CheckExpectPoint(const Words& w) {
     const std::size_t n = w.size();
-    const std::string what = Lower(w[1]);
-    if (n < 7) return "expected 'expect " + what + " NODE X Y Z TOL [at T]', " + Found(w, n);
+    if (n < 7) return "expected " + Forms(w) + ", " + Found(w, n);
     for (std::size_t i = 3; i < 7; ++i)
         if (!IsNumber(w[i])) return "expected a number, " + Found(w, i);
     return CheckAtTime(w, 7);
@@ -58,7 +57,7 @@ std::string CheckExpectPoint(const Words& w) {
 
 std::string CheckExpectParam(const Words& w) {
     const std::size_t n = w.size();
-    if (n < 6) return "expected 'expect param NODE INDEX VALUE TOL [at T]', " + Found(w, n);
+    if (n < 6) return "expected " + Forms(w) + ", " + Found(w, n);
     if (n > 6) {
         const std::string why = CheckAtTime(w, 6);
         if (!why.empty()) return why;
@@ -69,20 +68,81 @@ std::string CheckExpectParam(const Words& w) {
     return "";
 }
 
-// expect messagebox "TEXT"|none [caption "C"] [owner panel|main|command|none|TITLE]
+// A message box's style as MessageBoxA's flags name it: buttons, icon,
+// default button, modality and the flags on their own.
+struct StyleName {
+    const char* name;
+    UINT value, part;  // the bits it is one value of
+};
+const StyleName styleNames[] = {
+    {"MB_OK", MB_OK, 0xF}, {"MB_OKCANCEL", MB_OKCANCEL, 0xF}, {"MB_ABORTRETRYIGNORE", MB_ABORTRETRYIGNORE, 0xF},
+    {"MB_YESNOCANCEL", MB_YESNOCANCEL, 0xF}, {"MB_YESNO", MB_YESNO, 0xF}, {"MB_RETRYCANCEL", MB_RETRYCANCEL, 0xF},
+    {"MB_CANCELTRYCONTINUE", 0x6, 0xF},
+    {"MB_ICONERROR", MB_ICONERROR, 0xF0}, {"MB_ICONQUESTION", MB_ICONQUESTION, 0xF0},
+    {"MB_ICONWARNING", MB_ICONWARNING, 0xF0}, {"MB_ICONINFORMATION", MB_ICONINFORMATION, 0xF0},
+    {"MB_ICONHAND", MB_ICONHAND, 0xF0}, {"MB_ICONSTOP", MB_ICONSTOP, 0xF0},
+    {"MB_ICONEXCLAMATION", MB_ICONEXCLAMATION, 0xF0}, {"MB_ICONASTERISK", MB_ICONASTERISK, 0xF0},
+    {"MB_DEFBUTTON1", MB_DEFBUTTON1, 0xF00}, {"MB_DEFBUTTON2", MB_DEFBUTTON2, 0xF00},
+    {"MB_DEFBUTTON3", MB_DEFBUTTON3, 0xF00}, {"MB_DEFBUTTON4", MB_DEFBUTTON4, 0xF00},
+    {"MB_APPLMODAL", MB_APPLMODAL, 0x3000}, {"MB_SYSTEMMODAL", MB_SYSTEMMODAL, 0x3000},
+    {"MB_TASKMODAL", MB_TASKMODAL, 0x3000}, {"MB_HELP", MB_HELP, MB_HELP},
+    {"MB_SETFOREGROUND", MB_SETFOREGROUND, MB_SETFOREGROUND}, {"MB_TOPMOST", MB_TOPMOST, MB_TOPMOST},
+    {"MB_RIGHT", MB_RIGHT, MB_RIGHT}, {"MB_RTLREADING", MB_RTLREADING, MB_RTLREADING},
+};
+
+// "MB_OK|MB_ICONINFORMATION" as its value; false for a word that names no flag.
+bool ReadStyle(const std::string& text, UINT& style) {
+    style = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = text.find('|', start);
+        const std::string word = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        const StyleName* named = nullptr;
+        for (const StyleName& s : styleNames)
+            if (word == s.name) named = &s;
+        if (!named) return false;
+        style |= named->value;
+        if (bar == std::string::npos) return true;
+        start = bar + 1;
+    }
+}
+
+// The first name of each part the style has (MB_OK when it has no buttons
+// named), then any bits no name covers, in hexadecimal.
+std::string StyleText(UINT style) {
+    std::string text;
+    UINT named = 0;
+    for (const StyleName& s : styleNames) {
+        if ((named & s.part) == s.part || (style & s.part) != s.value) continue;
+        if (s.value == 0 && s.part != 0xF) continue;  // a default part says nothing
+        text += (text.empty() ? "" : "|") + std::string(s.name);
+        named |= s.part;
+    }
+    if (const UINT rest = style & ~named) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%X", rest);
+        text += (text.empty() ? "" : "|") + std::string(hex);
+    }
+    return text;
+}
+
+// expect messagebox "TEXT"|none [caption "C"] [owner panel|main|command|none|TITLE] [style STYLE]
 std::string CheckExpectMessageBox(const Words& w) {
     const std::size_t n = w.size();
-    const std::string form = "expected 'expect messagebox \"TEXT\" [caption \"C\"] [owner WHO]' or 'none', ";
+    const std::string form = "expected " + Forms(w) + ", ";
     if (n < 3) return form + Found(w, n);
     if (w[2] == "none" && n > 3) return "expected nothing after 'none', " + Found(w, 3);
     std::vector<std::string> seen;
     for (std::size_t i = 3; i < n; i += 2) {
         const std::string word = Lower(w[i]);
-        if (word != "caption" && word != "owner") return form + Found(w, i);
+        if (word != "caption" && word != "owner" && word != "style") return form + Found(w, i);
         for (const auto& s : seen)
             if (s == word) return "expected '" + word + "' at most once, found it again";
         seen.push_back(word);
         if (i + 1 >= n) return "expected what after '" + w[i] + "', " + Found(w, i + 1);
+        UINT style = 0;
+        if (word == "style" && !ReadStyle(w[i + 1], style))
+            return "expected a style of MB_ flags joined by |, such as MB_OK|MB_ICONINFORMATION, " + Found(w, i + 1);
     }
     return "";
 }
@@ -90,11 +150,16 @@ std::string CheckExpectMessageBox(const Words& w) {
 // expect link "URL"|none
 std::string CheckExpectShownText(const Words& w) {
     const std::size_t n = w.size();
-    if (n != 3) return "expected 'expect " + Lower(w[1]) + " \"TEXT\"' or 'none', " + Found(w, n < 3 ? n : 3);
+    if (n != 3) return "expected " + Forms(w) + ", " + Found(w, n < 3 ? n : 3);
     return "";
 }
 
 std::string CheckExpectDialog(const Words& w) {
+    const std::size_t n = w.size();
+    if (n > 2 && Lower(w[2]) == "closed") {
+        if (n == 5 && Lower(w[3]) == "by") return "";
+        return "expected " + Forms(w, "closed") + ", " + Found(w, n > 3 && Lower(w[3]) != "by" ? 3 : n < 5 ? n : 5);
+    }
     if (w.size() != 3 || (!IsWhole(w[2]) && Lower(w[2]) != "none"))
         return "expected a dialog template number or 'none', " + Found(w, 2);
     return "";
@@ -102,12 +167,12 @@ std::string CheckExpectDialog(const Words& w) {
 
 std::string CheckExpectCountOfBoxes(const Words& w) {
     if (w.size() == 3 && IsWhole(w[2]) && Whole(w[2]) >= 0) return "";
-    return "expected 'expect messageboxes N' with a whole number, " + Found(w, 2);
+    return "expected " + Forms(w) + " with a whole number, " + Found(w, 2);
 }
 
 std::string CheckExpectKeys(const Words& w) {
     const std::size_t n = w.size();
-    if (n < 4) return "expected 'expect keys NODE T...' or 'expect keys NODE none', " + Found(w, n);
+    if (n < 4) return "expected " + Forms(w) + ", " + Found(w, n);
     if (n == 4 && Lower(w[3]) == "none") return "";
     for (std::size_t i = 3; i < n; ++i)
         if (!IsWhole(w[i])) return "expected the times of the node's keys, " + Found(w, i);
@@ -118,19 +183,25 @@ std::string CheckExpectKeys(const Words& w) {
 std::string CheckExpectCalls(const Words& w) {
     const std::size_t n = w.size();
     if ((n == 4 || n == 5) && IsWhole(w[n - 1]) && Whole(w[n - 1]) >= 0) return "";
-    return "expected 'expect calls NAME [ARGUMENTS] N' with a whole number last, " + Found(w, n < 4 ? n : n - 1);
+    return "expected " + Forms(w) + " with a whole number last, " + Found(w, n < 4 ? n : n - 1);
+}
+
+// expect order CALL CALL...
+std::string CheckExpectOrder(const Words& w) {
+    const std::size_t n = w.size();
+    return n >= 4 ? "" : "expected " + Forms(w) + " with two calls or more, " + Found(w, n);
 }
 
 std::string CheckExpectPanel(const Words& w) {
     const std::size_t n = w.size();
     if (n == 3 && Lower(w[2]) == "closed") return "";
     if ((n == 3 || n == 4) && Lower(w[2]) == "open") return "";
-    return "expected 'expect panel open [\"TITLE\"]' or 'expect panel closed', " + Found(w, n < 3 ? 2 : n == 3 ? 2 : 4);
+    return "expected " + Forms(w) + ", " + Found(w, n < 3 ? 2 : n == 3 ? 2 : 4);
 }
 
 std::string CheckExpectLabel(const Words& w) {
     const std::size_t n = w.size();
-    if (n != 4) return "expected 'expect label CONTROL \"TEXT\"', " + Found(w, n < 4 ? n : 4);
+    if (n != 4) return "expected " + Forms(w) + ", " + Found(w, n < 4 ? n : 4);
     return "";
 }
 
@@ -140,7 +211,7 @@ std::string CheckExpectSpinner(const Words& w) {
     if (n == 5 && Lower(w[3]) == "scale" && IsNumber(w[4])) return "";
     if (n == 6 && Lower(w[3]) == "limits" && IsNumber(w[4]) && IsNumber(w[5])) return "";
     if (n != 5 || !IsNumber(w[3]) || !IsNumber(w[4]))
-        return "expected 'expect spinner CONTROL VALUE TOL', 'enabled|disabled', 'scale S' or 'limits MIN MAX', " +
+        return "expected " + Forms(w) + ", " +
                Found(w, n < 4 ? n : 3);
     return "";
 }
@@ -148,7 +219,7 @@ std::string CheckExpectSpinner(const Words& w) {
 std::string CheckExpectButton(const Words& w) {
     const std::size_t n = w.size();
     if (n != 4 || (Lower(w[3]) != "checked" && Lower(w[3]) != "unchecked"))
-        return "expected 'expect button CONTROL checked|unchecked', " + Found(w, n < 4 ? n : 3);
+        return "expected " + Forms(w) + ", " + Found(w, n < 4 ? n : 3);
     return "";
 }
 
@@ -161,7 +232,7 @@ std::string CheckExpectGrid(const Words& w) {
 std::string CheckExpectView(const Words& w) {
     const std::size_t n = w.size();
     if (n != 4 || !IsViewKind(w[3]))
-        return "expected 'expect view VIEWPORT top|front|left|perspective|camera|grid', " + Found(w, n < 4 ? n : 3);
+        return "expected " + Forms(w) + ", " + Found(w, n < 4 ? n : 3);
     return "";
 }
 
@@ -171,7 +242,7 @@ std::string CheckNoMoreWords(const Words& w) {
 
 std::string CheckExpectPick(const Words& w) {
     if (w.size() != 3 || (Lower(w[2]) != "active" && Lower(w[2]) != "inactive"))
-        return "expected 'expect pick active|inactive', " + Found(w, 2);
+        return "expected " + Forms(w) + ", " + Found(w, 2);
     return "";
 }
 
@@ -302,9 +373,43 @@ bool ExpectParam(Session& s, const ScriptLine& line) {
     return true;
 }
 
+// What ended a dialog, in the words of `expect dialog closed by`: its own
+// EndDialog (on the host's WM_CLOSE or on a key), or the host's when WM_CLOSE
+// left it open.
+std::string ClosedByText(const DialogRecord& dialog) {
+    const std::string& by = dialog.closedBy;
+    if (by == "EndDialog by the host") return "the host: WM_CLOSE left it open";
+    if (by == "a person" || by.empty()) return by.empty() ? "nothing yet" : by;
+    return "its EndDialog, on " + (by == "WM_CLOSE" ? std::string("the host's WM_CLOSE") : by);
+}
+
+bool ClosedAsSaid(const DialogRecord& dialog, const std::string& word) {
+    const std::string& by = dialog.closedBy;
+    const bool byHost = by == "EndDialog by the host";
+    const std::string said = Lower(word);
+    if (said == "host") return byHost;
+    const bool ownEnd = !byHost && !by.empty() && by != "a person";
+    if (said == "enddialog") return ownEnd;
+    return ownEnd && Lower(by) == said;  // a key that ended it on its own
+}
+
+bool ExpectDialogClosed(Session& s, const ScriptLine& line) {
+    const std::string& word = line.words[4];
+    const auto& dialogs = s.GetHost().Modal().Dialogs();
+    const std::string expected = "the last action's last dialog closed by " + word;
+    if (dialogs.size() <= s.ShownBeforeLastAction().dialogs) {
+        s.ExpectationFailed(line, expected, "no dialog from the last action");
+        return true;
+    }
+    const DialogRecord& last = dialogs.back();
+    if (!ClosedAsSaid(last, word)) s.ExpectationFailed(line, expected, ClosedByText(last));
+    return true;
+}
+
 // expect dialog and link: what the last action showed.
 bool ExpectShown(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
+    if (w.size() == 5) return ExpectDialogClosed(s, line);
     const std::string what = Lower(w[1]);
     const ModalRecorder& modal = s.GetHost().Modal();
     const Session::Shown& before = s.ShownBeforeLastAction();
@@ -345,17 +450,24 @@ bool ExpectMessageBox(Session& s, const ScriptLine& line) {
     const std::size_t first = s.ShownBeforeLastAction().boxes;
     const std::string* caption = nullptr;
     const std::string* owner = nullptr;
-    for (std::size_t i = 3; i + 1 < w.size(); i += 2) (Lower(w[i]) == "caption" ? caption : owner) = &w[i + 1];
+    const std::string* styleWords = nullptr;
+    for (std::size_t i = 3; i + 1 < w.size(); i += 2) {
+        const std::string word = Lower(w[i]);
+        (word == "caption" ? caption : word == "owner" ? owner : styleWords) = &w[i + 1];
+    }
+    UINT style = 0;
+    if (styleWords) ReadStyle(*styleWords, style);
     std::string list, wanted = w[2] == "none" ? "no message box" : "message box " + QuotedText(w[2]);
     if (caption) wanted += ", caption " + QuotedText(*caption);
     if (owner) wanted += ", owned by " + *owner;
+    if (styleWords) wanted += ", style " + StyleText(style);
     bool found = false;
     for (std::size_t i = first; i < boxes.size(); ++i) {
         const MessageBoxRecord& box = boxes[i];
         list += (list.empty() ? "" : "; ") + QuotedText(box.text) + ", caption " + QuotedText(box.caption) +
-                ", owned by " + OwnerText(host, box.owner);
+                ", owned by " + OwnerText(host, box.owner) + (styleWords ? ", style " + StyleText(box.style) : "");
         found = found || (box.text == w[2] && (!caption || box.caption == *caption) &&
-                          (!owner || OwnerIs(host, box.owner, *owner)));
+                          (!owner || OwnerIs(host, box.owner, *owner)) && (!styleWords || box.style == style));
     }
     if (list.empty()) list = "none";
     if (w[2] == "none" ? first < boxes.size() : !found)
@@ -388,6 +500,26 @@ bool ExpectCalls(Session& s, const ScriptLine& line) {
                             w.back() + " call(s) of " + w[2] + (withArguments ? "(" + w[3] + ")" : "") +
                                 " in the last action",
                             std::to_string(count) + (seen.empty() ? " (no call of that name)" : " (" + seen + ")"));
+    return true;
+}
+
+// expect order: the named calls came in the last action in that order, each
+// after the one before it, whatever other calls came between.
+bool ExpectOrder(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    const auto& calls = s.GetHost().Log().Calls();
+    std::size_t wanted = 2;
+    std::string seen;  // the named calls, in the order they came
+    for (std::size_t i = s.ShownBeforeLastAction().calls; i < calls.size(); ++i) {
+        if (std::find(w.begin() + 2, w.end(), calls[i].name) == w.end()) continue;
+        seen += (seen.empty() ? "" : ", ") + calls[i].name;
+        if (wanted < w.size() && calls[i].name == w[wanted]) ++wanted;
+    }
+    if (wanted == w.size()) return true;
+    std::string order;
+    for (std::size_t i = 2; i < w.size(); ++i) order += (i > 2 ? ", " : "") + w[i];
+    s.ExpectationFailed(line, "calls " + order + " in that order in the last action",
+                        seen.empty() ? "none of them" : seen);
     return true;
 }
 
@@ -503,7 +635,7 @@ std::string CheckExpectRays(const Words& w) {
     const bool miss = n > 3 && Lower(w[2]) == "miss" && Lower(w[3]) == "below";
     const bool angle = n > 3 && Lower(w[2]) == "angle" && Lower(w[3]) == "above";
     if (n != 5 || !(miss || angle))
-        return "expected 'expect rays miss below D' or 'expect rays angle above A', " + Found(w, n < 5 ? n : 5);
+        return "expected " + Forms(w) + ", " + Found(w, n < 5 ? n : 5);
     if (!IsNumber(w[4])) return "expected a number, " + Found(w, 4);
     return "";
 }
@@ -555,10 +687,14 @@ const std::vector<Verb>& SessionExpectations() {
         {"messagebox",
          {{{"expect messagebox \"TEXT\"|none",
             "expect messagebox \"TEXT\" caption \"C\" owner panel|main|command|none|TITLE"},
-           "shown by the last action"}},
+           "shown by the last action"},
+          {{"expect messagebox \"TEXT\" style STYLE"}, "and its style: MessageBoxA's flags, such as\nMB_OK|MB_ICONINFORMATION"}},
          Framing::Query, CheckExpectMessageBox, ExpectMessageBox},
-        {"dialog", {{{"expect dialog TEMPLATE|none"}, "shown by the last action"}}, Framing::Query,
-         CheckExpectDialog, ExpectShown},
+        {"dialog",
+         {{{"expect dialog TEMPLATE|none"}, "shown by the last action"},
+          {{"expect dialog closed by EndDialog|host|KEY"},
+           "how the last action's last dialog ended: its\nown EndDialog (on KEY), or the host's"}},
+         Framing::Query, CheckExpectDialog, ExpectShown},
         {"link", {{{"expect link \"URL\"|none"}, "opened by the last action"}}, Framing::Query,
          CheckExpectShownText, ExpectShown},
         {"label", {{{"expect label CONTROL \"TEXT\""}, ""}}, Framing::Query, CheckExpectLabel, ExpectLabel},
@@ -582,6 +718,8 @@ const std::vector<Verb>& SessionExpectations() {
          CheckExpectCountOfBoxes, ExpectMessageBoxCount},
         {"calls", {{{"expect calls NAME [ARGUMENTS] N"}, "the last action's calls of that name"}},
          Framing::Query, CheckExpectCalls, ExpectCalls},
+        {"order", {{{"expect order CALL CALL..."}, "the last action made those calls in that\norder, others between them or not"}},
+         Framing::Query, CheckExpectOrder, ExpectOrder},
         {"balanced", {{{"expect balanced"}, "all the plug-in borrowed is given back"}},
          Framing::Query, CheckNoMoreWords, ExpectBalanced},
         {"panel", {{{"expect panel open [\"TITLE\"]", "expect panel closed"}, "the utility's panel page"}},

@@ -2,9 +2,7 @@
 
 #include "session_language.h"
 
-#include <windows.h>
-
-#include <cctype>
+#include <cstdio>
 
 namespace simhost {
 
@@ -34,32 +32,63 @@ std::string JsonArray(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-std::string JsonString(const std::string& text) {
-    std::wstring wide;
-    if (!text.empty()) {
-        const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-        wide.resize(n);
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
+namespace {
+
+// The code point of the well-formed UTF-8 sequence at `at`, its length in
+// `length`; -1 when the byte there starts none (a stray continuation byte,
+// a sequence cut short, an overlong form, a surrogate, beyond U+10FFFF).
+long DecodeUtf8(const std::string& text, std::size_t at, std::size_t& length) {
+    const unsigned char first = static_cast<unsigned char>(text[at]);
+    length = 1;
+    if (first < 0x80) return first;
+    const std::size_t needed = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 0;
+    if (!needed || first > 0xF4 || at + needed > text.size()) return -1;
+    long code = first & (0x7F >> needed);
+    for (std::size_t i = 1; i < needed; ++i) {
+        const unsigned char next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80) return -1;
+        code = (code << 6) | (next & 0x3F);
     }
+    static const long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[needed] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
+    length = needed;
+    return code;
+}
+
+void AppendEscape(std::string& out, unsigned unit) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04x", unit);
+    out += escape;
+}
+
+}  // namespace
+
+std::string JsonString(const std::string& text) {
     std::string out = "\"";
-    for (wchar_t c : wide) {
-        if (c == L'"') {
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        const long c = DecodeUtf8(text, i, length);
+        if (c < 0) {
+            // A byte that is not UTF-8 is kept as itself, the one code unit \u00XX.
+            AppendEscape(out, static_cast<unsigned char>(text[i]));
+        } else if (c == '"') {
             out += "\\\"";
-        } else if (c == L'\\') {
+        } else if (c == '\\') {
             out += "\\\\";
-        } else if (c == L'\n') {
+        } else if (c == '\n') {
             out += "\\n";
-        } else if (c == L'\t') {
+        } else if (c == '\t') {
             out += "\\t";
-        } else if (c < 0x20 || c > 0x7e) {
-            // Everything else outside printable ASCII as an escape: the stream
-            // stays ASCII, whatever the code page.
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            out += escape;
-        } else {
+        } else if (c >= 0x20 && c <= 0x7e) {
             out += static_cast<char>(c);
+        } else if (c > 0xFFFF) {
+            // The stream stays ASCII: beyond the first plane, a surrogate pair.
+            AppendEscape(out, static_cast<unsigned>(0xD800 + ((c - 0x10000) >> 10)));
+            AppendEscape(out, static_cast<unsigned>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            AppendEscape(out, static_cast<unsigned>(c));
         }
+        i += length;
     }
     return out + "\"";
 }
@@ -69,11 +98,12 @@ std::string JsonString(const std::string& text) {
 TextSessionOutput::TextSessionOutput(std::FILE* out, std::FILE* errors, bool quiet)
     : out_(out), errors_(errors), quiet_(quiet) {}
 
+// Lines go out as the stream's buffer fills; what a person must see at once
+// (a failure, the end) flushes what came before it.
 void TextSessionOutput::Print(const std::string& text) {
     if (quiet_) return;
     std::fputs(text.c_str(), out_);
     std::fputc('\n', out_);
-    std::fflush(out_);
 }
 
 void TextSessionOutput::Started(const std::string& script, const PluginLoader& plugins) {
@@ -86,7 +116,10 @@ void TextSessionOutput::SceneReady(const std::string& scene, int nodes) {
     Print("scene: " + scene + ", " + std::to_string(nodes) + " node(s)");
 }
 
-void TextSessionOutput::CouldNotStart(const std::string& message) { PrintError(errors_, "oculahost: " + message); }
+void TextSessionOutput::CouldNotStart(const std::string& message) {
+    std::fflush(out_);
+    PrintError(errors_, "oculahost: " + message);
+}
 
 void TextSessionOutput::LineBegins(const ScriptLine& line) {
     if (!IsNarration(line)) Print("> " + line.text);
@@ -98,11 +131,13 @@ void TextSessionOutput::ExpectationFailed(const std::string& where, const std::s
                                           const std::string& found) {
     const std::string text = FailedText(where, expected, found);
     Print("  " + text);
+    std::fflush(out_);
     PrintError(errors_, text);
 }
 
 void TextSessionOutput::Stopped(const std::string& message) {
     Print("  stopped: " + message);
+    std::fflush(out_);
     PrintError(errors_, "oculahost: " + message);
 }
 
@@ -115,10 +150,7 @@ void TextSessionOutput::Ended(const std::string& summary, const std::vector<std:
 
 JsonSessionOutput::JsonSessionOutput(std::FILE* out, std::FILE* errors) : out_(out), errors_(errors) {}
 
-void JsonSessionOutput::Write(const std::string& object) {
-    std::fputs((object + "\n").c_str(), out_);
-    std::fflush(out_);
-}
+void JsonSessionOutput::Write(const std::string& object) { std::fputs((object + "\n").c_str(), out_); }
 
 void JsonSessionOutput::Started(const std::string& script, const PluginLoader& plugins) {
     script_ = script;
@@ -145,6 +177,7 @@ void JsonSessionOutput::SceneReady(const std::string& scene, int nodes) { WriteS
 void JsonSessionOutput::CouldNotStart(const std::string& message) {
     if (!started_) WriteStart("", -1);
     Write("{\"type\":\"end\",\"exit\":2,\"error\":" + JsonString(message) + "}");
+    std::fflush(out_);
     PrintError(errors_, "oculahost: " + message);
 }
 
@@ -173,6 +206,7 @@ void JsonSessionOutput::ExpectationFailed(const std::string& where, const std::s
         pending_->found = found;
         pending_->report.push_back(text);
     }
+    std::fflush(out_);
     PrintError(errors_, text);
 }
 
@@ -183,6 +217,7 @@ void JsonSessionOutput::Stopped(const std::string& message) {
     }
     WriteAction();
     Write("{\"type\":\"end\",\"exit\":2,\"error\":" + JsonString(message) + "}");
+    std::fflush(out_);
     PrintError(errors_, "oculahost: " + message);
 }
 
@@ -190,6 +225,7 @@ void JsonSessionOutput::Ended(const std::string& summary, const std::vector<std:
     WriteAction();
     Write("{\"type\":\"end\",\"exit\":" + std::string(failed.empty() ? "0" : "1") +
           ",\"summary\":" + JsonString(summary) + ",\"failed\":" + JsonArray(failed) + "}");
+    std::fflush(out_);
 }
 
 void JsonSessionOutput::WriteAction() {

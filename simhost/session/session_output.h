@@ -86,7 +86,9 @@ private:
 enum class ReportForm { Text, Quiet, Json };
 std::unique_ptr<SessionOutput> MakeSessionOutput(ReportForm form, std::FILE* out, std::FILE* errors);
 
-// A JSON string of text in the ANSI code page, quotes included.
+// A JSON string of UTF-8 text, quotes included, all ASCII: beyond printable
+// ASCII each character as \uXXXX (a surrogate pair past U+FFFF), and each
+// byte that is not part of well-formed UTF-8 as \u00XX of that byte.
 std::string JsonString(const std::string& text);
 
 }  // namespace simhost

@@ -57,6 +57,10 @@ inline bool IsCountKind(const std::string& word) {
     return false;
 }
 
+// The forms of the line's verb as the table writes them, "'a', 'b' or 'c'";
+// with `with`, only the forms that have that word.
+std::string Forms(const Words& words, const char* with = nullptr);
+
 inline std::string Found(const Words& w, std::size_t i) {
     return i < w.size() ? "found '" + w[i] + "'" : "found the end of the line";
 }

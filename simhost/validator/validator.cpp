@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -172,50 +171,7 @@ int RunParent(const ValidationOptions& options) {
 
 }  // namespace
 
-bool ReadValidationArguments(int argc, char** argv, ValidationOptions& options) {
-    bool wanted = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--validate" || a == "--validate-check") wanted = true;
-    }
-    if (!wanted) return false;
-    auto value = [&](int& i, const char* what) -> std::string {
-        if (i + 1 >= argc) {
-            if (options.error.empty()) options.error = std::string(argv[i]) + " needs " + what;
-            return {};
-        }
-        return argv[++i];
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--validate") continue;
-        if (a == "--validate-check") {
-            options.check = value(i, "a check");
-        } else if (a == "--utility") {
-            options.utility = value(i, "a utility name");
-        } else if (a == "--plugins") {
-            options.pluginFolder = value(i, "a DIR");
-        } else if (a == "--level") {
-            const std::string n = value(i, "a number from 1 to 10");
-            char* end = nullptr;
-            const long level = std::strtol(n.c_str(), &end, 10);
-            if (n.empty() || *end || level < MinimumLevel || level > MaximumLevel) {
-                if (options.error.empty()) options.error = "--level needs a number from 1 to 10, found '" + n + "'";
-            } else {
-                options.level = static_cast<int>(level);
-            }
-        } else if (options.error.empty()) {
-            options.error = "unknown argument '" + a + "' with --validate";
-        }
-    }
-    return true;
-}
-
 int RunValidation(const ValidationOptions& given) {
-    if (!given.error.empty()) {
-        std::fprintf(stderr, "oculahost: %s\n", given.error.c_str());
-        return 2;
-    }
     ValidationOptions options = given;
     if (options.pluginFolder.empty()) options.pluginFolder = DefaultPluginFolder();
     const DWORD attributes = GetFileAttributesA(options.pluginFolder.c_str());

@@ -14,18 +14,13 @@ struct ValidationOptions {
     std::string pluginFolder;  // empty: plugins\ beside oculahost.exe
     // Set in the child: the one check to run here, and on which utility.
     std::string check, utility;
-    std::string error;  // a bad argument, reported by RunValidation with exit 2
 };
 
 constexpr int MinimumLevel = 1;
 constexpr int MaximumLevel = 10;
 
-// True when the arguments ask for validation (--validate, or the child's
-// hidden --validate-check); they are then read into `options`, any mistake
-// into options.error.
-bool ReadValidationArguments(int argc, char** argv, ValidationOptions& options);
-
-// Exit code: 0 when every check passed, 1 when one failed, 2 for a bad argument.
+// Exit code: 0 when every check passed, 1 when one failed, 2 for a bad
+// argument (oculahost's command line reads the options, the folder here).
 int RunValidation(const ValidationOptions& options);
 
 // The levels and what each adds, for --help and the README.

@@ -31,6 +31,17 @@ set(cases
   "--list of a good folder|--plugins test_plugins --list||0|plug-in test_utility.dlu: Test utility for the host||"
   "--list of a refused plug-in|--plugins @WORK@/refused --list||1|refused not_a_dll.dlu: not a loadable DLL (not a Windows DLL)||"
   "--list of an empty folder|--plugins @WORK@/empty --list||1|no plug-ins found||"
+  # The validator's options are options like the others: given twice, or where they do not belong, is a bad argument.
+  "--level twice|--validate --level 1 --level 2||2||oculahost: --level given twice|"
+  "--validate twice|--validate --validate||2||oculahost: --validate given twice|"
+  "--plugins twice with --validate|--validate --plugins @WORK@/empty --plugins @WORK@/empty||2||oculahost: --plugins given twice|"
+  "--level out of range|--validate --level 0||2||oculahost: --level needs a number from 1 to 10, found '0'|"
+  "--level not a number|--validate --level five||2||oculahost: --level needs a number from 1 to 10, found 'five'|"
+  "--level without its number|--validate --level||2||oculahost: --level needs a number from 1 to 10|"
+  "--level without --validate|--list --level 3||2||oculahost: --level goes with --validate only|"
+  "--validate with a script|--validate --script a.session||2||oculahost: --validate goes with --plugins and --level only, found --script|"
+  "--validate of a missing folder|--validate --plugins @WORK@/none||2||oculahost: no plug-ins folder @WORK@/none|"
+  "--help lists the validator's options|--help||0|usage: oculahost [--plugins DIR] --list||\n  --level N +with --validate: the level"
 )
 
 # A folder whose one plug-in is refused, and one with none.

@@ -110,6 +110,32 @@ foreach(run IN LISTS runs)
   endif()
 endforeach()
 
+# JSON strings carry the script's UTF-8 as \u escapes, and a byte that is
+# not UTF-8 as \u00XX of that byte.
+run_host(out err code --report json --script ${SOURCE}/text.session)
+foreach(wanted [=["report":["caf\u00e9 \u4e2d \ud83d\ude00"]]=] [=["report":["bad \u00ff byte"]]=])
+  string(FIND "${out}" "${wanted}" at)
+  if(at EQUAL -1)
+    problem("--report json of text.session lacks ${wanted}:\n${out}")
+  endif()
+endforeach()
+string(REGEX MATCH "[^\n]*caf[^\n]*" record "${out}")
+string(JSON said ERROR_VARIABLE why GET "${record}" report 0)
+if(NOT said STREQUAL "café 中 😀")
+  problem("--report json of text.session: '${said}' read back, expected 'café 中 😀' ${why}")
+endif()
+
+# The report is buffered, yet what it said before a failure comes out before
+# the failure's line on standard error.
+# One pipe for both streams, so that the order read is the order written.
+execute_process(COMMAND sh -c "\"$0\" \"$1\" --plugins test_plugins --script \"$2\" 2>&1" ${WINE_RUN} ${HOST} ${failing}
+                OUTPUT_VARIABLE merged RESULT_VARIABLE code)
+string(FIND "${merged}" "> expect selected Sphere01" said_at)
+string(FIND "${merged}" "\nFAILED " failed_at)
+if(said_at EQUAL -1 OR failed_at LESS said_at)
+  problem("the failure on standard error came before the report's lines that led to it:\n${merged}")
+endif()
+
 if(problems)
   message(FATAL_ERROR "${problems}")
 endif()

@@ -108,6 +108,19 @@ TEST(Names, SuggestionsAreTheNearestFewNamesWithinAThirdOfTheWord) {
     }
 }
 
+// A fuzzed script's word of a megabyte, against names as long: no suggestion
+// is looked for (the distance of two such words would take terabytes), and a
+// long name is still suggested for the short word it begins with.
+TEST(Names, LongWordsAndNamesCostNoMoreThanTheirLength) {
+    const std::string huge(1 << 20, 'a');
+    const Names names = {huge, huge + "b", "Box01"};
+    EXPECT_EQ(simhost::NearestNames(names, huge + "c"), Names{});
+    EXPECT_EQ(simhost::NearestNames(names, std::string(simhost::LongestMisspelling + 1, 'a')), Names{});
+    const Names longNames = {"Sphere01" + std::string(1 << 24, 'x'), "Box01"};
+    EXPECT_EQ(simhost::NearestNames(longNames, "Sphere01"), Names{longNames[0]});
+    EXPECT_EQ(simhost::NearestNames(longNames, "Bxo01"), Names{"Box01"});
+}
+
 TEST(Names, ANameListedTwiceIsSuggestedOnce) {
     const Names labels = {"Top", "Camera01", "Left", "Camera01"};
     EXPECT_EQ(simhost::NearestNames(labels, "Camera1"), Names{"Camera01"});

@@ -41,7 +41,11 @@ TEST(SessionScript, BadLinesAreNamedWithWhatWasExpected) {
         {"expect messagebox \"x\" caption\n", "s.script:1: expected what after 'caption', found the end of the line"},
         {"expect messagebox none caption \"x\"\n", "s.script:1: expected nothing after 'none', found 'caption'"},
         {"expect messagebox \"x\" owner panel owner main\n", "s.script:1: expected 'owner' at most once"},
-        {"expect messagebox \"x\" title \"y\"\n", "s.script:1: expected 'expect messagebox \"TEXT\" [caption"},
+        {"expect messagebox \"x\" title \"y\"\n",
+         "s.script:1: expected 'expect messagebox \"TEXT\"|none', 'expect messagebox \"TEXT\" caption \"C\" owner "
+         "panel|main|command|none|TITLE' or 'expect messagebox \"TEXT\" style STYLE', found 'title'"},
+        {"expect keys Box01\n", "s.script:1: expected 'expect keys NODE T...|none', found the end of the line"},
+        {"expect link\n", "s.script:1: expected 'expect link \"URL\"|none', found the end of the line"},
         {"expect messageboxes -1\n", "s.script:1: expected 'expect messageboxes N' with a whole number, found '-1'"},
         {"expect calls RedrawEverything\n", "s.script:1: expected 'expect calls NAME [ARGUMENTS] N'"},
         {"expect calls RedrawEverything 1 once\n", "s.script:1: expected 'expect calls NAME [ARGUMENTS] N'"},
@@ -53,17 +57,20 @@ TEST(SessionScript, BadLinesAreNamedWithWhatWasExpected) {
         {"viewport 2 matrix 1 0 0 0 1 0 0 0 1 0 0\n", "s.script:1: expected twelve numbers after 'matrix', found the end"},
         {"viewport 2 matrix 1 0 0 0 1 0 0 0 1 0 0 0 7\n", "s.script:1: expected the end of the line after twelve numbers"},
         {"viewport 2 fov 180\n", "s.script:1: expected 'viewport VIEWPORT fov DEGREES', more than 0 and less than 180"},
-        {"viewport 2 zoom 2\n", "s.script:1: expected 'viewport VIEWPORT' or 'viewport VIEWPORT size W H|matrix"},
+        {"viewport 2 zoom 2\n", "s.script:1: expected 'viewport VIEWPORT', 'viewport VIEWPORT size W H', 'viewport "
+                                "VIEWPORT matrix M...' or 'viewport VIEWPORT fov DEGREES', found 'zoom'"},
         {"rename Box01\n", "s.script:1: expected 'rename NODE NEWNAME', found the end of the line"},
         {"delete\n", "s.script:1: expected node names or 'none' after 'delete'"},
-        {"move Box01\n", "s.script:1: expected 'move NODE pos X Y Z|rot X Y Z|scale X Y Z|scale S', found the end"},
+        {"move Box01\n", "s.script:1: expected 'move NODE pos X Y Z', 'move NODE rot X Y Z', 'move NODE scale X Y Z' or "
+                    "'move NODE scale S', found the end"},
         {"move Box01 pos 1 2\n", "s.script:1: expected three numbers after 'pos', found the end of the line"},
         {"move Box01 scale 1 2 rot 0 0 0\n", "s.script:1: expected one number or three after 'scale', found 'rot'"},
         {"move Box01 pos 1 2 3 pos 4 5 6\n", "s.script:1: expected each of pos, rot and scale at most once"},
-        {"move Box01 pos 1 2 3 4\n", "s.script:1: expected 'move NODE pos X Y Z|rot X Y Z|scale X Y Z|scale S', found '4'"},
+        {"move Box01 pos 1 2 3 4\n", "s.script:1: expected 'move NODE pos X Y Z', 'move NODE rot X Y Z', 'move NODE "
+                                "scale X Y Z' or 'move NODE scale S', found '4'"},
         {"send 1036 70000\n", "s.script:1: expected 'send CONTROL CODE' with a notification code from 0 to 65535"},
-        {"key 3 F13\n", "s.script:1: expected 'key VIEWPORT|dialog KEY' with a key (Enter, Escape"},
-        {"key dialog\n", "s.script:1: expected 'key VIEWPORT|dialog KEY'"},
+        {"key 3 F13\n", "s.script:1: expected 'key VIEWPORT KEY' or 'key dialog KEY' with a key (Enter, Escape"},
+        {"key dialog\n", "s.script:1: expected 'key VIEWPORT KEY' or 'key dialog KEY'"},
         {"move Box01 scale 2 pos 1 2 3\nkey dialog enter\nkey 0 q\nexpect calls SetNodeTransform \"Box01, t=0\" 0\n", ""},
         {"expect spinner 1036 fast 0.1\n", "s.script:1: expected 'expect spinner CONTROL VALUE TOL'"},
         {"expect count some nodes\n", "s.script:1: expected a whole number after 'count', found 'some'"},
@@ -88,8 +95,34 @@ TEST(SessionScript, BadLinesAreNamedWithWhatWasExpected) {
         {"fault next SelectedNode none\nfault next acquireactiveviewport NONE\nfault next alloc\n", ""},
         {"fault next Selection none\n", "s.script:1: expected what to fault (alloc, SelectedNode, "},
         {"fault SelectedNode none\n",
-         "s.script:1: expected 'fault next SERVICE none' or 'fault next alloc', found 'SelectedNode'"},
-        {"fault next\n", "s.script:1: expected 'fault next SERVICE none' or 'fault next alloc', found the end"},
+         "s.script:1: expected 'fault next SERVICE none', 'fault next alloc' or 'fault SERVICE on call N', "
+         "found 'none'"},
+        {"fault next\n", "s.script:1: expected 'fault next SERVICE none', 'fault next alloc' or 'fault SERVICE on "
+                         "call N', found the end"},
+        // The Nth call of a service from here on: only services, counted from 1.
+        {"fault SelectedNode on call 1\nfault selectednode ON CALL 3\n", ""},
+        {"fault SelectedNode on call 0\n", "s.script:1: expected a call number from 1 after 'call', found '0'"},
+        {"fault SelectedNode on call\n", "s.script:1: expected a call number from 1 after 'call', found the end"},
+        {"fault SelectedNode on 2\n", "s.script:1: expected 'fault next SERVICE none', 'fault next alloc' or"},
+        {"fault SelectedNode on call 2 twice\n", "s.script:1: expected the end of the line, found 'twice'"},
+        {"fault alloc on call 2\n", "s.script:1: expected 'next' or a service to fault (SelectedNode, "},
+        {"fault Selection on call 2\n", "s.script:1: expected 'next' or a service to fault (SelectedNode, "},
+        // The order of calls, how a dialog ended, a box's style.
+        {"expect order LeavePickMode RemovePanelPage\nexpect order A B C\n", ""},
+        {"expect order LeavePickMode\n", "s.script:1: expected 'expect order CALL CALL...' with two calls or more, "
+                                          "found the end of the line"},
+        {"expect dialog closed by host\nexpect dialog closed by EndDialog\nexpect dialog CLOSED BY escape\n", ""},
+        {"expect dialog closed\n", "s.script:1: expected 'expect dialog closed by EndDialog|host|KEY', found the end"},
+        {"expect dialog closed with host\n", "s.script:1: expected 'expect dialog closed by EndDialog|host|KEY', "
+                                              "found 'with'"},
+        {"expect dialog closed by host now\n", "s.script:1: expected 'expect dialog closed by EndDialog|host|KEY', "
+                                                "found 'now'"},
+        {"expect messagebox \"x\" style MB_OK|MB_ICONINFORMATION caption \"y\"\n", ""},
+        {"expect messagebox \"x\" style MB_OK|MB_ICONSTAR\n",
+         "s.script:1: expected a style of MB_ flags joined by |, such as MB_OK|MB_ICONINFORMATION, found 'MB_OK|MB_"},
+        {"expect messagebox \"x\" style MB_OK||MB_ICONERROR\n", "s.script:1: expected a style of MB_ flags"},
+        {"expect messagebox \"x\" style\n", "s.script:1: expected what after 'style', found the end of the line"},
+        {"expect messagebox \"x\" style MB_OK style MB_OK\n", "s.script:1: expected 'style' at most once"},
         {"fault next SelectedNode\n", "s.script:1: expected 'none' after 'SelectedNode', found the end of the line"},
         {"fault next SelectedNode empty\n", "s.script:1: expected 'none' after 'SelectedNode', found 'empty'"},
         {"fault next SelectedNode none twice\n", "s.script:1: expected the end of the line, found 'twice'"},
@@ -150,6 +183,9 @@ TEST(SessionScript, ErrorsShowTheControlCharactersOfWordsEscaped) {
         // Text beyond ASCII is the name's own.
         {"time caf\xC3\xA9\n", "s:1: expected a whole number after 'time', found 'caf\xC3\xA9'"},
         {"\xEF\xBB\xBFtime x\n", "s:1: expected a whole number after 'time', found 'x'"},
+        // A byte-order mark past the start of the text is shown, not hidden.
+        {"time \xEF\xBB\xBFx\n", R"(s:1: expected a whole number after 'time', found '\ufeffx')"},
+        {"\xEF\xBB\xBFtime 1\ntime \xEF\xBB\xBF\xEF\xBB\xBF\n", R"(s:2: expected a whole number after 'time', found '\ufeff\ufeff')"},
     };
     for (const auto& [text, want] : cases) {
         SCOPED_TRACE(::testing::PrintToString(text));
@@ -319,7 +355,8 @@ const std::pair<const char*, const char*> placeholders[] = {
     {"NEWNAME", "Crate"}, {"NODE...", "Box01 Sphere01"}, {"S", "1.5"}, {"CODE", "768"},
     {"KEY", "Escape"},   {"MIN", "-10"},     {"MAX", "1e4"},        {"ARGUMENTS", "1"},
     {"\"C\"", "\"Oculaport\""}, {"TITLE", "Utilities"}, {"\"TITLE\"", "\"Oculaport\""}, {"T...", "0 160"},
-    {"D", "0.5"},        {"A", "80"},
+    {"D", "0.5"},        {"A", "80"},        {"STYLE", "MB_OK|MB_ICONINFORMATION"},
+    {"CALL", "LeavePickMode"}, {"CALL...", "RemovePanelPage CloseTool"},
 };
 
 std::string Filled(const std::string& word) {

@@ -5,6 +5,7 @@
 # PRODUCES names a file the run must write (removed first).
 #   cmake -DWINE_RUN=... -DHOST=... [-DSCRIPT=...] [-DSCENE=...] [-DPLUGINS=...]
 #         [-DARGUMENTS=A|B|...] [-DPRODUCES=FILE] -DEXPECT=... -DEXIT=N -P run_session.cmake
+# EXIT=CRASH takes any exit code but a session's own (0, 1 and 2).
 set(command ${WINE_RUN} ${HOST})
 if(SCRIPT)
   list(APPEND command --script ${SCRIPT})
@@ -27,7 +28,11 @@ include(${CMAKE_CURRENT_LIST_DIR}/../../../support/expected_lines.cmake)
 execute_process(COMMAND ${command} OUTPUT_VARIABLE report ERROR_VARIABLE errors RESULT_VARIABLE exit_code)
 
 set(problems "")
-if(NOT exit_code STREQUAL EXIT)
+if(EXIT STREQUAL "CRASH")
+  if(exit_code MATCHES "^[012]$")
+    string(APPEND problems "exit code ${exit_code}, expected a crash\n")
+  endif()
+elseif(NOT exit_code STREQUAL EXIT)
   string(APPEND problems "exit code ${exit_code}, expected ${EXIT}\n")
 endif()
 
