@@ -28,7 +28,7 @@ bool ReadValidationArguments(int argc, char** argv, ValidationOptions& options);
 // Exit code: 0 when every check passed, 1 when one failed, 2 for a bad argument.
 int RunValidation(const ValidationOptions& options);
 
-// The levels and what each adds, for --help and the README.
+// The levels and what each adds, for --help and docs/validator.md.
 const char* ValidationHelp();
 
 }  // namespace simhost
