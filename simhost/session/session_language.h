@@ -17,7 +17,7 @@ struct ScriptLine;
 
 using Words = std::vector<std::string>;
 
-// One way to write a line, as the README's table writes it.
+// One way to write a line, as the tables of docs/session-language.md write it.
 struct Usage {
     std::vector<const char*> forms;  // "scene FILE", "scene default", ...
     const char* help;                // for --help; "" for none, "\n" starts a line of its own

@@ -23,7 +23,7 @@ constexpr int MaximumLevel = 10;
 // argument (oculahost's command line reads the options, the folder here).
 int RunValidation(const ValidationOptions& options);
 
-// The levels and what each adds, for --help and the README.
+// The levels and what each adds, for --help and docs/validator.md.
 const char* ValidationHelp();
 
 }  // namespace simhost

@@ -97,8 +97,8 @@ public:
     virtual void SetStartupText(CStr text);  // ignored
 };
 
-// A viewport pick mode; the order of the host's calls is in the README's "The
-// host in a test".
+// A viewport pick mode; the order of the host's calls is in
+// docs/host-in-a-test.md.
 class HOSTSDK_API PickModeCallback : public InterfaceServer {
 public:
     ~PickModeCallback() override;

@@ -1,10 +1,10 @@
-# The README's fenced code blocks of C++ and of sessions, written out at
-# configure time so that the build can compile and run them; a README edit
-# configures again. Each ```cpp block becomes readme_cpp_N.cpp and each
-# ```session block readme_session_N.session in OUTPUT; CPP_BLOCKS and
-# SESSION_BLOCKS list the files. (The text is searched, not cut into a list
-# of lines: C++ is full of semicolons.)
-function(extract_readme_blocks readme output)
+# The fenced code blocks of C++ and of sessions of one page (the README or a
+# page of docs/), written out at configure time so that the build can compile
+# and run them; an edit of the page configures again. Each ```cpp block
+# becomes PREFIX_cpp_N.cpp and each ```session block PREFIX_session_N.session
+# in OUTPUT; CPP_BLOCKS and SESSION_BLOCKS list the files. (The text is
+# searched, not cut into a list of lines: C++ is full of semicolons.)
+function(extract_readme_blocks readme output prefix)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme})
   file(READ ${readme} rest)
   string(PREPEND rest "\n")
@@ -33,9 +33,9 @@ function(extract_readme_blocks readme output)
 
     math(EXPR ${kind}_count "${${kind}_count} + 1")
     if(kind STREQUAL "cpp")
-      set(file ${output}/readme_cpp_${cpp_count}.cpp)
+      set(file ${output}/${prefix}_cpp_${cpp_count}.cpp)
     else()
-      set(file ${output}/readme_session_${session_count}.session)
+      set(file ${output}/${prefix}_session_${session_count}.session)
     endif()
     # Written only when it changed, so that an unchanged block is not rebuilt.
     set(old "")

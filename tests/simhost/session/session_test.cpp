@@ -1,5 +1,5 @@
 // Session scripts: the form of a line, checked before anything runs, and the
-// table of the language that --help and the README show.
+// table of the language that --help and docs/session-language.md show.
 
 #include <gtest/gtest.h>
 
@@ -258,7 +258,7 @@ TEST(SessionScript, QuotedWordsKeepSpacesAndEscapes) {
     EXPECT_EQ(lines[0].words, (Lines{"expect", "messagebox", "Two\nlines \"quoted\""}));
 }
 
-// README ------------------------------------------------------------------------------
+// The language's page in docs/ -------------------------------------------------------
 
 std::string Show(const std::vector<Lines>& rows) {
     std::string text;
@@ -285,13 +285,13 @@ Lines Quoted(const std::string& text) {
     return spans;
 }
 
-// The first cell of each row of the table of actions, as its forms.
-std::vector<Lines> ReadmeActions(const std::string& readme) {
+// The first cell of each row of the table whose head starts "| HEADING |", as its forms.
+std::vector<Lines> TableForms(const std::string& page, const std::string& heading) {
     std::vector<Lines> rows;
-    std::istringstream in(readme);
+    std::istringstream in(page);
     bool inTable = false;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("| Action |", 0) == 0) {
+        if (line.rfind("| " + heading + " |", 0) == 0) {
             inTable = true;
             continue;
         }
@@ -306,40 +306,30 @@ std::vector<Lines> ReadmeActions(const std::string& readme) {
     return rows;
 }
 
-// The forms of the paragraph that starts "Expectations:", in order.
-Lines ReadmeExpectations(const std::string& readme) {
-    std::istringstream in(readme);
-    std::string paragraph;
-    for (std::string line; std::getline(in, line);) {
-        if (paragraph.empty() && line.rfind("Expectations:", 0) != 0) continue;
-        if (line.empty()) break;
-        paragraph += line + " ";
-    }
-    Lines forms;
-    for (const auto& span : Quoted(paragraph))
-        if (span.rfind("expect ", 0) == 0) forms.push_back(span);
-    return forms;
+// The forms of a table of the language, one row a usage, in any order.
+std::vector<Lines> Forms(const std::vector<Verb>& verbs) {
+    std::vector<Lines> rows;
+    for (const Verb& verb : verbs)
+        for (const Usage& usage : verb.usages) rows.emplace_back(usage.forms.begin(), usage.forms.end());
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
-TEST(SessionLanguage, TheReadmeShowsTheTablesActionsAndExpectations) {
-    std::string readme;
-    ASSERT_TRUE(simhost::ReadWholeFile(README_PATH, readme)) << README_PATH;
-
-    std::vector<Lines> actions;
-    for (const Verb& action : simhost::SessionActions())
-        for (const Usage& usage : action.usages) actions.emplace_back(usage.forms.begin(), usage.forms.end());
-    std::vector<Lines> documented = ReadmeActions(readme);
-    ASSERT_FALSE(documented.empty()) << "no table of actions in " << README_PATH;
-    std::sort(actions.begin(), actions.end());
-    std::sort(documented.begin(), documented.end());
-    EXPECT_EQ(actions, documented) << "the table:\n" << Show(actions) << "the README:\n" << Show(documented);
-
-    Lines expectations;
-    for (const Verb& expectation : simhost::SessionExpectations())
-        for (const Usage& usage : expectation.usages)
-            expectations.insert(expectations.end(), usage.forms.begin(), usage.forms.end());
-    const Lines listed = ReadmeExpectations(readme);
-    EXPECT_EQ(expectations, listed) << "the table:\n" << Show({expectations}) << "the README:\n" << Show({listed});
+TEST(SessionLanguage, ItsPageShowsTheTablesActionsAndExpectations) {
+    std::string page;
+    ASSERT_TRUE(simhost::ReadWholeFile(SESSION_LANGUAGE_PAGE, page)) << SESSION_LANGUAGE_PAGE;
+    const struct {
+        const char* heading;
+        const std::vector<Verb>& verbs;
+    } tables[] = {{"Action", simhost::SessionActions()}, {"Expectation", simhost::SessionExpectations()}};
+    for (const auto& table : tables) {
+        std::vector<Lines> documented = TableForms(page, table.heading);
+        ASSERT_FALSE(documented.empty()) << "no table of " << table.heading << "s in " << SESSION_LANGUAGE_PAGE;
+        std::sort(documented.begin(), documented.end());
+        const std::vector<Lines> forms = Forms(table.verbs);
+        EXPECT_EQ(forms, documented) << "the table:\n" << Show(forms) << SESSION_LANGUAGE_PAGE << ":\n"
+                                     << Show(documented);
+    }
 }
 
 // Every form the table shows, with its placeholders filled in, is a line its
