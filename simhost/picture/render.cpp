@@ -385,11 +385,10 @@ void DrawPicks(HDC dc, Host& host, int index, const Projector& p, POINT origin) 
 }
 
 // The world's axes as the view turns them, in its bottom left corner.
-constexpr int TripodReach = 16, TripodCorner = 46;
-constexpr COLORREF AxisColours[3] = {RGB(235, 90, 90), RGB(90, 215, 90), RGB(100, 150, 255)};
+constexpr int TripodCorner = 2 * TripodCentre;
 
 void DrawTripod(HDC dc, const Projector& p, POINT origin) {
-    const LONG cx = origin.x + TripodCorner / 2, cy = origin.y + LONG(p.height) - TripodCorner / 2;
+    const LONG cx = origin.x + TripodCentre, cy = origin.y + LONG(p.height) - TripodCentre;
     const char* const names[3] = {"x", "y", "z"};
     for (int axis = 0; axis < 3; ++axis) {
         // A direction through the view's rotation: its screen direction, up on screen is -y.
@@ -483,7 +482,7 @@ private:
 // A node's name, to be placed beside the pixel of its position.
 struct Name {
     LONG x, y;
-    const std::string* text;
+    const SimNode* node;
     COLORREF colour;
     bool always;  // a selected node's
     float depth;
@@ -492,14 +491,15 @@ struct Name {
 // The names nearest the eye first, the selection's before all; each takes the
 // first free place of four round its pixel, and a name with none is left out,
 // but for the selection's, which show where the first would be.
-void DrawNames(HDC dc, std::vector<Name>& names, LabelSpace& space) {
+void DrawNames(HDC dc, std::vector<Name>& names, LabelSpace& space, POINT origin, std::vector<ShownName>* shown) {
     std::stable_sort(names.begin(), names.end(), [](const Name& a, const Name& b) {
         return a.always != b.always ? a.always : a.depth < b.depth;
     });
     const TextWidths widths(dc);
     const LONG height = widths.Height();
     for (const Name& name : names) {
-        const LONG width = widths.Width(*name.text);
+        const std::string& text = name.node->Name();
+        const LONG width = widths.Width(text);
         const RECT places[4] = {{name.x + 5, name.y - 15, name.x + 5 + width, name.y - 15 + height},
                                 {name.x + 5, name.y + 3, name.x + 5 + width, name.y + 3 + height},
                                 {name.x - 5 - width, name.y - 15, name.x - 5, name.y - 15 + height},
@@ -513,7 +513,12 @@ void DrawNames(HDC dc, std::vector<Name>& names, LabelSpace& space) {
         if (!chosen && name.always) chosen = &places[0];
         if (!chosen) continue;
         space.Take(*chosen);
-        DrawText(dc, chosen->left, chosen->top, *name.text, name.colour);
+        DrawText(dc, chosen->left, chosen->top, text, name.colour);
+        if (shown) {
+            RECT box = *chosen;
+            OffsetRect(&box, -origin.x, -origin.y);
+            shown->push_back({name.node, box});
+        }
     }
 }
 
@@ -577,7 +582,9 @@ SimNode* NodeAtPixel(Host& host, int index, POINT at, float tolerance) {
     return found;
 }
 
-void DrawViewport(HDC dc, Host& host, int index, POINT origin) {
+namespace {
+
+void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<ShownName>* shown) {
     SimViewport& view = host.ViewportAt(index);
     Scene& scene = host.GetScene();
     const TimeTick t = scene.Time();
@@ -633,7 +640,7 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin) {
         if (p.perspective && !(depth >= NearDepth)) continue;
         p.Pixel(shown.centre, x, y);
         if (x >= 0 && y >= 0 && x < p.width && y < p.height)
-            names.push_back({origin.x + std::lround(x), origin.y + std::lround(y), &node->Name(), colour, selected,
+            names.push_back({origin.x + std::lround(x), origin.y + std::lround(y), node.get(), colour, selected,
                              depth});
     }
     for (const Batches& batches : layers) batches.Draw(dc);
@@ -648,7 +655,7 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin) {
     space.Take(caption);
     space.Take({area.left, area.bottom - TripodCorner, area.left + TripodCorner, area.bottom});
     DrawTripod(dc, p, origin);
-    DrawNames(dc, names, space);
+    DrawNames(dc, names, space, origin, shown);
     DrawText(dc, origin.x + LabelLeft, origin.y + LabelTop, ViewportCaption(host, index), RGB(230, 230, 230));
 
     const bool active = index == host.ActiveViewportIndex();
@@ -660,6 +667,18 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin) {
     borderPen.reset();
     font.reset();
     RestoreDC(dc, saved);
+}
+
+}  // namespace
+
+void DrawViewport(HDC dc, Host& host, int index, POINT origin) { DrawViewport(dc, host, index, origin, nullptr); }
+
+std::vector<ShownName> ShownNames(Host& host, int index) {
+    std::vector<ShownName> shown;
+    const SimViewWindow& window = host.ViewportAt(index).Window();
+    DibCanvas canvas(std::max(1, window.Width()), std::max(1, window.Height()), 24);
+    if (canvas.Ready()) DrawViewport(canvas.dc.get(), host, index, {0, 0}, &shown);
+    return shown;
 }
 
 void DrawPanelPage(HDC dc, HWND page, POINT origin, int maxWidth, int maxHeight) {
