@@ -22,6 +22,8 @@
 #include "scene_maker.h"
 #include "resource.h"
 #include "host.h"
+#include "owners.h"
+#include "render.h"
 #include "session.h"
 
 namespace {
@@ -122,6 +124,62 @@ private:
     bool ok_ = true;
 };
 
+// The drawing rows' own targets: a picture within a second, a click's redraw
+// within a tenth.
+struct DrawingTarget {
+    const char* prefix;
+    double seconds;
+    const char* text;
+};
+
+const DrawingTarget* DrawingTargetOf(const std::string& operation) {
+    static const DrawingTarget targets[] = {{"picture", 1.0, "1 s"}, {"click and redraw", 0.1, "100 ms"}};
+    for (const DrawingTarget& t : targets)
+        if (operation.rfind(t.prefix, 0) == 0) return &t;
+    return nullptr;
+}
+
+// Drawing as `save picture` and the window do it, Target selected: a picture
+// of the four standard views, one with two views through the cameras, and a
+// click in the top view with the four views drawn again as the window does.
+void MeasureDrawing(Bench& b, simhost::Host& host, int nodes, const std::string& outDir,
+                    std::vector<Measure>& measures) {
+    simhost::Scene& scene = host.GetScene();
+    simhost::SimNode* target = scene.Find("Target");
+    host.Select({target});
+    const simhost::ViewKind standard[] = {simhost::ViewKind::Top, simhost::ViewKind::Front, simhost::ViewKind::Left,
+                                          simhost::ViewKind::Perspective};
+    for (int i = 0; i < 4 && i < host.ViewportCount(); ++i) host.ViewportAt(i).ShowStandard(standard[i]);
+    const std::string path = outDir + "\\drawing_" + std::to_string(nodes) + ".png";
+    const auto picture = [&] {
+        std::string error;
+        const bool saved = simhost::SavePicture(host, path, "bench", error);
+        if (!saved) std::fprintf(stderr, "oculaport_bench: %s\n", error.c_str());
+        return saved;
+    };
+    measures.push_back(b.Time("picture, standard views", nodes, 3, false, picture));
+    host.ViewportAt(1).LookThrough(scene.Find("Camera01"));
+    host.ViewportAt(2).LookThrough(scene.Find("Camera02"));
+    measures.push_back(b.Time("picture, two through cameras", nodes, 3, false, picture));
+
+    // The window's views draw into bitmaps of their own size; the click lands on a corner of Target.
+    const simhost::SimViewWindow& window = host.ViewportAt(0).Window();
+    winkit::unique_hdc memory(CreateCompatibleDC(nullptr));
+    winkit::unique_hbitmap bitmap(CreateBitmap(window.Width(), window.Height(), 1, 32, nullptr));
+    auto into = winkit::SelectObjectScoped(memory.get(), bitmap.get());
+    const Point3 corner = target->Object()->PointsAt(0).front() * target->TransformAt(0);
+    ScreenPoint at{};
+    float depth = 0;
+    host.ViewportAt(0).Project(corner, 0, at, depth);
+    measures.push_back(b.Time("click and redraw", nodes, 3, false, [&] {
+        simhost::SimNode* hit = simhost::NodeAtPixel(host, 0, {LONG(at.x), LONG(at.y)}, 4.0f);
+        host.Select(hit ? std::vector<simhost::SimNode*>{hit} : std::vector<simhost::SimNode*>{});
+        for (int i = 0; i < host.ViewportCount(); ++i) simhost::DrawViewport(memory.get(), host, i, {0, 0});
+        GdiFlush();
+        return true;
+    }));
+}
+
 // Every operation at one size, in a host of its own.
 std::vector<Measure> MeasureSize(int nodes, const std::string& outDir, bool& ok) {
     std::vector<Measure> measures;
@@ -179,6 +237,7 @@ std::vector<Measure> MeasureSize(int nodes, const std::string& outDir, bool& ok)
     b.Play(selectAllLine);
     const auto align = b.Lines("press " + std::to_string(IDC_ALIGN_TO_VIEW));
     measures.push_back(b.Time("align all", nodes, 3, true, [&] { return b.Play(align); }));
+    MeasureDrawing(b, host, nodes, outDir, measures);
     if (!b.Ok()) ok = false;
     if (sink) std::fclose(sink);
     return measures;
@@ -293,7 +352,10 @@ int main(int argc, char** argv) {
         if (last.nodes >= 100000) {
             const bool isLoad = op == 0;
             const bool perCall = last.operation.rfind("FindNodeByName", 0) == 0;
-            if (!perCall) {
+            const DrawingTarget* drawing = DrawingTargetOf(last.operation);
+            if (drawing) {
+                target = (last.seconds <= drawing->seconds ? "under " : "OVER ") + std::string(drawing->text);
+            } else if (!perCall) {
                 const double limit = isLoad ? kLoadTargetSeconds : kActionTargetSeconds;
                 target = (last.seconds <= limit ? "under " : "OVER ") + std::string(isLoad ? "1 s" : "50 ms");
             }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 #include "owners.h"
@@ -48,34 +49,59 @@ struct DibCanvas {
 
 Point3 Narrowed(const V3d& p) { return {float(p.x), float(p.y), float(p.z)}; }
 
-void AddCircle(std::vector<Edge>& edges, float r, int axisA, int axisB) {
-    const int steps = 24;
-    for (int i = 0; i < steps; ++i) {
+// Unit circles of a few step counts, made once: small spheres take fewer steps.
+struct Circle {
+    std::vector<float> c, s;
+    explicit Circle(int steps) {
+        for (int i = 0; i <= steps; ++i) {
+            c.push_back(std::cos(6.2831853f * i / steps));
+            s.push_back(std::sin(6.2831853f * i / steps));
+        }
+    }
+    int Steps() const { return int(c.size()) - 1; }
+};
+
+const Circle& CircleOf(int steps) {
+    static const Circle fine(24), middle(12), coarse(8);
+    return steps >= 24 ? fine : steps >= 12 ? middle : coarse;
+}
+
+void AddCircle(std::vector<Edge>& edges, float r, int axisA, int axisB, const Circle& circle) {
+    for (int i = 0; i < circle.Steps(); ++i) {
         Point3 a, b;
-        const float t0 = 6.2831853f * i / steps, t1 = 6.2831853f * (i + 1) / steps;
-        a[axisA] = r * std::cos(t0);
-        a[axisB] = r * std::sin(t0);
-        b[axisA] = r * std::cos(t1);
-        b[axisB] = r * std::sin(t1);
+        a[axisA] = r * circle.c[i];
+        a[axisB] = r * circle.s[i];
+        b[axisA] = r * circle.c[i + 1];
+        b[axisB] = r * circle.s[i + 1];
         edges.push_back({a, b});
     }
 }
 
-// The object's wireframe in object space.
-std::vector<Edge> EdgesOf(const SimObject& object, TimeTick t) {
-    std::vector<Edge> edges;
+float SphereRadius(const SimObject& shown, TimeTick t) { return shown.Params().Has(0) ? shown.Params().Float(0, t) : 10.0f; }
+
+void GridHalves(const SimObject& shown, TimeTick t, float& hx, float& hy) {
+    hy = (shown.Params().Has(0) ? shown.Params().Float(0, t) : 100.0f) * 0.5f;
+    hx = (shown.Params().Has(1) ? shown.Params().Float(1, t) : 100.0f) * 0.5f;
+}
+
+const Point3 CameraCorners[4] = {{-8, -6, -15}, {8, -6, -15}, {8, 6, -15}, {-8, 6, -15}};
+
+// The object's wireframe in object space, added to `edges`; a sphere's
+// circles in `circleSteps` steps.
+void AddEdgesOf(const SimObject& object, TimeTick t, int circleSteps, std::vector<Edge>& edges) {
     const SimObject& shown = *object.Innermost();
-    const std::vector<Point3> points = shown.PointsAt(t);
     switch (shown.Kind()) {
     case ObjectKind::Sphere: {
-        const float r = shown.Params().Has(0) ? shown.Params().Float(0, t) : 10.0f;
-        AddCircle(edges, r, 0, 1);
-        AddCircle(edges, r, 0, 2);
-        AddCircle(edges, r, 1, 2);
+        const float r = SphereRadius(shown, t);
+        const Circle& circle = CircleOf(circleSteps);
+        AddCircle(edges, r, 0, 1, circle);
+        AddCircle(edges, r, 0, 2, circle);
+        AddCircle(edges, r, 1, 2, circle);
         break;
     }
-    case ObjectKind::Box:
+    case ObjectKind::Box: {
         // Corners that differ in one coordinate share an edge.
+        const std::vector<Point3> points = shown.PointsAt(t);
         for (std::size_t i = 0; i < points.size(); ++i)
             for (std::size_t j = i + 1; j < points.size(); ++j) {
                 int same = 0;
@@ -83,9 +109,10 @@ std::vector<Edge> EdgesOf(const SimObject& object, TimeTick t) {
                 if (same == 2) edges.push_back({points[i], points[j]});
             }
         break;
+    }
     case ObjectKind::Grid: {
-        const float hy = (shown.Params().Has(0) ? shown.Params().Float(0, t) : 100.0f) * 0.5f;
-        const float hx = (shown.Params().Has(1) ? shown.Params().Float(1, t) : 100.0f) * 0.5f;
+        float hx, hy;
+        GridHalves(shown, t, hx, hy);
         for (int i = 0; i <= 4; ++i) {
             const float fx = -hx + 2 * hx * i / 4, fy = -hy + 2 * hy * i / 4;
             edges.push_back({{fx, -hy, 0}, {fx, hy, 0}});
@@ -93,15 +120,14 @@ std::vector<Edge> EdgesOf(const SimObject& object, TimeTick t) {
         }
         break;
     }
-    case ObjectKind::Camera: {
-        const Point3 c[4] = {{-8, -6, -15}, {8, -6, -15}, {8, 6, -15}, {-8, 6, -15}};
+    case ObjectKind::Camera:
         for (int i = 0; i < 4; ++i) {
-            edges.push_back({{0, 0, 0}, c[i]});
-            edges.push_back({c[i], c[(i + 1) % 4]});
+            edges.push_back({{0, 0, 0}, CameraCorners[i]});
+            edges.push_back({CameraCorners[i], CameraCorners[(i + 1) % 4]});
         }
         break;
-    }
-    default:
+    default: {
+        const std::vector<Point3> points = shown.PointsAt(t);
         for (std::size_t i = 0; i < points.size(); ++i)
             for (std::size_t j = i + 1; j < points.size(); ++j) edges.push_back({points[i], points[j]});
         if (points.empty()) {
@@ -110,7 +136,33 @@ std::vector<Edge> EdgesOf(const SimObject& object, TimeTick t) {
         }
         break;
     }
-    return edges;
+    }
+}
+
+// How far the wireframe reaches from the object's origin, in object space.
+float ReachOf(const SimObject& object, TimeTick t) {
+    const SimObject& shown = *object.Innermost();
+    switch (shown.Kind()) {
+    case ObjectKind::Sphere: return std::fabs(SphereRadius(shown, t));
+    case ObjectKind::Grid: {
+        float hx, hy;
+        GridHalves(shown, t, hx, hy);
+        return std::hypot(hx, hy);
+    }
+    case ObjectKind::Camera: return Length(CameraCorners[0]);
+    case ObjectKind::Box: {
+        // Centred in x and y, from 0 to its height in z.
+        const SimParams& p = shown.Params();
+        return Length({p.Float(1, t) * 0.5f, p.Float(0, t) * 0.5f, p.Float(2, t)});
+    }
+    default: {
+        // Read in place: the points are not copied for a node that may not show.
+        const std::vector<Point3>& points = shown.MeshPoints();
+        float reach2 = 0;
+        for (const Point3& p : points) reach2 = std::max(reach2, p.x * p.x + p.y * p.y + p.z * p.z);
+        return points.empty() ? 5.0f : std::sqrt(reach2);
+    }
+    }
 }
 
 COLORREF ColourOf(ObjectKind kind) {
@@ -124,7 +176,58 @@ COLORREF ColourOf(ObjectKind kind) {
     }
 }
 
-// A world-space line as it shows in a view: its ends in pixels and their
+// A view's mapping of world points to its pixels, worked out once for a
+// drawing, as SimViewport::Project does it (which works out the view's
+// matrix again for every point).
+struct Projector {
+    Projector(const SimViewport& view, TimeTick t)
+        : toView(view.WorldToView(t)),
+          perspective(view.Perspective()),
+          width(float(view.Window().Width())),
+          height(float(view.Window().Height())),
+          hw(width * 0.5f),
+          hh(height * 0.5f),
+          scale(perspective ? float(1.0 / std::tan(double(view.Fov(t)) * 0.5)) * hw
+                            : width / view.OrthoWidth()) {}
+
+    static Point3 Apply(const Matrix3& m, const Point3& p) {
+        return {p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0],
+                p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1],
+                p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]};
+    }
+    // A view-space point's pixel; in perspective it must lie in front of the eye.
+    void Pixel(const Point3& v, float& x, float& y) const {
+        const float k = perspective ? scale / -v.z : scale;
+        x = hw + v.x * k;
+        y = hh - v.y * k;
+    }
+    // Whether a ball about a view-space centre may show in the window, with
+    // `margin` pixels round it for the width of lines.
+    bool MayShow(const Point3& c, float radius, float margin) const {
+        if (!perspective)
+            return std::fabs(c.x) * scale <= hw + radius * scale + margin &&
+                   std::fabs(c.y) * scale <= hh + radius * scale + margin;
+        const float depth = -c.z;
+        if (depth + radius < NearDepth) return false;
+        // The planes through the eye and the window's edges, moved out by the margin.
+        const float ex = hw + margin, ey = hh + margin;
+        return scale * std::fabs(c.x) - ex * depth <= radius * std::hypot(scale, ex) &&
+               scale * std::fabs(c.y) - ey * depth <= radius * std::hypot(scale, ey);
+    }
+    // The ball's radius in pixels; very large when it reaches the eye.
+    float PixelRadius(const Point3& c, float radius) const {
+        if (!perspective) return radius * scale;
+        const float nearest = -c.z - radius;
+        return nearest > NearDepth ? radius * scale / nearest : 1e9f;
+    }
+
+    Matrix3 toView;
+    bool perspective;
+    float width, height, hw, hh;
+    float scale;  // pixels a unit: orthographic everywhere, perspective at depth 1
+};
+
+// A view-space line as it shows in a view: its ends in pixels and their
 // depths. In a perspective view the part nearer the eye than NearDepth is
 // cut off, so that a line reaching behind the eye does not come out wrapped.
 // False when nothing of it shows.
@@ -132,43 +235,106 @@ struct ScreenSegment {
     float ax, ay, ad, bx, by, bd;
 };
 
-bool ToScreen(const SimViewport& view, const Point3& a, const Point3& b, TimeTick t, ScreenSegment& s) {
-    view.Project(a, t, s.ax, s.ay, s.ad);
-    view.Project(b, t, s.bx, s.by, s.bd);
-    if (view.Perspective()) {
+bool ToScreen(const Projector& p, Point3 a, Point3 b, ScreenSegment& s) {
+    s.ad = -a.z;
+    s.bd = -b.z;
+    if (p.perspective) {
         if (!(s.ad >= NearDepth) && !(s.bd >= NearDepth)) return false;
         if (!(s.ad >= NearDepth) || !(s.bd >= NearDepth)) {
             // Depth is affine along the line: cut it where it reaches NearDepth.
             const Point3 cut = a + (b - a) * ((NearDepth - s.ad) / (s.bd - s.ad));
-            if (s.ad < NearDepth)
-                view.Project(cut, t, s.ax, s.ay, s.ad);
-            else
-                view.Project(cut, t, s.bx, s.by, s.bd);
+            (s.ad < NearDepth ? a : b) = cut;
+            (s.ad < NearDepth ? s.ad : s.bd) = NearDepth;
         }
     }
+    p.Pixel(a, s.ax, s.ay);
+    p.Pixel(b, s.bx, s.by);
     for (float v : {s.ax, s.ay, s.bx, s.by})
         if (!std::isfinite(v) || std::fabs(v) > 1e6f) return false;
     return true;
 }
 
-// Draws world-space edges through `tm`.
-void DrawEdges(HDC dc, const SimViewport& view, const std::vector<Edge>& edges, const Matrix3& tm, TimeTick t,
-               POINT origin) {
+// A node as one view shows it, when it may show there at all.
+struct NodeInView {
+    Matrix3 toView;  // object space to view space
+    Point3 centre;   // its origin in view space
+    float pixelRadius;
+};
+
+bool InView(const Projector& p, const SimNode& node, TimeTick t, float margin, NodeInView& shown) {
+    const Matrix3 tm = node.TransformAt(t);
+    float scale2 = 0;
+    for (int i = 0; i < 3; ++i)
+        scale2 = std::max(scale2, tm.m[i][0] * tm.m[i][0] + tm.m[i][1] * tm.m[i][1] + tm.m[i][2] * tm.m[i][2]);
+    const float radius = ReachOf(*node.Object(), t) * std::sqrt(scale2);
+    shown.centre = Projector::Apply(p.toView, tm.Row(3));
+    if (!p.MayShow(shown.centre, radius, margin)) return false;
+    shown.toView = tm * p.toView;
+    shown.pixelRadius = p.PixelRadius(shown.centre, radius);
+    return true;
+}
+
+// Lines of one pen, drawn in one call.
+class LineBatch {
+public:
+    LineBatch(COLORREF colour, int width) : colour_(colour), width_(width) {}
+    bool Takes(COLORREF colour, int width) const { return colour == colour_ && width == width_; }
+    void Add(POINT origin, const ScreenSegment& s) {
+        points_.push_back({origin.x + std::lround(s.ax), origin.y + std::lround(s.ay)});
+        points_.push_back({origin.x + std::lround(s.bx), origin.y + std::lround(s.by)});
+    }
+    // A pixel: a line one pixel long draws its first pixel only.
+    void AddDot(LONG x, LONG y) {
+        points_.push_back({x, y});
+        points_.push_back({x + 1, y});
+    }
+    void Draw(HDC dc) const {
+        if (points_.empty()) return;
+        winkit::unique_hpen pen(CreatePen(PS_SOLID, width_, colour_));
+        auto inUse = winkit::SelectObjectScoped(dc, pen.get());
+        const std::size_t lines = points_.size() / 2, chunk = 4096;
+        const std::vector<DWORD> twos(std::min(lines, chunk), 2);
+        for (std::size_t first = 0; first < lines; first += chunk)
+            PolyPolyline(dc, &points_[first * 2], twos.data(), DWORD(std::min(chunk, lines - first)));
+    }
+
+private:
+    COLORREF colour_;
+    int width_;
+    std::vector<POINT> points_;
+};
+
+// Batches drawn in the order they were first asked for.
+class Batches {
+public:
+    LineBatch& For(COLORREF colour, int width) {
+        for (LineBatch& batch : batches_)
+            if (batch.Takes(colour, width)) return batch;
+        batches_.emplace_back(colour, width);
+        return batches_.back();
+    }
+    void Draw(HDC dc) const {
+        for (const LineBatch& batch : batches_) batch.Draw(dc);
+    }
+
+private:
+    std::vector<LineBatch> batches_;
+};
+
+// Adds object-space edges through `toView` to the batch.
+void AddEdges(LineBatch& batch, const Projector& p, const std::vector<Edge>& edges, const Matrix3& toView,
+              POINT origin) {
     for (const Edge& e : edges) {
         ScreenSegment s;
-        if (!ToScreen(view, e.a * tm, e.b * tm, t, s)) continue;
-        MoveToEx(dc, origin.x + int(std::lround(s.ax)), origin.y + int(std::lround(s.ay)), nullptr);
-        LineTo(dc, origin.x + int(std::lround(s.bx)), origin.y + int(std::lround(s.by)));
+        if (ToScreen(p, Projector::Apply(toView, e.a), Projector::Apply(toView, e.b), s)) batch.Add(origin, s);
     }
 }
 
-void DrawWorldEdges(HDC dc, const SimViewport& view, const std::vector<Edge>& edges, TimeTick t, POINT origin,
-                    COLORREF colour, int width) {
-    Matrix3 identity;
-    identity.IdentityMatrix();
-    winkit::unique_hpen pen(CreatePen(PS_SOLID, width, colour));
-    auto inUse = winkit::SelectObjectScoped(dc, pen.get());
-    DrawEdges(dc, view, edges, identity, t, origin);
+void DrawWorldEdges(HDC dc, const Projector& p, const std::vector<Edge>& edges, POINT origin, COLORREF colour,
+                    int width) {
+    LineBatch batch(colour, width);
+    AddEdges(batch, p, edges, p.toView, origin);
+    batch.Draw(dc);
 }
 
 void DrawText(HDC dc, int x, int y, const std::string& text, COLORREF colour) {
@@ -198,16 +364,14 @@ void DrawClickMark(HDC dc, const Sight& sight, POINT origin, COLORREF colour) {
 }
 
 // The first click of a running mode and the last pair that made a node.
-void DrawPicks(HDC dc, Host& host, int index, POINT origin) {
-    const SimViewport& view = host.ViewportAt(index);
-    const TimeTick t = host.GetScene().Time();
+void DrawPicks(HDC dc, Host& host, int index, const Projector& p, POINT origin) {
     const COLORREF colours[2] = {FirstRayColour, SecondRayColour};
     if (const Host::MadePick* pick = host.LastPick()) {
         const PickQuality& q = pick->quality;
         const V3d nearest[2] = {q.approach.onFirst, q.approach.onSecond};
         for (int i = 0; i < 2; ++i) {
             if (pick->clicks[i].viewport == index) DrawClickMark(dc, pick->clicks[i].sight, origin, colours[i]);
-            else DrawWorldEdges(dc, view, {SightEdge(q.lines[i], nearest[i])}, t, origin, colours[i], 1);
+            else DrawWorldEdges(dc, p, {SightEdge(q.lines[i], nearest[i])}, origin, colours[i], 1);
         }
     }
     if (const Host::PickClick* first = host.FirstPickOfRunningMode()) {
@@ -215,8 +379,145 @@ void DrawPicks(HDC dc, Host& host, int index, POINT origin) {
             DrawClickMark(dc, first->sight, origin, FirstRayColour);
         } else {
             const Line3d line = LineOfSight(first->sight);
-            DrawWorldEdges(dc, view, {SightEdge(line, line.origin + line.direction * 400.0)}, t, origin,
-                           FirstRayColour, 1);
+            DrawWorldEdges(dc, p, {SightEdge(line, line.origin + line.direction * 400.0)}, origin, FirstRayColour, 1);
+        }
+    }
+}
+
+// The world's axes as the view turns them, in its bottom left corner.
+constexpr int TripodCorner = 2 * TripodCentre;
+
+void DrawTripod(HDC dc, const Projector& p, POINT origin) {
+    const LONG cx = origin.x + TripodCentre, cy = origin.y + LONG(p.height) - TripodCentre;
+    const char* const names[3] = {"x", "y", "z"};
+    for (int axis = 0; axis < 3; ++axis) {
+        // A direction through the view's rotation: its screen direction, up on screen is -y.
+        const Point3 d = VectorTransform(p.toView, Point3(float(axis == 0), float(axis == 1), float(axis == 2)));
+        const LONG x = cx + std::lround(d.x * TripodReach), y = cy - std::lround(d.y * TripodReach);
+        winkit::unique_hpen pen(CreatePen(PS_SOLID, 1, AxisColours[axis]));
+        auto inUse = winkit::SelectObjectScoped(dc, pen.get());
+        MoveToEx(dc, cx, cy, nullptr);
+        LineTo(dc, x, y);
+        DrawText(dc, x + std::lround(d.x * 5) - 3, y - std::lround(d.y * 5) - 7, names[axis], AxisColours[axis]);
+    }
+}
+
+// The labels' widths from the font's character widths, read once.
+class TextWidths {
+public:
+    explicit TextWidths(HDC dc) : dc_(dc) {
+        known_ = GetCharWidth32A(dc, 0, 255, widths_) != 0;
+        TEXTMETRICA metrics{};
+        height_ = GetTextMetricsA(dc, &metrics) ? metrics.tmHeight : 13;
+    }
+    int Height() const { return height_; }
+    int Width(const std::string& text) const {
+        int width = 0;
+        for (unsigned char c : text) {
+            // A byte past ASCII may start a character of two: the font measures those.
+            if (!known_ || c >= 0x80) return Measured(text);
+            width += widths_[c];
+        }
+        return width;
+    }
+
+private:
+    int Measured(const std::string& text) const {
+        SIZE extent{};
+        GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &extent);
+        return extent.cx;
+    }
+    HDC dc_;
+    bool known_;
+    INT widths_[256] = {};
+    int height_;
+};
+
+// Where labels lie in a view, kept in cells of a grid so that a new one is
+// checked only against those in the cells it covers.
+class LabelSpace {
+public:
+    explicit LabelSpace(const RECT& area)
+        : area_(area),
+          columns_(std::max<LONG>(1, (area.right - area.left + CellWidth - 1) / CellWidth)),
+          rows_(std::max<LONG>(1, (area.bottom - area.top + CellHeight - 1) / CellHeight)),
+          cells_(std::size_t(columns_) * rows_) {}
+
+    bool Inside(const RECT& box) const {
+        return box.left >= area_.left && box.top >= area_.top && box.right <= area_.right &&
+               box.bottom <= area_.bottom;
+    }
+    bool Free(const RECT& box) const {
+        bool free = true;
+        ForCells(box, [&](std::size_t cell) {
+            for (int i : cells_[cell]) {
+                RECT overlap;
+                if (IntersectRect(&overlap, &box, &boxes_[i])) free = false;
+            }
+        });
+        return free;
+    }
+    void Take(const RECT& box) {
+        const int index = static_cast<int>(boxes_.size());
+        boxes_.push_back(box);
+        ForCells(box, [&](std::size_t cell) { cells_[cell].push_back(index); });
+    }
+
+private:
+    static constexpr LONG CellWidth = 64, CellHeight = 16;
+    template <class Visit>
+    void ForCells(const RECT& box, Visit visit) const {
+        const auto column = [&](LONG x) { return std::clamp<LONG>((x - area_.left) / CellWidth, 0, columns_ - 1); };
+        const auto row = [&](LONG y) { return std::clamp<LONG>((y - area_.top) / CellHeight, 0, rows_ - 1); };
+        for (LONG r = row(box.top); r <= row(box.bottom - 1); ++r)
+            for (LONG c = column(box.left); c <= column(box.right - 1); ++c)
+                visit(std::size_t(r) * columns_ + c);
+    }
+    RECT area_;
+    LONG columns_, rows_;
+    std::vector<std::vector<int>> cells_;
+    std::vector<RECT> boxes_;
+};
+
+// A node's name, to be placed beside the pixel of its position.
+struct Name {
+    LONG x, y;
+    const SimNode* node;
+    COLORREF colour;
+    bool always;  // a selected node's
+    float depth;
+};
+
+// The names nearest the eye first, the selection's before all; each takes the
+// first free place of four round its pixel, and a name with none is left out,
+// but for the selection's, which show where the first would be.
+void DrawNames(HDC dc, std::vector<Name>& names, LabelSpace& space, POINT origin, std::vector<ShownName>* shown) {
+    std::stable_sort(names.begin(), names.end(), [](const Name& a, const Name& b) {
+        return a.always != b.always ? a.always : a.depth < b.depth;
+    });
+    const TextWidths widths(dc);
+    const LONG height = widths.Height();
+    for (const Name& name : names) {
+        const std::string& text = name.node->Name();
+        const LONG width = widths.Width(text);
+        const RECT places[4] = {{name.x + 5, name.y - 15, name.x + 5 + width, name.y - 15 + height},
+                                {name.x + 5, name.y + 3, name.x + 5 + width, name.y + 3 + height},
+                                {name.x - 5 - width, name.y - 15, name.x - 5, name.y - 15 + height},
+                                {name.x - 5 - width, name.y + 3, name.x - 5, name.y + 3 + height}};
+        const RECT* chosen = nullptr;
+        for (const RECT& place : places)
+            if (space.Inside(place) && space.Free(place)) {
+                chosen = &place;
+                break;
+            }
+        if (!chosen && name.always) chosen = &places[0];
+        if (!chosen) continue;
+        space.Take(*chosen);
+        DrawText(dc, chosen->left, chosen->top, text, name.colour);
+        if (shown) {
+            RECT box = *chosen;
+            OffsetRect(&box, -origin.x, -origin.y);
+            shown->push_back({name.node, box});
         }
     }
 }
@@ -242,22 +543,33 @@ RECT ViewportLabelBox(HDC dc, Host& host, int index) {
 SimNode* NodeAtPixel(Host& host, int index, POINT at, float tolerance) {
     const SimViewport& view = host.ViewportAt(index);
     const TimeTick t = host.GetScene().Time();
+    const Projector p(view, t);
     const float px = float(at.x), py = float(at.y);
     SimNode* found = nullptr;
     float foundDepth = 0, foundDistance = 0;
+    std::vector<Edge> edges;
     for (const auto& node : host.GetScene().Nodes()) {
         if (!node->Object() || view.Camera() == node.get()) continue;
-        const Matrix3 tm = node->TransformAt(t);
-        for (const Edge& e : EdgesOf(*node->Object(), t)) {
+        NodeInView shown;
+        if (!InView(p, *node, t, tolerance, shown)) continue;
+        // A node whose pixels all lie farther than the tolerance is not looked at closer.
+        if (shown.pixelRadius < 1e8f) {
+            float cx, cy;
+            p.Pixel(shown.centre, cx, cy);
+            if (std::hypot(cx - px, cy - py) > shown.pixelRadius + tolerance + 1) continue;
+        }
+        edges.clear();
+        AddEdgesOf(*node->Object(), t, 24, edges);
+        for (const Edge& e : edges) {
             ScreenSegment s;
-            if (!ToScreen(view, e.a * tm, e.b * tm, t, s)) continue;
+            if (!ToScreen(p, Projector::Apply(shown.toView, e.a), Projector::Apply(shown.toView, e.b), s)) continue;
             const float dx = s.bx - s.ax, dy = s.by - s.ay, length2 = dx * dx + dy * dy;
             float u = length2 > 0 ? ((px - s.ax) * dx + (py - s.ay) * dy) / length2 : 0;
             u = std::min(1.0f, std::max(0.0f, u));
             const float distance = std::hypot(s.ax + u * dx - px, s.ay + u * dy - py);
             if (distance > tolerance) continue;
             // On screen the inverse of a perspective depth runs evenly along the line.
-            const float depth = view.Perspective() ? 1.0f / ((1 - u) / s.ad + u / s.bd) : s.ad + u * (s.bd - s.ad);
+            const float depth = p.perspective ? 1.0f / ((1 - u) / s.ad + u / s.bd) : s.ad + u * (s.bd - s.ad);
             const bool nearer = !found || depth < foundDepth - 1e-3f ||
                                 (std::fabs(depth - foundDepth) <= 1e-3f && distance < foundDistance);
             if (nearer) {
@@ -270,10 +582,13 @@ SimNode* NodeAtPixel(Host& host, int index, POINT at, float tolerance) {
     return found;
 }
 
-void DrawViewport(HDC dc, Host& host, int index, POINT origin) {
+namespace {
+
+void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<ShownName>* shown) {
     SimViewport& view = host.ViewportAt(index);
     Scene& scene = host.GetScene();
     const TimeTick t = scene.Time();
+    const Projector p(view, t);
     const int saved = SaveDC(dc);
     RECT area{origin.x, origin.y, origin.x + view.Window().Width(), origin.y + view.Window().Height()};
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
@@ -287,59 +602,60 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin) {
         home.push_back({{i * 20.0f, -100, 0}, {i * 20.0f, 100, 0}});
         home.push_back({{-100, i * 20.0f, 0}, {100, i * 20.0f, 0}});
     }
-    DrawWorldEdges(dc, view, home, t, origin, RGB(90, 90, 96), 1);
+    DrawWorldEdges(dc, p, home, origin, RGB(90, 90, 96), 1);
 
     const Host::MadePick* pick = host.LastPick();
-    struct Name {
-        LONG x, y;
-        std::string text;
-        COLORREF colour;
-    };
+    const std::unordered_set<const SimNode*> selection(scene.Selection().begin(), scene.Selection().end());
+    // Drawn bottom up: the other nodes, the active grid, the node the pick
+    // made, the selection on top of all.
+    enum Layer { Plain, ActiveGrid, Marker, Selected, Layers };
+    Batches layers[Layers];
     std::vector<Name> names;
+    std::vector<Edge> edges;
     for (const auto& node : scene.Nodes()) {
         if (!node->Object()) continue;
         // The camera the view looks through is not drawn in its own view.
         if (view.Camera() == node.get()) continue;
-        const bool selected = std::find(scene.Selection().begin(), scene.Selection().end(), node.get()) !=
-                              scene.Selection().end();
+        NodeInView shown;
+        if (!InView(p, *node, t, 2, shown)) continue;
+        const bool selected = selection.count(node.get()) != 0;
         const bool marker = pick && pick->marker == node.get();
         const bool grid = host.ActiveGrid() == node.get();
+        const Layer layer = selected ? Selected : marker ? Marker : grid ? ActiveGrid : Plain;
         const COLORREF colour = selected ? SelectedColour
                                 : marker ? PickMarkerColour
                                          : ColourOf(node->Object()->Innermost()->Kind());
-        const Matrix3 tm = node->TransformAt(t);
-        {
-            winkit::unique_hpen pen(CreatePen(PS_SOLID, grid || selected || marker ? 2 : 1, colour));
-            auto inUse = winkit::SelectObjectScoped(dc, pen.get());
-            DrawEdges(dc, view, EdgesOf(*node->Object(), t), tm, t, origin);
+        LineBatch& batch = layers[layer].For(colour, layer == Plain ? 1 : 2);
+        float x, y;
+        if (layer == Plain && shown.pixelRadius < 1) {
+            // Smaller than a pixel: the pixel alone.
+            p.Pixel(shown.centre, x, y);
+            batch.AddDot(origin.x + std::lround(x), origin.y + std::lround(y));
+        } else {
+            edges.clear();
+            AddEdgesOf(*node->Object(), t, shown.pixelRadius >= 12 ? 24 : shown.pixelRadius >= 5 ? 12 : 8, edges);
+            AddEdges(batch, p, edges, shown.toView, origin);
         }
-        float x, y, depth;
-        if (view.Project(tm.Row(3), t, x, y, depth) && (!view.Perspective() || depth >= NearDepth))
-            names.push_back({origin.x + std::lround(x) + 5, origin.y + std::lround(y) - 15, node->Name(), colour});
+        const float depth = -shown.centre.z;
+        if (p.perspective && !(depth >= NearDepth)) continue;
+        p.Pixel(shown.centre, x, y);
+        if (x >= 0 && y >= 0 && x < p.width && y < p.height)
+            names.push_back({origin.x + std::lround(x), origin.y + std::lround(y), node.get(), colour, selected,
+                             depth});
     }
-    DrawPicks(dc, host, index, origin);
+    for (const Batches& batches : layers) batches.Draw(dc);
+    DrawPicks(dc, host, index, p, origin);
 
     SetBkMode(dc, TRANSPARENT);
     auto font = winkit::SelectObjectScoped(dc, GetStockObject(DEFAULT_GUI_FONT));
-    // A name that would cover one already placed goes below it.
-    std::vector<RECT> placed;
-    for (const Name& name : names) {
-        SIZE extent{};
-        GetTextExtentPoint32A(dc, name.text.c_str(), static_cast<int>(name.text.size()), &extent);
-        RECT box{name.x, name.y, name.x + extent.cx, name.y + extent.cy};
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (const RECT& other : placed) {
-                RECT overlap;
-                if (IntersectRect(&overlap, &box, &other)) {
-                    OffsetRect(&box, 0, other.bottom - box.top);
-                    moved = true;
-                }
-            }
-        }
-        placed.push_back(box);
-        DrawText(dc, box.left, box.top, name.text, name.colour);
-    }
+    // The view's label and its tripod keep their corners free of names.
+    LabelSpace space(area);
+    RECT caption = ViewportLabelBox(dc, host, index);
+    OffsetRect(&caption, origin.x, origin.y);
+    space.Take(caption);
+    space.Take({area.left, area.bottom - TripodCorner, area.left + TripodCorner, area.bottom});
+    DrawTripod(dc, p, origin);
+    DrawNames(dc, names, space, origin, shown);
     DrawText(dc, origin.x + LabelLeft, origin.y + LabelTop, ViewportCaption(host, index), RGB(230, 230, 230));
 
     const bool active = index == host.ActiveViewportIndex();
@@ -351,6 +667,18 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin) {
     borderPen.reset();
     font.reset();
     RestoreDC(dc, saved);
+}
+
+}  // namespace
+
+void DrawViewport(HDC dc, Host& host, int index, POINT origin) { DrawViewport(dc, host, index, origin, nullptr); }
+
+std::vector<ShownName> ShownNames(Host& host, int index) {
+    std::vector<ShownName> shown;
+    const SimViewWindow& window = host.ViewportAt(index).Window();
+    DibCanvas canvas(std::max(1, window.Width()), std::max(1, window.Height()), 24);
+    if (canvas.Ready()) DrawViewport(canvas.dc.get(), host, index, {0, 0}, &shown);
+    return shown;
 }
 
 void DrawPanelPage(HDC dc, HWND page, POINT origin, int maxWidth, int maxHeight) {

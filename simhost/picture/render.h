@@ -5,7 +5,8 @@
 // DIB section, no display needed) and the live window.
 //
 // A view shows the home grid, every node's wireframe with its name beside
-// its position, the selection in white, and the pick modes' clicks: the
+// its position where there is room, the selection in white over the rest,
+// the world's axes in its corner, and the pick modes' clicks: the
 // first click of a running mode as a mark in its view and its line of sight
 // in the others; the last pair that made a node as both lines of sight, the
 // clicked pixels, and the node it made highlighted.
@@ -13,6 +14,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace simhost {
 
@@ -45,6 +47,22 @@ RECT ViewportLabelBox(HDC dc, Host& host, int index);
 // least depth where each passes nearest), none when none does. The camera
 // the view looks through is not drawn there, so it is never found there.
 SimNode* NodeAtPixel(Host& host, int index, POINT at, float tolerance);
+
+// The world's axes x, y and z as each view's corner shows them: lines of
+// TripodReach pixels from TripodCentre pixels in from the bottom left.
+constexpr COLORREF AxisColours[3] = {RGB(235, 90, 90), RGB(90, 215, 90), RGB(100, 150, 255)};
+constexpr int TripodReach = 16, TripodCentre = 23;
+
+// A node's name as a view shows it: the box its text takes, in the view's pixels.
+struct ShownName {
+    const SimNode* node;
+    RECT box;
+};
+
+// The names the viewport shows, as DrawViewport places them: beside their
+// nodes, none over another, the selection's always (the nearest to the eye
+// first where there is no room for all).
+std::vector<ShownName> ShownNames(Host& host, int index);
 
 // One viewport with its label and border, its window's size in pixels, its
 // top left at `origin`.

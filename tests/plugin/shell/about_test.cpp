@@ -10,6 +10,7 @@
 #include "links.h"
 #include "resource.h"
 #include "host.h"
+#include "shown_picture.h"
 
 namespace {
 
@@ -120,6 +121,40 @@ TEST_F(AboutAndLinks, EveryAboutBoxFreesTheLogoBitmapItsTemplateLoaded) {
         ASSERT_EQ(size_t(showing), host.Modal().Dialogs().size());
         EXPECT_EQ(0u, GetObjectType(LogoProbe::logo)) << "the logo of showing " << showing << " is left behind";
     }
+}
+
+// Looks at the about box as it first shows: its logo and its text.
+struct ShownProbe {
+    static HHOOK hook;
+    static std::string logo, text;
+
+    static BOOL CALLBACK Text(HWND child, LPARAM) {
+        char className[16] = {0};
+        GetClassNameA(child, className, sizeof className);
+        if (lstrcmpiA(className, "Static") == 0 && (GetWindowLongPtrA(child, GWL_STYLE) & SS_TYPEMASK) == SS_LEFT)
+            text = support::TextFits(child);
+        return TRUE;
+    }
+    static LRESULT CALLBACK Cbt(int code, WPARAM wParam, LPARAM lParam) {
+        HWND window = reinterpret_cast<HWND>(wParam);
+        if (code == HCBT_ACTIVATE && GetDlgItem(window, IDC_LOGO)) {
+            logo = support::PictureShownWhole(GetDlgItem(window, IDC_LOGO));
+            text = "no text";
+            EnumChildWindows(window, &Text, 0);
+        }
+        return CallNextHookEx(hook, code, wParam, lParam);
+    }
+};
+HHOOK ShownProbe::hook = nullptr;
+std::string ShownProbe::logo = "not shown", ShownProbe::text = "not shown";
+
+TEST_F(AboutAndLinks, AboutBoxShowsItsWholeLogoAndAllItsText) {
+    ShownProbe::hook = SetWindowsHookExA(WH_CBT, &ShownProbe::Cbt, nullptr, GetCurrentThreadId());
+    ASSERT_NE(nullptr, ShownProbe::hook);
+    host.PressControl(IDC_ABOUT_BUTTON);
+    UnhookWindowsHookEx(ShownProbe::hook);
+    EXPECT_EQ("", ShownProbe::logo) << "the logo, 142 x 76, drawn pixel for pixel";
+    EXPECT_EQ("", ShownProbe::text) << "the credits, wrapped at the text's width, within its box";
 }
 
 struct LinkCase {

@@ -16,6 +16,7 @@
 #include "host.h"
 #include "call_lines.h"
 #include "sequence.h"
+#include "shown_picture.h"
 
 namespace {
 
@@ -368,6 +369,19 @@ TEST_F(Panel, EveryPageFreesTheBannerBitmapItsTemplateLoaded) {
         host.CloseUtility();
         EXPECT_EQ(0u, GetObjectType(banner)) << "the banner of opening " << opening + 1 << " is left behind";
     }
+}
+
+// The banner's control is the bitmap's size inside any edge, and draws it
+// pixel for pixel.
+TEST_F(Panel, BannerShowsEveryPixelOfItsBitmapUnscaled) {
+    Open();
+    const HWND banner = GetDlgItem(Page(), IDC_BANNER);
+    ASSERT_NE(nullptr, banner);
+    RECT client{};
+    GetClientRect(banner, &client);
+    EXPECT_EQ(150, client.right);
+    EXPECT_EQ(60, client.bottom);
+    EXPECT_EQ("", support::PictureShownWhole(banner));
 }
 
 // The image lists are made once and serve every later page.

@@ -7,15 +7,19 @@
 #include <wincodec.h>
 #include <wrl/client.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host.h"
+#include "owners.h"
 #include "png_file.h"
 #include "render.h"
 
 using Microsoft::WRL::ComPtr;
+using simhost::SimNode;
 
 namespace {
 
@@ -233,6 +237,112 @@ TEST_F(Pictures, FirstClickOfARunningPickShowsUntilTheModeEnds) {
     const Image ended = Save("picture_pick_ended.png", "rightclick Camera01");
     EXPECT_EQ(0, CountColour(ended, {0, 0, ended.width, ended.height}, simhost::FirstRayColour))
         << "no mark and no line once the mode has ended";
+}
+
+// Nodes of a scene as the host makes them, placed at `at`.
+SimNode* AddNode(simhost::Host& host, SuperClassCode superClass, ClassKey key, const std::string& name,
+                 const Point3& at, std::initializer_list<float> params) {
+    simhost::SimObject* object = host.GetScene().MakeObject(superClass, key);
+    int index = 0;
+    for (float value : params) object->Params().Put(index++, 0, value);
+    SimNode* node = host.GetScene().MakeNode(object, name);
+    node->Transform().Set(0, TranslationMatrix(at));
+    return node;
+}
+
+// The distance from a pixel to the nearest pixel of a box.
+float DistanceToBox(ScreenPoint p, const RECT& box) {
+    const float dx = float(std::max({box.left - p.x, 0L, p.x - (box.right - 1)}));
+    const float dy = float(std::max({box.top - p.y, 0L, p.y - (box.bottom - 1)}));
+    return std::hypot(dx, dy);
+}
+
+// A crowd of small boxes 5 units apart round the default scene: far more
+// names than the views have room for.
+TEST_F(Pictures, CrowdedViewsShowNamesBesideTheirNodesNoneOverAnother) {
+    std::vector<SimNode*> crowd;
+    for (int row = 0; row < 40; ++row)
+        for (int column = 0; column < 40; ++column) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Crowd%02d%02d", row, column);
+            crowd.push_back(AddNode(host, GeometrySuperClass, BoxClassKey, name,
+                                    {column * 5.0f - 100, row * 5.0f - 100, 0}, {4, 4, 4}));
+        }
+    const std::vector<SimNode*> selected = {crowd[8 * 40 + 8], crowd[20 * 40 + 21], crowd[31 * 40 + 30],
+                                            host.GetScene().Find("Box01")};
+    host.Select(selected);
+    const Image image = Save("picture_crowd.png", "a crowd of 1600 boxes");
+
+    for (int view = 0; view < 4; ++view) {
+        const simhost::SimViewport& viewport = host.ViewportAt(view);
+        SCOPED_TRACE(viewport.Label());
+        const std::vector<simhost::ShownName> names = simhost::ShownNames(host, view);
+        EXPECT_GT(names.size(), 10u);
+        EXPECT_LT(names.size(), crowd.size() / 4) << "names that find no room are left out";
+        const RECT window{0, 0, viewport.Window().Width(), viewport.Window().Height()};
+        winkit::unique_hdc dc(CreateCompatibleDC(nullptr));
+        const RECT caption = simhost::ViewportLabelBox(dc.get(), host, view);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const simhost::ShownName& name = names[i];
+            SCOPED_TRACE(name.node->Name());
+            RECT overlap;
+            EXPECT_TRUE(IntersectRect(&overlap, &name.box, &window) && EqualRect(&overlap, &name.box))
+                << "inside the view";
+            EXPECT_FALSE(IntersectRect(&overlap, &name.box, &caption)) << "over the view's label";
+            for (std::size_t j = i + 1; j < names.size(); ++j)
+                EXPECT_FALSE(IntersectRect(&overlap, &name.box, &names[j].box))
+                    << "over " << names[j].node->Name();
+            EXPECT_LE(DistanceToBox(PixelOf(view, name.node->TransformAt(0).Row(3)), name.box), 8.0f)
+                << "beside its node";
+        }
+        for (const SimNode* node : selected) {
+            ScreenPoint pixel{};
+            float depth = 0;
+            if (!viewport.Project(node->TransformAt(0).Row(3), 0, pixel, depth) || depth < 1) continue;
+            SCOPED_TRACE(node->Name());
+            const auto found = std::find_if(names.begin(), names.end(),
+                                            [&](const simhost::ShownName& n) { return n.node == node; });
+            ASSERT_NE(names.end(), found) << "a selected node's name always shows";
+            // Its letters are drawn in white, clear of the outline beside them.
+            const POINT at = ViewOrigin(view);
+            const RECT& b = found->box;
+            EXPECT_GT(CountColour(image, {at.x + b.left + 2, at.y + b.top + 1, at.x + b.right - 2, at.y + b.bottom - 1},
+                                  simhost::SelectedColour),
+                      10);
+        }
+    }
+}
+
+// A grid and a box in the grid's own view: the grid's lines cross the
+// selected box's outline, which is drawn over them.
+TEST_F(Pictures, GridViewDrawsTheSelectionOverTheGridAndEveryViewItsAxes) {
+    const Point3 place{300, 300, 0};
+    SimNode* box = AddNode(host, GeometrySuperClass, BoxClassKey, "Crossed", place, {20, 40, 10});
+    SimNode* grid = AddNode(host, HelperSuperClass, GridHelperClassKey, "Plane", place, {100, 100});
+    host.SetActiveGridNode(grid);
+    host.ViewportAt(2).ShowGrid(grid);
+    host.Select({box});
+    const Image image = Save("picture_grid.png", "the grid view");
+    const POINT at = ViewOrigin(2);
+    // The grid's line x = 0 meets the box's edge y = 10, 20 px above the view's centre.
+    const ScreenPoint crossing = PixelOf(2, place + Point3(0, 10, 0));
+    EXPECT_EQ(200, crossing.x);
+    EXPECT_EQ(130, crossing.y);
+    EXPECT_EQ(simhost::SelectedColour, image.At(at.x + crossing.x, at.y + crossing.y));
+    EXPECT_GT(CountColour(image, Around(at, PixelOf(2, place + Point3(25, 0, 0)), 1), RGB(120, 230, 120)), 0)
+        << "the grid shows where the box is not";
+
+    // The top view's x runs right and y up; the perspective's z up.
+    struct AxisCase {
+        int view, axis, dx, dy;
+    };
+    const AxisCase axes[] = {{0, 0, 10, 0}, {0, 1, 0, -10}, {3, 2, 0, -8}};
+    for (const AxisCase& c : axes) {
+        SCOPED_TRACE("view " + std::to_string(c.view) + " axis " + std::to_string(c.axis));
+        const POINT o = ViewOrigin(c.view);
+        const int cx = o.x + simhost::TripodCentre, cy = o.y + ViewHeight - simhost::TripodCentre;
+        EXPECT_TRUE(ColourWithin(image, cx + c.dx, cy + c.dy, 1, simhost::AxisColours[c.axis]));
+    }
 }
 
 TEST_F(Pictures, OnlyPngNamesAreWritten) {
