@@ -542,6 +542,7 @@ HostWindow::HostWindow(Host& host) : host_(host) {
     Layout(client.right, client.bottom);
     linksShown_ = host.Modal().Links().size();
     ShowPrompt();
+    GiveKeysToViewsOnNewPage();
     host.SetQuitOnClose(true, [this] { CloseModalBoxes(); });
 }
 
@@ -590,6 +591,8 @@ void HostWindow::Show() {
     ShowPrompt();
     HWND main = host_.MainWindowHandle();
     ShowWindow(main, SW_SHOWNORMAL);
+    pageSeen_ = nullptr;  // the frame's activation may have moved the focus
+    GiveKeysToViewsOnNewPage();
     host_.InvalidateViewports();
     UpdateWindow(main);
 }
@@ -771,6 +774,7 @@ std::vector<std::string> HostWindow::InPersonsWords(std::vector<std::string> lin
 }
 
 void HostWindow::Handle(MSG& message) {
+    GiveKeysToViewsOnNewPage();
     if (TakesViewKey(message)) {
         const HostSnapshot before = TakeSnapshot(host_);
         host_.ActivateViewport(int(message.wParam - '1'));
@@ -908,6 +912,16 @@ void HostWindow::Handle(MSG& message) {
     if (out_) std::fflush(out_);
     utilities_->ShowOpened();
     ShowPrompt();
+}
+
+// A page that opens gives its first field the focus; the keys stay with the
+// views until a person clicks into a field, so that the click selects it.
+void HostWindow::GiveKeysToViewsOnNewPage() {
+    HWND page = host_.PanelPage();
+    if (page == pageSeen_) return;
+    pageSeen_ = page;
+    HWND focus = GetFocus();
+    if (page && IsChild(page, focus) && IsEditField(focus)) SetFocus(Pane(host_.ActiveViewportIndex()));
 }
 
 void HostWindow::FinishSpinnerPress() {

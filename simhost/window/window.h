@@ -168,6 +168,9 @@ public:
     void Run(std::FILE* report);
     // The loop's work for the messages waiting now; false once WM_QUIT came.
     bool PumpWaiting();
+    // Where what a person does is told, as Run does, for a caller that runs
+    // its own loop through PumpWaiting; none tells only the status line.
+    void TellTo(std::FILE* report) { out_ = report; }
 
     HWND Pane(int index) const { return panes_[index]->Window(); }
     ViewportPane& PaneObject(int index) { return *panes_[index]; }
@@ -197,6 +200,7 @@ private:
     void ShowPrompt();
     void ShowStatusTip();
     void FinishSpinnerPress();
+    void GiveKeysToViewsOnNewPage();
     void CloseModalBoxes();
 
     Host& host_;
@@ -209,6 +213,7 @@ private:
     const void* lastMarker_ = nullptr;  // the node of the last pick told of
     std::string pickNews_;              // what the status line says of it
     bool maximised_ = false;
+    HWND pageSeen_ = nullptr;  // the page the keys were last handed back for
     // The pick mode took a second perspective click and made nothing: it
     // takes no more until it starts again.
     bool pickRefused_ = false;
