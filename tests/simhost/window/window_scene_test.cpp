@@ -276,6 +276,42 @@ TEST_F(OculaportWindow, APickModeShowsItsCursorAndEscapeEndsIt) {
     EXPECT_TRUE(Contains(window.StatusReport(), "pick mode ended")) << window.StatusReport();
 }
 
+// A typed distance and a drag of the distance arrows are a step each: one
+// Ctrl+Z takes back the drag alone, the drag told once when it ended.
+TEST_F(OculaportWindow, ADragOfTheDistanceArrowsIsOneStepToUndo) {
+    constexpr int DistanceField = 1035, DistanceSpinner = 1036;
+    simhost::SimNode* box = host.GetScene().Find("Box01");
+    host.ActivateViewport(1);
+    host.Select({box});
+    auto position = [&] { return box->TransformAt(0).Translation(); };
+    const Point3 start = position();
+    HWND field = GetWindow(GetDlgItem(host.PanelPage(), DistanceField), GW_CHILD);
+    PostMessageA(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    Post(field, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    for (const char* c = "300"; *c; ++c) Post(field, WM_CHAR, WPARAM(*c), 0);
+    Post(field, WM_KEYDOWN, VK_RETURN, 0);
+    const Point3 typed = position();
+    ASSERT_GT(Length(typed - start), 1.0f);
+
+    HWND spinner = GetDlgItem(host.PanelPage(), DistanceSpinner);
+    PostMessageA(spinner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 5));
+    for (int y : {2, -1, -4}) PostMessageA(spinner, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(3, y));
+    Post(spinner, WM_LBUTTONUP, 0, MAKELPARAM(3, -4));
+    ASSERT_GT(Length(position() - typed), 1e-3f);
+
+    const Point3 expected[] = {typed, start};
+    for (const Point3& after : expected) {
+        Keys(VK_CONTROL, true);
+        Post(window.Pane(1), WM_KEYDOWN, 'Z', 0);
+        Keys(VK_CONTROL, false);
+        EXPECT_NEAR(Length(position() - after), 0.0f, 1e-3f) << window.StatusReport();
+    }
+    const std::string text = out.Text();
+    const auto drag = text.find("> drag the distance spinner (1036)\n");
+    EXPECT_NE(drag, std::string::npos) << text;
+    EXPECT_EQ(text.find("> drag", drag + 1), std::string::npos) << "told once\n" << text;
+}
+
 // A field shows a value wider than itself from its first digit.
 TEST_F(OculaportWindow, AFieldShowsTheStartOfItsValue) {
     HWND frame = GetDlgItem(host.PanelPage(), SizeField);
