@@ -97,6 +97,8 @@ void ForgetSpinnerEdit(HWND spinner, HWND edit);
 // its range, or the shown value comes back when the text is not a number and
 // the host hears what was refused.
 void CommitTypedText(HWND spinner, const char* text);
+// Escape in the edit field: the spinner's value shown again, the typing dropped.
+void ShowSpinnerValueAgain(HWND spinner);
 // The spinner's value into its edit field, which keeps its Enter state; a
 // field with focus has it selected, ready to be typed over.
 void ShowSpinnerText(HWND edit, const char* text);

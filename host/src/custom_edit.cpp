@@ -10,22 +10,32 @@ namespace {
 
 constexpr int FieldId = 1;
 
-// Keyboard Enter in the field itself goes to the frame, which commits.
+// The whole text selected with the caret at its start, so that a value
+// wider than the field shows its leading digits.
+void SelectWholeText(HWND field) {
+    SendMessageA(field, EM_SETSEL, WPARAM(GetWindowTextLengthA(field)), 0);
+    SendMessageA(field, EM_SCROLLCARET, 0, 0);
+}
+
+// Keyboard Enter in the field itself goes to the frame, which commits;
+// Escape puts the spinner's value back.
 LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
     switch (message) {
     case WM_GETDLGCODE:
-        // Enter belongs to the field, not to the dialog's default button.
-        if (wParam == VK_RETURN) return DefSubclassProc(field, message, wParam, lParam) | DLGC_WANTALLKEYS;
+        // Enter and Escape belong to the field, not to the dialog's default
+        // and cancel buttons.
+        if (wParam == VK_RETURN || wParam == VK_ESCAPE)
+            return DefSubclassProc(field, message, wParam, lParam) | DLGC_WANTALLKEYS;
         break;
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
-        if (wParam == VK_RETURN) return SendMessageA(GetParent(field), message, wParam, lParam);
+        if (wParam == VK_RETURN || wParam == VK_ESCAPE) return SendMessageA(GetParent(field), message, wParam, lParam);
         break;
     case WM_SETFOCUS: {
         // Focus coming in selects the whole text, so that typing replaces it.
         LRESULT result = DefSubclassProc(field, message, wParam, lParam);
-        SendMessageA(field, EM_SETSEL, 0, -1);
+        SelectWholeText(field);
         return result;
     }
     case WM_LBUTTONDOWN:
@@ -109,6 +119,10 @@ private:
     }
 
     LRESULT OnKeyDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (wParam == VK_ESCAPE) {
+            if (spinner && field) ShowSpinnerValueAgain(spinner);
+            return 0;
+        }
         enterCommitted = wParam == VK_RETURN;
         if (wParam != VK_RETURN) return DefWindowProcA(window, message, wParam, lParam);
         Commit();  // may destroy the dialog: nothing after it
@@ -116,6 +130,7 @@ private:
     }
 
     LRESULT OnChar(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (wParam == VK_ESCAPE) return 0;  // its key-down did the work
         if (wParam == VK_RETURN) {
             if (enterCommitted) {
                 enterCommitted = false;
@@ -202,8 +217,14 @@ void ShowSpinnerText(HWND editWindow, const char* text) {
     CustEdit* edit = CustEditOf(editWindow);
     HWND field = edit && edit->field ? edit->field : editWindow;
     SetWindowTextA(field, text);
-    // A field being typed in has its new text selected, ready to be replaced.
-    if (GetFocus() == field) SendMessageA(field, EM_SETSEL, 0, -1);
+    // A field being typed in has its new text selected, ready to be replaced;
+    // either way its start shows.
+    if (GetFocus() == field) {
+        SelectWholeText(field);
+    } else {
+        SendMessageA(field, EM_SETSEL, 0, 0);
+        SendMessageA(field, EM_SCROLLCARET, 0, 0);
+    }
 }
 
 void ForgetEditSpinner(HWND editWindow) {

@@ -72,12 +72,16 @@ public:
         ShowSpinnerText(edit, text);
     }
     // What a person changes is clamped to the range and told to the dialog.
+    // A typed value that was clamped is reported to the host, to tell the
+    // person; arrows and drags show their clamp as it happens.
     // The dialog may destroy everything while it is told, so telling comes last.
-    void PersonChange(double proposed) {
+    void PersonChange(double proposed, const char* typed = nullptr) {
+        const char* limit = proposed < minimum ? "minimum" : proposed > maximum ? "maximum" : nullptr;
         if (proposed < minimum) proposed = minimum;
         if (proposed > maximum) proposed = maximum;
         value = static_cast<float>(proposed);
         ShowValue();
+        if (typed && limit) ReportCall("SpinnerValueClamped", "%d, %s, %s %g", id, Quoted(typed).c_str(), limit, proposed);
         Notify();
     }
     // Text that is not a number: the shown value comes back, and the host
@@ -237,9 +241,13 @@ void CommitTypedText(HWND spinnerWindow, const char* text) {
     if (!spinner || !spinner->enabled) return;
     double typed;
     if (ParseTypedNumber(text, typed))
-        spinner->PersonChange(typed);
+        spinner->PersonChange(typed, text);
     else
         spinner->RefuseText(text);
+}
+
+void ShowSpinnerValueAgain(HWND spinnerWindow) {
+    if (Spinner* spinner = SpinnerOf(spinnerWindow)) spinner->ShowValue();
 }
 
 ISpinnerControl* SetupFloatSpinner(HWND dialog, int spinnerId, int editId, float minimum, float maximum,

@@ -102,6 +102,15 @@ LRESULT Host::MainFrame::HandleMessage(HWND window, UINT message, WPARAM wParam,
         ShowWindow(window, SW_HIDE);
         if (host_.quitOnClose_) PostQuitMessage(0);
         return 0;
+    case WM_SIZE:
+        if (host_.resized_) host_.resized_(LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_GETMINMAXINFO: {
+        auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
+        info.ptMinTrackSize.x = std::max(info.ptMinTrackSize.x, host_.smallestFrame_.cx);
+        info.ptMinTrackSize.y = std::max(info.ptMinTrackSize.y, host_.smallestFrame_.cy);
+        return 0;
+    }
     case WM_DESTROY:
         // Destroyed by someone else: nothing is left to destroy.
         if (host_.mainWindow_.get() == window) host_.mainWindow_.release();

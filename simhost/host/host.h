@@ -139,6 +139,12 @@ public:
         quitOnClose_ = quit;
         closing_ = std::move(closing);
     }
+    // Window mode: the main window's new client size goes to `resized`, and
+    // a person cannot make its frame smaller than `smallest` (outer size).
+    void SetOnResize(std::function<void(int width, int height)> resized, SIZE smallest = {0, 0}) {
+        resized_ = std::move(resized);
+        smallestFrame_ = smallest;
+    }
     // Has the viewports' windows, and what they hold, painted again; the
     // plug-in's redraw requests come here too.
     void InvalidateViewports();
@@ -228,6 +234,8 @@ private:
     std::vector<SimViewport::Shown> viewsAtStep_;  // as the open step found them
     bool quitOnClose_ = false;
     std::function<void()> closing_;
+    std::function<void(int, int)> resized_;
+    SIZE smallestFrame_{0, 0};
     std::string utilityName_;
 };
 

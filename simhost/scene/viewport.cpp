@@ -1,5 +1,6 @@
 #include "viewport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "call_log.h"
@@ -71,6 +72,7 @@ void SimViewport::SetView(ViewKind kind, const Matrix3& worldToView, bool perspe
     fov_ = fov;
     camera_ = nullptr;
     grid_ = nullptr;
+    gridShift_ = Point3(0, 0, 0);
 }
 
 void SimViewport::ShowStandard(ViewKind kind) {
@@ -109,7 +111,9 @@ Matrix3 SimViewport::WorldToView(TimeTick t) const {
     if (kind_ == ViewKind::Grid && grid_) {
         Matrix3 frame = grid_->TransformAt(t);
         frame.NoScale();
-        return Inverse(OrthoFrame(frame.Row(0), frame.Row(1), frame.Row(2), frame.Row(3)));
+        Matrix3 m = Inverse(OrthoFrame(frame.Row(0), frame.Row(1), frame.Row(2), frame.Row(3)));
+        m.SetRow(3, m.Row(3) + gridShift_);
+        return m;
     }
     return worldToView_;
 }
@@ -177,6 +181,45 @@ void SimViewport::PixelRay(float x, float y, TimeTick t, Point3& origin, Point3&
         origin = Point3((x - hw) / k, -(y - hh) / k, 0.0f) * frame;
         direction = VectorTransform(frame, {0, 0, -1});
     }
+}
+
+void SimViewport::ShiftView(const Point3& shift) {
+    if (kind_ == ViewKind::Camera) return;
+    if (kind_ == ViewKind::Grid) {
+        gridShift_ = gridShift_ + shift;
+        return;
+    }
+    worldToView_.SetRow(3, worldToView_.Row(3) + shift);
+}
+
+namespace {
+
+// A turn by `angle` radians about the unit `axis` (Rodrigues), for row vectors.
+Matrix3 AxisRotation(const Point3& axis, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle), k = 1.0f - c;
+    const float x = axis.x, y = axis.y, z = axis.z;
+    return Matrix3(Point3(c + x * x * k, x * y * k + z * s, x * z * k - y * s),
+                   Point3(y * x * k - z * s, c + y * y * k, y * z * k + x * s),
+                   Point3(z * x * k + y * s, z * y * k - x * s, c + z * z * k), Point3(0, 0, 0));
+}
+
+}  // namespace
+
+void SimViewport::Orbit(float yaw, float pitch, const Point3& pivot) {
+    if (kind_ != ViewKind::Perspective) return;
+    Matrix3 frame = Inverse(worldToView_);
+    // Short of the poles: the view's back axis keeps some horizontal part.
+    constexpr float MostUpright = 0.995f;
+    const float height = frame.Row(2).z;
+    const float now = std::asin(std::max(-1.0f, std::min(1.0f, height)));
+    const float limit = std::asin(MostUpright);
+    pitch = std::max(-limit, std::min(limit, now + pitch)) - now;
+    const Matrix3 turn = AxisRotation({0, 0, 1}, yaw) * AxisRotation(Normalize(VectorTransform(
+                                                                         AxisRotation({0, 0, 1}, yaw), frame.Row(0))),
+                                                                     -pitch);
+    for (int r = 0; r < 3; ++r) frame.SetRow(r, Normalize(VectorTransform(turn, frame.Row(r))));
+    frame.SetRow(3, VectorTransform(turn, frame.Row(3) - pivot) + pivot);
+    worldToView_ = Inverse(frame);
 }
 
 void SimViewport::ViewMatrix(Matrix3& tm) {

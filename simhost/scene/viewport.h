@@ -89,6 +89,17 @@ public:
     void SetFov(float fov) { fov_ = fov; }
     float OrthoWidth() const { return orthoWidth_; }
     void SetOrthoWidth(float width) { orthoWidth_ = width; }
+
+    // Navigation, as a person moves a view by hand. A view through a camera
+    // is the camera's: these leave it as it is.
+    bool Navigable() const { return kind_ != ViewKind::Camera; }
+    // Moves what the view shows by `shift` in view space (x right, y up, z
+    // towards the eye); a Grid view keeps following its grid, shifted so.
+    void ShiftView(const Point3& shift);
+    // Turns a perspective view's eye round `pivot`: `yaw` radians about the
+    // world Z axis, then `pitch` about the view's own right axis; the pitch
+    // stops short of looking straight up or down, so world +Z stays up.
+    void Orbit(float yaw, float pitch, const Point3& pivot);
     SimNode* Camera() const { return camera_; }
     SimNode* GridNode() const { return grid_; }
     // What the view shows, kept by the host's undo to be put back as it was.
@@ -138,6 +149,7 @@ private:
     SimNode* camera_ = nullptr;
     SimNode* grid_ = nullptr;
     float orthoWidth_ = DefaultOrthoWidth;
+    Point3 gridShift_{0, 0, 0};  // a Grid view's pan, in view space
     SimViewWindow window_;
     const Scene* scene_ = nullptr;
     CallLog* log_;

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,14 +33,20 @@ enum ViewMenuCommand {
     ViewMenuFront,
     ViewMenuLeft,
     ViewMenuPerspective,
-    ViewMenuFitScene,             // a standard view zoomed and panned to show every node
+    ViewMenuFitScene,             // the view zoomed and panned to show every node
+    ViewMenuGrid,                 // the active grid's own view
+    ViewMenuZoomSelection,        // the view zoomed and panned to show the selected objects
+    ViewMenuMaximise,             // this view fills the views' room, or the four come back
     ViewMenuFirstCamera = 40200,  // the scene's cameras, in the scene's order
 };
 
 // The status line's first line outside a pick mode.
 constexpr const char* IdleHint =
     "Click a wireframe to select it (Ctrl+click adds or removes); right-click a view's label for its menu; "
-    "keys 1-4 make a view active";
+    "keys 1-4 make a view active, Alt+W fills the window with it";
+
+// How far an orbit turns for a pixel of mouse travel, in radians.
+constexpr float OrbitPerPixel = 0.01f;
 
 // One viewport's drawing surface and mouse: a child window that fills the
 // host's window of the viewport, so its pixels are the viewport's own.
@@ -50,9 +57,12 @@ constexpr const char* IdleHint =
 //                 it clears the selection (Ctrl-click there changes nothing)
 //   right click   makes the viewport active and ends a pick mode; outside a
 //                 pick mode, on the label, opens the viewport's menu
-//   wheel         zooms a standard view about the cursor
-//   middle drag   pans a standard view
+//   wheel         zooms the view about the cursor (not a camera's)
+//   middle drag   pans the view; with Alt held, orbits a Perspective view
+//                 round the selection (round the middle of the view without one)
 //   keys 1 to 4   make viewport 0 to 3 the active one
+//   cursor        in a pick mode, the mode's hit cursor where TestHit hits,
+//                 its default cursor elsewhere
 class ViewportPane : public BaseWindow<ViewportPane> {
 public:
     ViewportPane(Host& host, int index);
@@ -62,12 +72,26 @@ public:
 
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-    // The viewport's menu: the four standard views, then every camera of the
-    // scene; the view shown is checked. Its commands go to the pane.
+    // The viewport's menu: the four standard views, fit, the cameras of the
+    // scene, then the grid's view, zoom to the selection and maximise; the
+    // view shown is checked. Its commands go to the pane.
     winkit::unique_hmenu MakeViewMenu();
-    // A standard view keeps its direction and shows every node's position,
-    // with a margin; other views stay as they are.
+    // The view keeps its direction and shows every node's position, with a
+    // margin; a view through a camera stays as it is.
     void FitScene();
+    // The same for the selected objects, whole (their points, not only
+    // their positions); nothing without a selection.
+    void ZoomToSelection();
+    // What the pick mode's cursor is at a pixel of the view: the mode's
+    // HitCursor where its TestHit hits, else its DefaultCursor (the host's
+    // own where the mode gives none); none outside a pick mode.
+    HCURSOR PickCursorAt(POINT at);
+    // A Grid view shown for the first time, or onto another grid, is framed
+    // on the selection (the scene without one).
+    void FrameNewGridView();
+    // Alt+W and the menu's maximise go here.
+    void SetMaximiseToggle(std::function<void(int index)> toggle) { toggleMaximise_ = std::move(toggle); }
+    void SetMaximised(bool maximised) { maximised_ = maximised; }
 
 private:
     void OnPaint();
@@ -75,21 +99,28 @@ private:
     void OnSize(int width, int height);
     void OnLeftButtonDown(POINT at, bool control);
     void OnRightButtonUp(POINT at);
-    void OnMiddleButtonDown(POINT at);
+    void OnMiddleButtonDown(POINT at, bool alt);
     void OnMouseMove(POINT at);
     void OnMouseWheel(POINT screen, int delta);
+    bool OnSetCursor(int hitTest);
     void OnChar(char key);
     void OnCommand(int command);
     void SelectAt(POINT at, bool control);
-    bool ShowsStandardView() const;
+    bool Navigable() const;
+    void Fit(const std::vector<Point3>& points, float margin);
     void Zoom(POINT at, float factor);
     void Pan(int dx, int dy);
+    void Orbit(int dx, int dy);
 
     Host& host_;
     int index_;
     std::vector<SimNode*> menuCameras_;  // the cameras of the last menu, by command
-    bool panning_ = false;
-    POINT panFrom_{};
+    enum class Drag { None, Pan, Orbit } drag_ = Drag::None;
+    POINT dragFrom_{};
+    Point3 orbitPivot_{0, 0, 0};
+    const SimNode* framedGrid_ = nullptr;  // the grid the Grid view was last framed on
+    bool maximised_ = false;
+    std::function<void(int)> toggleMaximise_;
 };
 
 // The Utilities list of the command panel: every utility the loaded plug-ins
@@ -117,9 +148,11 @@ private:
 
 class HostWindow {
 public:
-    // Fits the host's windows for a person: fixed-size frame, panes in the
-    // viewports' windows, the Utilities list over the command panel, the
-    // status line under the views. The main window stays hidden until Show.
+    // Fits the host's windows for a person: a frame that sizes and
+    // maximises, panes in the viewports' windows sharing the room left of
+    // the panel column (the Utilities list over the command panel, its width
+    // fixed), the status line under them. The main window stays hidden
+    // until Show.
     explicit HostWindow(Host& host);
     ~HostWindow();
     HostWindow(const HostWindow&) = delete;
@@ -127,40 +160,71 @@ public:
 
     void Show();
     // The message loop, until the main window closes. What each thing a
-    // person does changes is printed to `report` in the session report's
-    // words and shown in the status line; links the plug-in asks the shell to
+    // person does changes is printed to `report` in the words the status
+    // line shows, warnings first; links the plug-in asks the shell to
     // open are printed, not opened. Closes the open utility before it
     // returns, while the plug-ins are still loaded.
-    // Every standard view is fitted to the scene first.
+    // Every view is fitted to the scene first.
     void Run(std::FILE* report);
     // The loop's work for the messages waiting now; false once WM_QUIT came.
     bool PumpWaiting();
+    // Where what a person does is told, as Run does, for a caller that runs
+    // its own loop through PumpWaiting; none tells only the status line.
+    void TellTo(std::FILE* report) { out_ = report; }
 
     HWND Pane(int index) const { return panes_[index]->Window(); }
     ViewportPane& PaneObject(int index) { return *panes_[index]; }
     HWND Utilities() const { return utilities_->List(); }
-    // The status line: what the host expects next, and what the last action did.
+    // The status line: what the host expects next, and what the last action
+    // did. Each shows as much as its room holds; its tooltip the whole text.
     std::string StatusPrompt() const;
     std::string StatusReport() const;
+    std::string StatusTooltip() const { return tipText_; }
+    HWND StatusPromptWindow() const { return prompt_.get(); }
+    HWND StatusReportWindow() const { return report_.get(); }
+    // One view fills the views' room (the active one), or the four share it.
+    void SetMaximised(bool maximised);
+    bool Maximised() const { return maximised_; }
 
 private:
+    void Layout(int width, int height);
     void Handle(MSG& message);
+    bool InMainWindow(HWND window) const;
     bool TakesViewKey(const MSG& message) const;
     int EditKey(const MSG& message) const;
     bool IsAction(const MSG& message) const;
+    HWND PageControlOf(HWND window) const;
     std::string Describe(const MSG& message) const;
+    std::vector<std::string> InPersonsWords(std::vector<std::string> lines, const HostSnapshot& before) const;
     void Tell(const std::string& action, const HostSnapshot& before, std::vector<std::string> said = {});
     void ShowPrompt();
+    void ShowStatusTip();
+    void FinishSpinnerPress();
+    void GiveKeysToViewsOnNewPage();
     void CloseModalBoxes();
 
     Host& host_;
     std::vector<std::unique_ptr<ViewportPane>> panes_;
     std::unique_ptr<UtilitiesList> utilities_;
-    winkit::unique_hwnd prompt_, report_;
+    winkit::unique_hwnd prompt_, report_, tip_;
+    std::string tipText_;
     std::FILE* out_ = nullptr;
     std::size_t linksShown_ = 0;
     const void* lastMarker_ = nullptr;  // the node of the last pick told of
     std::string pickNews_;              // what the status line says of it
+    bool maximised_ = false;
+    HWND pageSeen_ = nullptr;  // the page the keys were last handed back for
+    // The pick mode took a second perspective click and made nothing: it
+    // takes no more until it starts again.
+    bool pickRefused_ = false;
+    bool justRefused_ = false;          // and it was the action being told that did it
+    int clickedPane_ = -1;              // the pane of the action being told, -1 for none
+    bool firstPickBefore_ = false;      // the running mode had its first click before the action
+    // A press on a spinner's arrows, told and undone as one when it ends.
+    HWND pressedSpinner_ = nullptr;
+    HostSnapshot pressBefore_;
+    std::string pressedName_;
+    bool pressDragged_ = false;
 };
 
 }  // namespace simhost

@@ -27,7 +27,10 @@ constexpr UINT SpinnerChangeMessage = 0x658;
 //   to its spinner (a key-down and its character commit once) and selects the
 //   shown value again. Text that is not one finite number puts the shown value
 //   back and is reported to the host's call observer as
-//   SpinnerTextRefused(id, "text"); the dialog hears nothing.
+//   SpinnerTextRefused(id, "text"); the dialog hears nothing. A typed number
+//   outside the range is clamped and reported as
+//   SpinnerValueClamped(id, "text", minimum|maximum LIMIT). Escape puts the
+//   spinner's value back in the field.
 // - button: WM_LBUTTONDOWN then WM_LBUTTONUP inside it, or BM_CLICK.
 // Each person's change is clamped to the spinner's range and sends
 // SpinnerChangeMessage; SetSpinnerValue keeps its value unclamped. A disabled

@@ -300,6 +300,13 @@ int MenuCommand(HMENU menu, const std::string& text) {
     return -1;
 }
 
+// The menu's last part, after the cameras: the grid's view and the view's size.
+Lines WithViewSize(Lines items) {
+    for (const char* item : {"", "Grid (no grid is active)", "Zoom to the selection", "Maximize this view\tAlt+W"})
+        items.push_back(item);
+    return items;
+}
+
 // The viewport menu lists the standard views and the scene's cameras, the
 // shown one checked; its commands switch the pane to a camera and back.
 TEST_F(WindowTest, ViewMenuSwitchesAPaneToACameraAndBack) {
@@ -310,16 +317,16 @@ TEST_F(WindowTest, ViewMenuSwitchesAPaneToACameraAndBack) {
         std::vector<std::string> menuAfter;
     } steps[] = {
         {"Camera01", "Camera01", simhost::ViewKind::Camera,
-         {"Top", "Front", "Left", "Perspective", "Fit the scene", "", "Camera01 *", "Camera02"}},
+         WithViewSize({"Top", "Front", "Left", "Perspective", "Fit the scene", "", "Camera01 *", "Camera02"})},
         {"Camera02", "Camera02", simhost::ViewKind::Camera,
-         {"Top", "Front", "Left", "Perspective", "Fit the scene", "", "Camera01", "Camera02 *"}},
+         WithViewSize({"Top", "Front", "Left", "Perspective", "Fit the scene", "", "Camera01", "Camera02 *"})},
         {"Top", "Top (2)", simhost::ViewKind::Top,
-         {"Top *", "Front", "Left", "Perspective", "Fit the scene", "", "Camera01", "Camera02"}},
+         WithViewSize({"Top *", "Front", "Left", "Perspective", "Fit the scene", "", "Camera01", "Camera02"})},
         {"Perspective", "Perspective", simhost::ViewKind::Perspective,
-         {"Top", "Front", "Left", "Perspective *", "Fit the scene", "", "Camera01", "Camera02"}},
+         WithViewSize({"Top", "Front", "Left", "Perspective *", "Fit the scene", "", "Camera01", "Camera02"})},
     };
     EXPECT_EQ(MenuTexts(window.PaneObject(2).MakeViewMenu().get()),
-              (Lines{"Top", "Front", "Left *", "Perspective", "Fit the scene", "", "Camera01", "Camera02"}));
+              WithViewSize({"Top", "Front", "Left *", "Perspective", "Fit the scene", "", "Camera01", "Camera02"}));
     for (const auto& step : steps) {
         const winkit::unique_hmenu menu = window.PaneObject(2).MakeViewMenu();
         const int command = MenuCommand(menu.get(), step.choice);
@@ -334,7 +341,7 @@ TEST_F(WindowTest, ViewMenuSwitchesAPaneToACameraAndBack) {
 
     host.ClearScene();
     EXPECT_EQ(MenuTexts(window.PaneObject(2).MakeViewMenu().get()),
-              (Lines{"Top", "Front", "Left", "Perspective *", "Fit the scene", "", "No cameras in the scene"}));
+              WithViewSize({"Top", "Front", "Left", "Perspective *", "Fit the scene", "", "No cameras in the scene"}));
 }
 
 // A right click on a view's label opens the menu; a person picks an item
@@ -612,7 +619,7 @@ TEST_F(WindowTest, TheStatusLineSaysWhenASpinnerRefusesItsText) {
     SetWindowTextA(field, "abc");
     PostMessageA(field, WM_CHAR, VK_RETURN, 0);
     window.PumpWaiting();
-    EXPECT_NE(window.StatusReport().find("spinner 2003 refused \"abc\": not a number"), std::string::npos)
+    EXPECT_NE(window.StatusReport().find("spinner (2003): \"abc\" is not a number"), std::string::npos)
         << window.StatusReport();
 }
 
@@ -771,7 +778,7 @@ TEST(WindowPick, EachActionIsEchoedToTheOutput) {
     EXPECT_EQ(report.Text(),
               "> click viewport 1 Front at 1 1\n"
               "  active viewport: 1 Front\n"
-              "> press 2004 \"Close\"\n"
+              "> press Close button (2004)\n"
               "  panel page \"Test Page\" closed\n")
         << report.Text();
 }
@@ -791,7 +798,7 @@ TEST(WindowPick, ALinkOfAPressIsToldOnce) {
     Capture report;
     window.Run(report.file);
     EXPECT_EQ(report.Text(),
-              "> press 2007 \"Link\"\n"
+              "> press Link button (2007)\n"
               "  link (recorded, not opened): https://example.invalid/test-utility\n")
         << report.Text();
 }

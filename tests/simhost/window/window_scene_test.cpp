@@ -1,0 +1,558 @@
+// The window as a person works in it, through its message loop: a frame
+// that sizes, a status line that can be read, number fields, pick cues and
+// views that navigate. Judged on what the window draws and says.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host.h"
+#include "hostsdk/controls.h"
+#include "layout.h"
+#include "owners.h"
+#include "window.h"
+#include "window_text.h"
+#include "test_utility_probe.h"
+
+namespace {
+
+using simhost::Host;
+using simhost::HostWindow;
+using simhost::ViewKind;
+
+constexpr int PickButton = 1204, SideFront = 1006, Banner = 1017, HelpButton = 1153, SizeField = 1037;
+constexpr int PickCursor = 103;
+
+RECT RectIn(HWND window, HWND parent) {
+    RECT r;
+    GetWindowRect(window, &r);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// Shown within its parent (the main window itself stays hidden in a test).
+bool Shown(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Everything written to a temporary file, read back.
+struct Capture {
+    Capture() : file(std::tmpfile()) {}
+    ~Capture() {
+        if (file) std::fclose(file);
+    }
+    std::string Text() const {
+        std::fflush(file);
+        std::rewind(file);
+        std::string text;
+        for (int c; (c = std::fgetc(file)) != EOF;) text += char(c);
+        return text;
+    }
+    std::FILE* file;
+};
+
+// A 32-bit DIB to print a pane into.
+struct Canvas {
+    Canvas(int width, int height) : width(width) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        memory.reset(CreateCompatibleDC(nullptr));
+        bitmap.reset(CreateDIBSection(memory.get(), &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
+        selected = winkit::SelectObjectScoped(memory.get(), bitmap.get());
+    }
+    int Distinct(int height) const {
+        GdiFlush();
+        std::vector<std::uint32_t> seen;
+        for (int i = 0; i < width * height && seen.size() < 8; ++i)
+            if (std::find(seen.begin(), seen.end(), bits[i]) == seen.end()) seen.push_back(bits[i]);
+        return int(seen.size());
+    }
+    int width;
+    winkit::unique_hdc memory;
+    winkit::unique_hbitmap bitmap;
+    winkit::unique_select_object selected;
+    std::uint32_t* bits = nullptr;
+};
+
+// The built plug-in open in a host with the built-in scene and its window,
+// the two perspective views looking through the scene's cameras.
+class OculaportWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.LoadPlugins("plugins");
+        host.UseDefaultScene();
+        ASSERT_TRUE(host.OpenUtility("Oculaport"));
+        ASSERT_TRUE(host.ViewportAt(1).LookThrough(host.GetScene().Find("Camera01")));
+        ASSERT_TRUE(host.ViewportAt(2).LookThrough(host.GetScene().Find("Camera02")));
+        for (int i = 0; i < 4; ++i) window.PaneObject(i).FitScene();
+        window.TellTo(out.file);
+    }
+    void Post(HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
+        PostMessageA(to, message, wParam, lParam);
+        window.PumpWaiting();
+    }
+    void Press(int id) {
+        HWND control = GetDlgItem(host.PanelPage(), id);
+        PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+        Post(control, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    }
+    void ClickAt(int view, POINT at) {
+        PostMessageA(window.Pane(view), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        Post(window.Pane(view), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    }
+    POINT Pixel(int view, const Point3& world) {
+        ScreenPoint at{};
+        float depth = 0;
+        EXPECT_TRUE(host.ViewportAt(view).Project(world, 0, at, depth));
+        return {at.x, at.y};
+    }
+    void Keys(BYTE key, bool held) {
+        BYTE keys[256] = {0};
+        GetKeyboardState(keys);
+        keys[key] = held ? 0x80 : 0;
+        SetKeyboardState(keys);
+    }
+
+    Host host;
+    HostWindow window{host};
+    Capture out;
+};
+
+// The frame sizes and maximises: the views share what the panel column,
+// whose width stays, leaves them; each pane fills its viewport's window.
+TEST_F(OculaportWindow, TheViewsShareTheRoomAndThePanelKeepsItsWidth) {
+    HWND main = host.MainWindowHandle();
+    const DWORD style = GetWindowLongA(main, GWL_STYLE);
+    EXPECT_TRUE(style & WS_THICKFRAME);
+    EXPECT_TRUE(style & WS_MAXIMIZEBOX);
+    const struct {
+        int width, height;
+    } sizes[] = {{1400, 900}, {1021, 655}, {700, 500}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        RECT frame{0, 0, size.width, size.height};
+        AdjustWindowRect(&frame, style, FALSE);
+        SetWindowPos(main, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+        RECT client;
+        GetClientRect(main, &client);
+        const RECT panel = RectIn(host.CommandPanel(), main);
+        EXPECT_EQ(panel.right - panel.left, simhost::PanelWidth);
+        EXPECT_EQ(panel.right, client.right);
+        int area = 0;
+        for (int i = 0; i < 4; ++i) {
+            const RECT view = RectIn(host.ViewportWindow(i), main);
+            EXPECT_LE(view.right, panel.left) << "viewport " << i;
+            EXPECT_EQ(host.ViewportAt(i).Window().Width(), view.right - view.left) << "viewport " << i;
+            EXPECT_EQ(host.ViewportAt(i).Window().Height(), view.bottom - view.top) << "viewport " << i;
+            area += (view.right - view.left) * (view.bottom - view.top);
+        }
+        const RECT status = RectIn(window.StatusPromptWindow(), main);
+        EXPECT_EQ(area, panel.left * (status.top - 3)) << "the views fill the room above the status line";
+        EXPECT_LE(RectIn(window.StatusReportWindow(), main).bottom, client.bottom);
+    }
+}
+
+// Alt+W, or the view menu, has the active view fill the room and back.
+TEST_F(OculaportWindow, OneViewFillsTheRoomAndTheFourComeBack) {
+    const int active = host.ActiveViewportIndex();
+    const int fullWidth = host.ViewportAt(0).Window().Width() + host.ViewportAt(1).Window().Width();
+    Post(window.Pane(active), WM_SYSKEYDOWN, 'W', 1 << 29);
+    EXPECT_TRUE(window.Maximised());
+    EXPECT_EQ(host.ViewportAt(active).Window().Width(), fullWidth);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Shown(host.ViewportWindow(i)), i == active) << i;
+    EXPECT_TRUE(Contains(window.StatusReport(), "fills the views")) << window.StatusReport();
+
+    // Another view chosen by its key takes the room.
+    Post(window.Pane(active), WM_KEYDOWN, '1', 0);
+    EXPECT_TRUE(Shown(host.ViewportWindow(0)));
+    EXPECT_FALSE(Shown(host.ViewportWindow(active)));
+    EXPECT_EQ(host.ViewportAt(0).Window().Width(), fullWidth);
+
+    const winkit::unique_hmenu menu = window.PaneObject(0).MakeViewMenu();
+    char text[64] = {0};
+    GetMenuStringA(menu.get(), simhost::ViewMenuMaximise, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "Show the four views\tAlt+W");
+    Post(window.Pane(0), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuMaximise, 0), 0);
+    EXPECT_FALSE(window.Maximised());
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Shown(host.ViewportWindow(i))) << i;
+    EXPECT_EQ(host.ViewportAt(0).Window().Width() * 2, fullWidth);
+}
+
+// After a bad pair the warning leads the status line, whose tooltip holds
+// it whole; the same words go to the output.
+TEST_F(OculaportWindow, TheWarningOfABadPairComesFirstAndWhole) {
+    Press(PickButton);
+    ClickAt(1, Pixel(1, {0, -10, 30}));
+    ClickAt(2, Pixel(2, {30, 20, 0}));
+    ASSERT_NE(host.LastPick(), nullptr);
+    const std::string prompt = window.StatusPrompt();
+    EXPECT_EQ(prompt.rfind("warning: the two lines of sight miss by", 0), 0u) << prompt;
+    EXPECT_TRUE(Contains(prompt, "; pick: ")) << prompt;
+    EXPECT_TRUE(Contains(window.StatusTooltip(), prompt)) << window.StatusTooltip();
+    EXPECT_TRUE(Contains(window.StatusTooltip(), window.StatusReport())) << window.StatusTooltip();
+    const DWORD style = GetWindowLongA(window.StatusPromptWindow(), GWL_STYLE);
+    EXPECT_TRUE(style & SS_ENDELLIPSIS) << "a line too long for its room ends in an ellipsis";
+}
+
+// Two clicks in one camera's view: the plug-in refuses the pair and takes no
+// more clicks until its button is pressed again, and the status line says so.
+TEST_F(OculaportWindow, TheStatusLineFollowsARefusedPair) {
+    const POINT apex = Pixel(1, {0, -10, 30});
+    const struct {
+        const char* step;
+        int press;  // a control to press, or 0 for a click in view 1
+        const char* prompt;
+        const char* report;  // a part of it
+    } steps[] = {
+        {"the pick button", PickButton, "Pick the feature in a perspective view", "pick mode started"},
+        {"the first click", 0, "Pick the same feature in a second perspective view", "now click the same feature"},
+        {"the second click, in the same view", 0,
+         "The pick takes no more clicks: press the pick button to pick again; right-click or Escape ends the pick mode",
+         "the plug-in refused the two clicks (its message says why): press the pick button to pick again"},
+        {"one more click", 0,
+         "The pick takes no more clicks: press the pick button to pick again; right-click or Escape ends the pick mode",
+         "the pick takes no more clicks: press the pick button to pick again"},
+        {"the pick button again", PickButton, "Pick the feature in a perspective view", "pick mode started again"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        if (step.press)
+            Press(step.press);
+        else
+            ClickAt(1, apex);
+        EXPECT_EQ(window.StatusPrompt(), step.prompt);
+        EXPECT_TRUE(Contains(window.StatusReport(), step.report)) << window.StatusReport();
+        EXPECT_FALSE(Contains(window.StatusReport(), "AcceptPick")) << window.StatusReport();
+    }
+    EXPECT_TRUE(Contains(out.Text(), "> click viewport 1 Camera01")) << out.Text();
+    EXPECT_TRUE(Contains(out.Text(), "the plug-in refused the two clicks")) << out.Text();
+}
+
+// Pictures and picture buttons are named by their kind and caption, never
+// by the bytes of their window text; host calls are said as what they did.
+TEST_F(OculaportWindow, ControlsAreNamedInWordsOnTheOutput) {
+    host.Select({host.GetScene().Find("Box01")});
+    for (int id : {Banner, HelpButton, SideFront}) Press(id);
+    const std::string text = out.Text();
+    for (unsigned char c : text) EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << "byte " << int(c) << " in\n" << text;
+    for (const char* said : {"(1017)\n", "Help button (1153)\n", "(1006)\n", "turned the active view to its grid"})
+        EXPECT_TRUE(Contains(text, said)) << said << " not in\n" << text;
+    EXPECT_FALSE(Contains(text, "host call")) << text;
+}
+
+// In a pick mode the views show the mode's cursors: its hit cursor where
+// TestHit hits; Escape ends the mode as a right-click does.
+TEST_F(OculaportWindow, APickModeShowsItsCursorAndEscapeEndsIt) {
+    EXPECT_EQ(window.PaneObject(1).PickCursorAt({50, 50}), nullptr) << "no pick mode, no pick cursor";
+    Press(PickButton);
+    HCURSOR pick = LoadCursorA(GetModuleHandleA("oculaport.dlu"), MAKEINTRESOURCEA(PickCursor));
+    ASSERT_NE(pick, nullptr);
+    for (int view : {0, 1, 3}) EXPECT_EQ(window.PaneObject(view).PickCursorAt({50, 50}), pick) << view;
+    EXPECT_EQ(host.Log().Calls().back().name, "TestHit");
+
+    // Over a pane the cursor is set as the mouse moves.
+    POINT centre{100, 100};
+    ClientToScreen(window.Pane(1), &centre);
+    SetCursorPos(centre.x, centre.y);
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    SendMessageA(window.Pane(1), WM_SETCURSOR, reinterpret_cast<WPARAM>(window.Pane(1)),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), pick);
+
+    Post(window.Pane(1), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(host.ActivePickMode(), nullptr);
+    EXPECT_EQ(window.StatusPrompt(), simhost::IdleHint);
+    EXPECT_TRUE(Contains(window.StatusReport(), "pick mode ended")) << window.StatusReport();
+}
+
+// A typed distance and a drag of the distance arrows are a step each: one
+// Ctrl+Z takes back the drag alone, the drag told once when it ended.
+TEST_F(OculaportWindow, ADragOfTheDistanceArrowsIsOneStepToUndo) {
+    constexpr int DistanceField = 1035, DistanceSpinner = 1036;
+    simhost::SimNode* box = host.GetScene().Find("Box01");
+    host.ActivateViewport(1);
+    host.Select({box});
+    auto position = [&] { return box->TransformAt(0).Translation(); };
+    const Point3 start = position();
+    HWND field = GetWindow(GetDlgItem(host.PanelPage(), DistanceField), GW_CHILD);
+    PostMessageA(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    Post(field, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    for (const char* c = "300"; *c; ++c) Post(field, WM_CHAR, WPARAM(*c), 0);
+    Post(field, WM_KEYDOWN, VK_RETURN, 0);
+    const Point3 typed = position();
+    ASSERT_GT(Length(typed - start), 1.0f);
+
+    HWND spinner = GetDlgItem(host.PanelPage(), DistanceSpinner);
+    PostMessageA(spinner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 5));
+    for (int y : {2, -1, -4}) PostMessageA(spinner, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(3, y));
+    Post(spinner, WM_LBUTTONUP, 0, MAKELPARAM(3, -4));
+    ASSERT_GT(Length(position() - typed), 1e-3f);
+
+    const Point3 expected[] = {typed, start};
+    for (const Point3& after : expected) {
+        Keys(VK_CONTROL, true);
+        Post(window.Pane(1), WM_KEYDOWN, 'Z', 0);
+        Keys(VK_CONTROL, false);
+        EXPECT_NEAR(Length(position() - after), 0.0f, 1e-3f) << window.StatusReport();
+    }
+    const std::string text = out.Text();
+    const auto drag = text.find("> drag the distance spinner (1036)\n");
+    EXPECT_NE(drag, std::string::npos) << text;
+    EXPECT_EQ(text.find("> drag", drag + 1), std::string::npos) << "told once\n" << text;
+}
+
+// A field shows a value wider than itself from its first digit.
+TEST_F(OculaportWindow, AFieldShowsTheStartOfItsValue) {
+    HWND frame = GetDlgItem(host.PanelPage(), SizeField);
+    HWND field = GetWindow(frame, GW_CHILD);
+    PostMessageA(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    Post(field, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    for (const char* c = "100"; *c; ++c) Post(field, WM_CHAR, WPARAM(*c), 0);
+    Post(field, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(simhost::WindowText(field), "100.000");
+    const LRESULT first = SendMessageA(field, EM_POSFROMCHAR, 0, 0);
+    EXPECT_GE(short(LOWORD(first)), 0) << "the leading digit scrolled out";
+}
+
+// Grid views navigate as the standard ones do, and their first show frames
+// the object; Perspective orbits with Alt and the middle button.
+TEST_F(OculaportWindow, TheGridViewIsFramedOnTheObjectAndNavigates) {
+    simhost::SimNode* box = host.GetScene().Find("Box01");
+    host.Select({box});
+    host.ActivateViewport(3);
+    Press(SideFront);
+    simhost::SimViewport& view = host.ViewportAt(3);
+    ASSERT_EQ(view.Kind(), ViewKind::Grid);
+    // Framed: the box's corners spread over much of the view.
+    float left = 1e9f, right = -1e9f;
+    for (const Point3& p : box->Object()->Innermost()->PointsAt(0)) {
+        float x, y, depth;
+        EXPECT_TRUE(view.Project(p * box->TransformAt(0), 0, x, y, depth));
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    EXPECT_GT(right - left, view.Window().Width() * 0.4f);
+
+    // The wheel zooms about the cursor, the middle button pans.
+    const float width = view.OrthoWidth();
+    POINT screen{120, 90};
+    ClientToScreen(window.Pane(3), &screen);
+    Post(window.Pane(3), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+    EXPECT_NEAR(view.OrthoWidth(), width * simhost::WheelZoomFactor, 1e-3f);
+    Point3 before, after, direction;
+    view.PixelRay(120, 90, 0, before, direction);
+    SendMessageA(window.Pane(3), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(120, 90));
+    SendMessageA(window.Pane(3), WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(150, 70));
+    SendMessageA(window.Pane(3), WM_MBUTTONUP, 0, MAKELPARAM(150, 70));
+    view.PixelRay(150, 70, 0, after, direction);
+    EXPECT_NEAR(Length(after - before), 0.0f, 1e-3f);
+    EXPECT_EQ(view.Kind(), ViewKind::Grid) << "the view still follows its grid";
+
+    // Away to Top and back through the menu.
+    Post(window.Pane(3), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuTop, 0), 0);
+    const winkit::unique_hmenu menu = window.PaneObject(3).MakeViewMenu();
+    EXPECT_EQ(GetMenuState(menu.get(), simhost::ViewMenuGrid, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_EQ(GetMenuState(menu.get(), simhost::ViewMenuFitScene, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    Post(window.Pane(3), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuGrid, 0), 0);
+    EXPECT_EQ(view.Kind(), ViewKind::Grid);
+    EXPECT_EQ(view.GridNode(), host.ActiveGrid());
+}
+
+TEST_F(OculaportWindow, PerspectiveOrbitsRoundTheSelectionWithAltAndTheMiddleButton) {
+    simhost::SimNode* sphere = host.GetScene().Find("Sphere01");
+    host.Select({sphere});
+    simhost::SimViewport& view = host.ViewportAt(3);
+    const Point3 pivot = sphere->TransformAt(0).Translation();
+    const Point3 eye = view.EyePosition(0);
+    Keys(VK_MENU, true);
+    SendMessageA(window.Pane(3), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(100, 100));
+    Keys(VK_MENU, false);
+    SendMessageA(window.Pane(3), WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(160, 130));
+    SendMessageA(window.Pane(3), WM_MBUTTONUP, 0, MAKELPARAM(160, 130));
+    const Point3 moved = view.EyePosition(0);
+    EXPECT_GT(Length(moved - eye), 1.0f) << "the eye moved";
+    EXPECT_NEAR(Length(moved - pivot), Length(eye - pivot), 1e-2f) << "round the selection";
+    const Matrix3 frame = view.ViewFrame(0);
+    EXPECT_GT(frame.Row(1).z, 0.0f) << "world +Z stays up";
+    EXPECT_NEAR(frame.Row(0).z, 0.0f, 1e-4f) << "the horizon stays level";
+}
+
+// Zoom to the selection frames the selected object whole in each view.
+TEST_F(OculaportWindow, ZoomToTheSelectionFramesTheObject) {
+    simhost::SimNode* box = host.GetScene().Find("Box01");
+    host.Select({box});
+    for (int view : {0, 3}) {
+        SCOPED_TRACE(view);
+        Post(window.Pane(view), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuZoomSelection, 0), 0);
+        const simhost::SimViewport& v = host.ViewportAt(view);
+        float left = 1e9f, right = -1e9f;
+        for (const Point3& p : box->Object()->Innermost()->PointsAt(0)) {
+            float x, y, depth;
+            EXPECT_TRUE(v.Project(p * box->TransformAt(0), 0, x, y, depth)) << "a corner out of view";
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        EXPECT_GT(right - left, v.Window().Width() * 0.3f);
+    }
+}
+
+// The test utility's spinner (0 to 100, step 0.5) through the loop.
+class NumberField : public ::testing::Test, protected hosttest::TestUtilityProbe {
+protected:
+    void SetUp() override {
+        Load(host);
+        if (HasFatalFailure()) return;
+        host.UseDefaultScene();
+        ASSERT_TRUE(host.OpenUtility("Test Utility"));
+        window.TellTo(out.file);
+        frame = GetDlgItem(host.PanelPage(), IDC_TEST_EDIT);
+        field = GetWindow(frame, GW_CHILD);
+        spinner = GetDlgItem(host.PanelPage(), IDC_TEST_SPINNER);
+    }
+    void Post(HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
+        PostMessageA(to, message, wParam, lParam);
+        window.PumpWaiting();
+    }
+    void ClickField() {
+        PostMessageA(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        Post(field, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    }
+    void Type(const char* keys) {
+        for (const char* c = keys; *c; ++c) Post(field, WM_CHAR, WPARAM(static_cast<unsigned char>(*c)), 0);
+    }
+    std::string Selection() {
+        DWORD start = 0, end = 0;
+        SendMessageA(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return std::to_string(start) + ".." + std::to_string(end);
+    }
+
+    Host host;
+    HostWindow window{host};
+    Capture out;
+    HWND frame = nullptr, field = nullptr, spinner = nullptr;
+};
+
+// Each click into the field selects it whole, so that typing replaces the
+// value; Enter applies and hands the keys back to the views, Escape puts
+// the value back; what is not a number, or beyond the limits, is said.
+TEST_F(NumberField, TakesAValueAsAHostsFieldDoes) {
+    const struct {
+        const char* typed;
+        UINT key;  // VK_RETURN or VK_ESCAPE
+        const char* shown;
+        const char* said;  // a part of the status line, "" for nothing new
+    } cases[] = {
+        {"12.5", VK_RETURN, "12.500", "spinner (2003): 12.5"},
+        {"8", VK_RETURN, "8.000", "spinner (2003): 8"},
+        {"1e3", VK_RETURN, "100.000", "spinner (2003): \"1e3\" is beyond its largest value 100, so it took that"},
+        {"-4", VK_RETURN, "0.000", "spinner (2003): \"-4\" is beyond its smallest value 0, so it took that"},
+        {"abc", VK_RETURN, "0.000", "spinner (2003): \"abc\" is not a number, so it keeps its value"},
+        {"42", VK_ESCAPE, "0.000", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string before = window.StatusReport();
+        ClickField();
+        EXPECT_EQ(GetFocus(), field);
+        EXPECT_EQ(Selection(), "0.." + std::to_string(simhost::WindowText(field).size())) << "the click selects it all";
+        Type(c.typed);
+        EXPECT_EQ(simhost::WindowText(field), c.typed);
+        Post(field, WM_KEYDOWN, c.key, 0);
+        Post(field, WM_CHAR, c.key, 0);
+        EXPECT_EQ(simhost::WindowText(field), c.shown);
+        EXPECT_EQ(GetFocus(), window.Pane(host.ActiveViewportIndex())) << "the keys go back to the views";
+        if (*c.said)
+            EXPECT_TRUE(Contains(window.StatusReport(), c.said)) << window.StatusReport();
+        else
+            EXPECT_EQ(window.StatusReport(), before);
+    }
+    // With the keys back, a view key works at once.
+    Post(GetFocus(), WM_KEYDOWN, '2', 0);
+    EXPECT_EQ(host.ActiveViewportIndex(), 1);
+}
+
+// A click on the panel's background takes the keys from a field.
+TEST_F(NumberField, AClickOnThePanelBackgroundGivesTheKeysBack) {
+    ClickField();
+    ASSERT_EQ(GetFocus(), field);
+    PostMessageA(host.PanelPage(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    Post(host.PanelPage(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(GetFocus(), window.Pane(host.ActiveViewportIndex()));
+}
+
+// A drag of the arrows is told once, when it ends; a click on an arrow too.
+TEST_F(NumberField, ADragOfTheArrowsIsToldWhenItEnds) {
+    RECT client;
+    GetClientRect(spinner, &client);
+    const int x = client.right / 2, y = client.bottom / 2;
+    PostMessageA(spinner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    for (int dy : {-2, -4, -6}) PostMessageA(spinner, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y + dy));
+    window.PumpWaiting();
+    EXPECT_EQ(out.Text(), "") << "nothing told while the button is down";
+    Post(spinner, WM_LBUTTONUP, 0, MAKELPARAM(x, y - 6));
+    PostMessageA(spinner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 1));
+    Post(spinner, WM_LBUTTONUP, 0, MAKELPARAM(x, 1));
+    EXPECT_EQ(out.Text(),
+              "> drag the spinner (2003)\n"
+              "  spinner (2003): 8\n"
+              "> click an arrow of the spinner (2003)\n"
+              "  spinner (2003): 8.5\n")
+        << out.Text();
+}
+
+// A scene of thousands of nodes: the window's first frame draws every view
+// and a click in it selects.
+TEST(LargeScene, TheFirstFrameDrawsAndAClickSelects) {
+    Host host;
+    host.LoadPlugins("plugins");
+    std::string text;
+    constexpr int Side = 40;  // 1,600 boxes on a square
+    for (int i = 0; i < Side * Side; ++i)
+        text += "box Box" + std::to_string(i) + " length 4 width 4 height 4 pos " + std::to_string((i % Side) * 10) +
+                " " + std::to_string((i / Side) * 10) + " 0\n";
+    char folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    GetTempFileNameA(folder, "scn", 0, path);
+    std::FILE* file = std::fopen(path, "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+    std::string error;
+    const bool loaded = host.LoadScene(path, error);
+    DeleteFileA(path);
+    ASSERT_TRUE(loaded) << error;
+    ASSERT_TRUE(host.OpenUtility("Oculaport"));
+    HostWindow window(host);
+    window.Show();
+    for (int i = 0; i < 4; ++i) window.PaneObject(i).FitScene();
+    for (int i = 0; i < 4; ++i) {
+        const int w = host.ViewportAt(i).Window().Width(), h = host.ViewportAt(i).Window().Height();
+        Canvas canvas(w, h);
+        SendMessageA(window.Pane(i), WM_PRINT, reinterpret_cast<WPARAM>(canvas.memory.get()), PRF_CLIENT);
+        EXPECT_GT(canvas.Distinct(h), 2) << "viewport " << i << " drew nothing";
+    }
+    // A corner of the last box's outline in the top view.
+    ScreenPoint at{};
+    float depth = 0;
+    const Point3 corner = host.GetScene().Find("Box1599")->TransformAt(0).Translation() + Point3(2, 2, 0);
+    ASSERT_TRUE(host.ViewportAt(0).Project(corner, 0, at, depth));
+    PostMessageA(window.Pane(0), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageA(window.Pane(0), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    window.PumpWaiting();
+    ASSERT_EQ(host.GetScene().Selection().size(), 1u);
+    EXPECT_EQ(host.GetScene().Selection()[0]->Name(), "Box1599");
+    EXPECT_TRUE(Contains(window.StatusReport(), "selection: Box1599")) << window.StatusReport();
+}
+
+}  // namespace
