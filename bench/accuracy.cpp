@@ -78,6 +78,9 @@ struct PairOutcome {
     enum Kind { Point, Rejected, NoPoint } kind = Point;
     double toMidpoint = 0, toBestFit = 0;                     // shares of the distance between the eyes
     double pluginError = 0, midpointError = 0, bestFitError = 0;  // world units from the true point
+    // The host's best fit against the optimum of the cameras' own transforms
+    // in double, worked out here: its error over the optimum's.
+    double bestFitOverOptimum = 0;
     double pixels = 0;  // the larger, of the two views, of the pixels between the marker's image and the point's
 };
 
@@ -92,7 +95,7 @@ double Median(const std::vector<double>& values) { return Percentile(values, 0.5
 // Every pair of one window size, offset, angle and ratio of the eyes' distances.
 struct Cell {
     int pairs = 0, rejected = 0, noPoint = 0;
-    std::vector<double> toMidpoint, toBestFit, pluginError, midpointError, bestFitError, pixels;
+    std::vector<double> toMidpoint, toBestFit, pluginError, midpointError, bestFitError, pixels, bestFitOverOptimum;
 
     void Add(const PairOutcome& o) {
         ++pairs;
@@ -105,11 +108,17 @@ struct Cell {
         midpointError.push_back(o.midpointError);
         bestFitError.push_back(o.bestFitError);
         pixels.push_back(o.pixels);
+        if (std::isfinite(o.bestFitOverOptimum)) bestFitOverOptimum.push_back(o.bestFitOverOptimum);
     }
     // The plug-in's typical error from the true point over the midpoint's.
     double ErrorRatio() const {
         const double mid = Median(midpointError);
         return mid > 0 ? Median(pluginError) / mid : NAN;
+    }
+    // The same over the best fit's.
+    double OptimumRatio() const {
+        const double fit = Median(bestFitError);
+        return fit > 0 ? Median(pluginError) / fit : NAN;
     }
 };
 
@@ -189,6 +198,19 @@ public:
         outcome.pluginError = simhost::Length(marker - target);
         outcome.midpointError = simhost::Length(q.approach.Midpoint() - target);
         outcome.bestFitError = simhost::Length(q.bestFit - target);
+        simhost::Sight exact[2] = {q.sights[0], q.sights[1]};
+        for (int i = 0; i < 2; ++i) {
+            const Matrix3 frame = cameras_[i]->TransformAt(0);
+            simhost::Affine3d unit;
+            for (int row = 0; row < 3; ++row) unit.row[row] = simhost::Normalized(Widened(frame.Row(row)));
+            unit.row[3] = Widened(frame.Row(3));
+            exact[i].worldToView = simhost::Inverse(unit);
+        }
+        const V3d optimum = simhost::BestFitPoint(
+            exact[0], exact[1],
+            simhost::ClosestApproach(simhost::LineOfSight(exact[0]), simhost::LineOfSight(exact[1])).Midpoint());
+        const double optimumError = simhost::Length(optimum - target);
+        outcome.bestFitOverOptimum = optimumError > 0 ? outcome.bestFitError / optimumError : NAN;
         outcome.pixels = 0;
         for (const simhost::Sight& sight : q.sights) {
             double mx = 0, my = 0, tx = 0, ty = 0;
@@ -313,25 +335,30 @@ void PrintTable(const Table& t) {
     for (double ratio : kEyeRatios) {
         char head[40];
         std::snprintf(head, sizeof head, "eyes' distances 1:%g", ratio);
-        std::printf(" | %-32s", head);
+        std::printf(" | %-37s", head);
     }
     std::printf(" |\n%5s", "angle");
     for (std::size_t r = 0; r < std::size(kEyeRatios); ++r)
-        std::printf(" | %5s %5s %5s %5s %4s %4s", "mid", "p95", "fit", "p95", "err", "px");
+        std::printf(" | %5s %5s %5s %5s %4s %4s %4s", "mid", "p95", "fit", "p95", "err", "opt", "px");
     std::printf(" | rejected\n");
     for (std::size_t a = 0; a < t.cells.size(); ++a) {
         std::printf("%5g", kAnglesDegrees[a]);
         int pairs = 0, rejected = 0;
         for (const Cell& c : t.cells[a]) {
-            std::printf(" | %5s %5s %5s %5s %4s %4s", Ppm(Median(c.toMidpoint)).c_str(),
+            std::printf(" | %5s %5s %5s %5s %4s %4s %4s", Ppm(Median(c.toMidpoint)).c_str(),
                         Ppm(Percentile(c.toMidpoint, 0.95)).c_str(), Ppm(Median(c.toBestFit)).c_str(),
                         Ppm(Percentile(c.toBestFit, 0.95)).c_str(), Fixed(c.ErrorRatio(), "%.2f").c_str(),
-                        Fixed(Median(c.pixels), "%.1f").c_str());
+                        Fixed(c.OptimumRatio(), "%.2f").c_str(), Fixed(Median(c.pixels), "%.1f").c_str());
             pairs += c.pairs;
             rejected += c.rejected;
         }
         std::printf(" | %3d%% of %d\n", int(std::lround(100.0 * rejected / pairs)), pairs);
     }
+    std::vector<double> overOptimum;
+    for (const auto& row : t.cells)
+        for (const Cell& c : row) overOptimum.insert(overOptimum.end(), c.bestFitOverOptimum.begin(), c.bestFitOverOptimum.end());
+    std::printf("the host's best fit from the true point over the optimum's of the cameras in double: median %s, p95 %s\n",
+                Fixed(Median(overOptimum), "%.3f").c_str(), Fixed(Percentile(overOptimum, 0.95), "%.3f").c_str());
 }
 
 void PrintLegend(int pairs) {
@@ -342,9 +369,11 @@ void PrintLegend(int pairs) {
         "approach; fit: from the point whose images lie nearest both clicks (least squares of the pixels);\n"
         "both worked out in double precision, in millionths of the distance between the eyes, the median and\n"
         "the 95th percentile (p95). err: the marker's median distance from the true point over the midpoint's\n"
-        "(1.00: as good as the midpoint). px: the median, of the larger of the two views, of the pixels between\n"
+        "(1.00: as good as the midpoint); opt: the same over the best fit's (1.00: as good as the optimum).\n"
+        "px: the median, of the larger of the two views, of the pixels between\n"
         "where the marker and the true point show. rejected: pairs refused by the pair test, all ratios of the\n"
-        "eyes' distances together.\n",
+        "eyes' distances together. Under each table: how far the host's best fit lies from the true point over\n"
+        "how far the optimum of the cameras' own transforms in double does (1.000: the host's is the optimum).\n",
         pairs, kNearEyeDistance);
 }
 
@@ -352,11 +381,11 @@ void WriteCsv(std::FILE* csv, const Table& t) {
     for (std::size_t a = 0; a < t.cells.size(); ++a)
         for (std::size_t r = 0; r < t.cells[a].size(); ++r) {
             const Cell& c = t.cells[a][r];
-            std::fprintf(csv, "%d,%d,%g,%g,%g,%d,%d,%d,%.3e,%.3e,%.3e,%.3e,%.4g,%.4g,%.4g,%.4f,%.3f,%.3f\n",
+            std::fprintf(csv, "%d,%d,%g,%g,%g,%d,%d,%d,%.3e,%.3e,%.3e,%.3e,%.4g,%.4g,%.4g,%.4f,%.4f,%.3f,%.3f\n",
                          t.window.width, t.window.height, t.offset, kAnglesDegrees[a], kEyeRatios[r], c.pairs,
                          c.rejected, c.noPoint, Median(c.toMidpoint), Percentile(c.toMidpoint, 0.95),
                          Median(c.toBestFit), Percentile(c.toBestFit, 0.95), Median(c.pluginError),
-                         Median(c.midpointError), Median(c.bestFitError), c.ErrorRatio(), Median(c.pixels),
+                         Median(c.midpointError), Median(c.bestFitError), c.ErrorRatio(), c.OptimumRatio(), Median(c.pixels),
                          Percentile(c.pixels, 0.95));
         }
 }
@@ -447,7 +476,7 @@ int main(int argc, char** argv) {
         std::fprintf(csv,
                      "width,height,offset,angle_deg,eye_ratio,pairs,rejected,no_point,mid_share_median,"
                      "mid_share_p95,fit_share_median,fit_share_p95,marker_error_median,midpoint_error_median,"
-                     "best_fit_error_median,error_ratio,marker_px_median,marker_px_p95\n");
+                     "best_fit_error_median,error_ratio,optimum_ratio,marker_px_median,marker_px_p95\n");
         for (const Table& t : tables) WriteCsv(csv, t);
         std::fclose(csv);
         std::printf("\nCSV in %s\n", csvPath.c_str());

@@ -12,7 +12,7 @@ HINSTANCE moduleHandle = nullptr;
 int controlsInitialised = 0;
 char textBuffer[TextBufferSize];
 
-BOOL WINAPI DllMain(HINSTANCE module, DWORD /*reason*/, LPVOID /*reserved*/) {
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
     // Every call stores the handle; only the first one initialises the controls,
     // whichever reason it comes with.
     moduleHandle = module;
@@ -21,6 +21,9 @@ BOOL WINAPI DllMain(HINSTANCE module, DWORD /*reason*/, LPVOID /*reserved*/) {
         InitCustomControls(moduleHandle);
         InitCommonControls();
     }
+    // Unloaded by a host that lives on: what the panel kept goes with the
+    // library. At the end of the process (reserved set) the system takes it all.
+    if (reason == DLL_PROCESS_DETACH && reserved == nullptr) FreeButtonImages();
     return TRUE;
 }
 

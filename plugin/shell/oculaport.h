@@ -70,12 +70,16 @@ extern OculaportUtilClassDesc theClassDesc;
 extern PickIPointMode* pickMode;
 
 // panel.cpp: the pick button of the open panel, none while it is closed,
-// and the three image lists, made on the first opening and kept for the
-// life of the process.
+// and the three image lists, made on the first opening and kept for every
+// later one until the library is unloaded.
 extern ICustButton* pickButton;
 extern HIMAGELIST aboutImages;
 extern HIMAGELIST helpImages;
 extern HIMAGELIST pickImages;
+
+// entry.cpp calls it as the library is unloaded: the host outlives the
+// library, and what the panel made must not.
+void FreeButtonImages();
 
 extern "C" {
 const char* LibDescription();

@@ -111,6 +111,13 @@ void LoadButtonImages() {
 
 }  // namespace
 
+void FreeButtonImages() {
+    for (const ButtonImageSource& source : buttonImageSources) {
+        if (*source.list) ImageList_Destroy(*source.list);
+        *source.list = nullptr;
+    }
+}
+
 void Oculaport::InitPanel(HWND window) {
     panelWindow = window;
     // The distance starts below its minimum; SelectionChanged sets or disables it below.

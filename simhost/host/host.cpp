@@ -54,9 +54,17 @@ std::string FloatText(float value) {
 V3d Widened(const Point3& p) { return {p.x, p.y, p.z}; }
 
 Sight SightOf(const SimViewport& view, ScreenPoint pixel, TimeTick t) {
-    const Matrix3 m = view.WorldToView(t);
     Sight sight;
-    for (int i = 0; i < 4; ++i) sight.worldToView.row[i] = Widened(m.Row(i));
+    if (const SimNode* camera = view.Camera()) {
+        // The host's own figures: the camera's transform, not the rounded view a plug-in reads.
+        const Matrix3 frame = camera->TransformAt(t);
+        Affine3d wide;
+        for (int i = 0; i < 4; ++i) wide.row[i] = Widened(frame.Row(i));
+        sight.worldToView = CameraWorldToView(wide);
+    } else {
+        const Matrix3 m = view.WorldToView(t);
+        for (int i = 0; i < 4; ++i) sight.worldToView.row[i] = Widened(m.Row(i));
+    }
     sight.fov = view.Fov(t);
     sight.width = view.Window().Width();
     sight.height = view.Window().Height();

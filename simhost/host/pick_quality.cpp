@@ -34,6 +34,12 @@ Affine3d Inverse(const Affine3d& m) {
     return inv;
 }
 
+Affine3d CameraWorldToView(const Affine3d& frame) {
+    Affine3d unit = frame;
+    for (int i = 0; i < 3; ++i) unit.row[i] = Normalized(frame.row[i]);
+    return Inverse(unit);
+}
+
 namespace {
 
 double Scale(const Sight& sight) { return 1.0 / std::tan(sight.fov * 0.5); }

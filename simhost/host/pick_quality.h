@@ -43,6 +43,13 @@ struct Affine3d {
 };
 Affine3d Inverse(const Affine3d& m);  // of a map whose rows 0..2 are independent
 
+// The view through a camera whose node has the world transform `frame`, as
+// the host works it out in double: rows 0..2 made unit (a camera's scale
+// does not change what it sees), then inverted. The view matrix a plug-in
+// reads is this in float, rounded by about a ten-millionth of the eye's
+// distance from the origin: far from it, enough to move the best fit.
+Affine3d CameraWorldToView(const Affine3d& frame);
+
 // One click: the perspective view it was made in, and its pixel.
 struct Sight {
     Affine3d worldToView;

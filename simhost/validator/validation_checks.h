@@ -1,8 +1,8 @@
 #pragma once
 
-// The checks of the validator, as the child process runs them: each hosts
-// the plug-ins itself, puts one utility through one check and prints its
-// line ("PASS NAME UTILITY: figures" or "FAIL NAME UTILITY: what went
+// The registry of the validator's checks, as the child process runs them:
+// each hosts the plug-ins itself, puts one utility through one check and
+// prints its line ("PASS NAME UTILITY: figures" or "FAIL NAME UTILITY: what went
 // wrong"), with "doing ..." lines before each round for the parent to tell
 // where a crash happened.
 

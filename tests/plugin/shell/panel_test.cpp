@@ -13,6 +13,7 @@
 #include "links.h"
 #include "resource.h"
 #include "faults.h"
+#include "gui_resources.h"
 #include "host.h"
 #include "call_lines.h"
 #include "sequence.h"
@@ -407,6 +408,25 @@ TEST_F(Panel, SecondPageCreationMakesNoImageList) {
         EXPECT_EQ(lists[i].width, width);
         EXPECT_EQ(lists[i].height, height);
         for (size_t j = 0; j < i; ++j) EXPECT_NE(first[j], list) << "a list of its own";
+    }
+}
+
+// The host outlives the library: the lists made for the panel go with it,
+// and a library loaded again makes its own.
+TEST(PanelImages, GoWithTheLibraryAndComeBackWithTheNextLoad) {
+    simhost::GuiResourceCounter counter;  // before the host, as it watches the host's windows go
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE("load " + std::to_string(load));
+        {
+            simhost::Host host;
+            host.LoadPlugins("plugins");
+            ASSERT_EQ(1u, host.Plugins().Loaded().size()) << host.Plugins().Listing();
+            counter.Watch(host.Plugins().Loaded()[0].module);
+            ASSERT_TRUE(host.OpenUtility("Oculaport"));
+            host.CloseUtility();
+            EXPECT_EQ(3, counter.Live().imageLists) << "kept for the next opening while the library is loaded";
+        }
+        EXPECT_EQ(0, counter.Live().imageLists) << "left behind by the unloaded library";
     }
 }
 

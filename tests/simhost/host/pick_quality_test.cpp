@@ -1,5 +1,6 @@
 // How well two lines of sight meet, and the point that best fits two clicks,
-// against figures worked out by hand.
+// against figures worked out by hand; and the host's measure of a pick made
+// through the built plug-in, near the origin and far from it.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host.h"
 #include "pick_quality.h"
+#include "resource.h"
 
 using simhost::Approach;
 using simhost::Line3d;
@@ -180,6 +183,81 @@ TEST(BestFitPoint, ClicksOnOnePointFindItFromAnywhereNear) {
         SCOPED_TRACE("from " + Text(start));
         const V3d best = simhost::BestFitPoint(sights[0], sights[1], start);
         ExpectNear(target, best, 1e-7, "best fit");
+    }
+}
+
+TEST(CameraWorldToView, IsTheInverseOfTheCameraFrameWithoutItsScale) {
+    // Looking along world +y from (1e5, -2e5, 3e5), the rows scaled 2, 3 and 0.5.
+    simhost::Affine3d frame;
+    frame.row[0] = {2, 0, 0};
+    frame.row[1] = {0, 0, 3};
+    frame.row[2] = {0, -0.5, 0};
+    frame.row[3] = {1e5, -2e5, 3e5};
+    const simhost::Affine3d view = simhost::CameraWorldToView(frame);
+    const struct {
+        V3d world, seen;
+    } cases[] = {
+        {{1e5, -2e5, 3e5}, {0, 0, 0}},
+        {{1e5 + 1, -2e5 + 10, 3e5 + 2}, {1, 2, -10}},
+        {{1e5 - 0.125, -2e5 - 0.5, 3e5 + 0.25}, {-0.125, 0.25, 0.5}},
+    };
+    for (const auto& c : cases) ExpectNear(c.seen, view.Point(c.world), 1e-9, "seen at " + Text(c.world));
+}
+
+// A pick through the built plug-in in the stand-in host: two cameras around a
+// point, each view clicked at the pixel where the point shows. The host's
+// best fit is the optimum of the cameras' own transforms in double, wherever
+// the point lies; the float view matrices the plug-in reads would move it
+// by their rounding, the more the farther from the origin.
+TEST(MeasuredPick, BestFitIsTheOptimumOfTheCamerasNearAndFarFromTheOrigin) {
+    simhost::Host host;
+    host.LoadPlugins("plugins");
+    ASSERT_TRUE(host.OpenUtility("Oculaport")) << host.Plugins().Listing();
+    simhost::Scene& scene = host.GetScene();
+    const int views[2] = {1, 2};
+    simhost::SimNode* cameras[2];
+    for (int i = 0; i < 2; ++i) {
+        cameras[i] = scene.MakeNode(scene.MakeObject(CameraSuperClass, simhost::CameraClassKey), i ? "EyeB" : "EyeA");
+        cameras[i]->Object()->Params().Put(0, 0, 0.8f);
+        host.ViewportAt(views[i]).LookThrough(cameras[i]);
+    }
+    for (const double offset : {1.0, 1e3, 1e5}) {
+        SCOPED_TRACE("offset " + std::to_string(offset));
+        const V3d target(offset, 0.37 * offset, -0.21 * offset);
+        // Eyes 100 and 250 away, 70 degrees apart, each aimed a little aside.
+        const V3d eyes[2] = {target + V3d(-60, -80, 10), target + V3d(150, -180, 70)};
+        const V3d aims[2] = {target + V3d(3, 1, -2), target + V3d(-4, 2, 5)};
+        simhost::Sight exact[2];
+        for (int i = 0; i < 2; ++i) {
+            cameras[i]->Transform().Set(
+                0, simhost::LookAtTransform({float(eyes[i].x), float(eyes[i].y), float(eyes[i].z)},
+                                            {float(aims[i].x), float(aims[i].y), float(aims[i].z)}));
+            const Matrix3 m = cameras[i]->TransformAt(0);
+            simhost::Affine3d frame;
+            for (int row = 0; row < 4; ++row) frame.row[row] = {m.m[row][0], m.m[row][1], m.m[row][2]};
+            for (int row = 0; row < 3; ++row) frame.row[row] = simhost::Normalized(frame.row[row]);
+            const simhost::SimViewport& view = host.ViewportAt(views[i]);
+            exact[i].worldToView = simhost::Inverse(frame);
+            exact[i].fov = view.Fov(0);
+            exact[i].width = view.Window().Width();
+            exact[i].height = view.Window().Height();
+            ASSERT_TRUE(simhost::ProjectToPixel(exact[i], target, exact[i].x, exact[i].y));
+            exact[i].x = std::round(exact[i].x);
+            exact[i].y = std::round(exact[i].y);
+        }
+        ASSERT_TRUE(host.PressControl(IDC_PICK_POINT));
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(host.ClickViewport(views[i], {std::int32_t(exact[i].x), std::int32_t(exact[i].y)}));
+        const simhost::PickQuality* q = host.LastPickQuality();
+        ASSERT_NE(nullptr, q) << host.Log().Dump();
+
+        const V3d optimum = simhost::BestFitPoint(
+            exact[0], exact[1],
+            simhost::ClosestApproach(simhost::LineOfSight(exact[0]), simhost::LineOfSight(exact[1])).Midpoint());
+        ExpectNear(optimum, q->bestFit, 1e-6, "the host's best fit");
+        for (int i = 0; i < 2; ++i)
+            EXPECT_NEAR(simhost::PixelError(exact[i], optimum), q->bestFitPixelError[i], 1e-6) << "view " << i;
+        host.DeleteNode(scene.Nodes().back().get());
     }
 }
 

@@ -1,0 +1,173 @@
+// The check of the plug-in files: each loaded and unloaded again and again,
+// then loaded, its utilities opened and closed, and unloaded again and again.
+
+#include "validation_checker.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "validation_checks.h"
+
+namespace simhost::checks {
+
+namespace {
+
+// Loads with the pages opened, from level 1 on: what a plug-in makes for its
+// panel and keeps past its unload stays in the process, which the checks of a
+// utility, with the plug-in loaded all along, never see. The first half
+// lets Wine's heaps and caches settle (the first host, windows and pages of
+// a process). Over the second half the resident set is judged by the median
+// of its growth over each run of a few reloads: Wine's heap now and then
+// takes a step of some megabytes at once, which a mean would count as a leak,
+// while what a plug-in keeps at every reload shows in every run. A plug-in
+// that keeps 36 kB a reload shows about 36 kB; the plug-in and the fixtures
+// that keep nothing between 0 and 14 kB (the host library's tooltip windows
+// and Wine's loader among it), settling as the reloads go on.
+constexpr int ReloadsAtLevel1 = 36;
+constexpr int ReloadsPerLevel = 4;
+constexpr int ReloadsARun = 4;
+constexpr double MemoryPerReloadLimitKb = 24.0;
+
+struct Reloads {
+    int count = 0, judged = 0, openings = 0;
+    double perReloadKb = 0;
+    GuiCounts left;  // what it made in the last reload and had not freed when it went
+};
+
+// The folder loaded by a host, each utility of `file` opened and closed, the
+// host and its plug-ins let go, `count` times.
+Reloads ReloadWithPages(const std::string& folder, const std::string& file, int count) {
+    Reloads r;
+    r.count = count;
+    std::vector<std::size_t> resident;
+    for (int reload = 0; reload < count; ++reload) {
+        Doing("loading the plug-ins, opening and closing the utilities of " + file + ", unloading, round " +
+              std::to_string(reload + 1));
+        GuiResourceCounter counter;  // before the host: it watches the host's windows go
+        {
+            Host host;
+            host.LoadPlugins(folder);
+            pluginImages.clear();
+            WatchPluginImages(host.Plugins());
+            for (const auto& plugin : host.Plugins().Loaded()) {
+                if (plugin.file != file) continue;
+                counter.Watch(plugin.module);
+                for (const auto& c : plugin.classes) {
+                    if (c.superClass != UtilitySuperClass || !host.OpenUtility(c.displayName)) continue;
+                    host.CloseUtility();
+                    ++r.openings;
+                }
+            }
+        }
+        r.left = counter.Live();
+        resident.push_back(ResidentBytes());
+    }
+    const std::size_t from = resident.size() / 2;
+    r.judged = static_cast<int>(resident.size() - 1 - from);
+    std::vector<double> runs;
+    for (std::size_t i = from; i + ReloadsARun < resident.size(); ++i)
+        if (resident[i]) runs.push_back((double(resident[i + ReloadsARun]) - double(resident[i])) / 1024.0 / ReloadsARun);
+    if (!runs.empty()) {
+        std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+        r.perReloadKb = runs[runs.size() / 2];
+    }
+    return r;
+}
+
+// What the plug-in had not freed by the time it went, in words, or "".
+std::string LeftBehind(const GuiCounts& left) {
+    std::string words;
+    const struct {
+        int count;
+        const char* what;
+    } kinds[] = {{left.gdiObjects, " GDI object(s)"}, {left.imageLists, " image list(s)"}, {left.windows, " window(s)"}};
+    for (const auto& k : kinds)
+        if (k.count) words += (words.empty() ? "" : ", ") + std::to_string(k.count) + k.what;
+    return words;
+}
+
+}  // namespace
+
+// Every plug-in file loaded and unloaded again and again; each refused one
+// fails with the loader's reason.
+int RunLoadCheck(const ValidationOptions& options) {
+    const std::string folder = options.pluginFolder.empty() ? DefaultPluginFolder() : options.pluginFolder;
+    const int rounds = 2 + 2 * options.level;
+    std::vector<LoadedPlugin> first;
+    std::vector<RefusedPlugin> refused;
+    std::size_t memoryAfterFirst = 0;
+    for (int round = 0; round < rounds; ++round) {
+        Doing("loading the plug-ins, round " + std::to_string(round + 1));
+        PluginLoader loader;
+        loader.LoadFolder(folder);
+        pluginImages.clear();
+        WatchPluginImages(loader);
+        if (round == 0) {
+            refused = loader.Refused();
+            for (const auto& plugin : loader.Loaded()) first.push_back({plugin.file, nullptr, plugin.description,
+                                                                         plugin.classes});
+        }
+        if (round == 1) memoryAfterFirst = ResidentBytes();
+    }
+    const double perRoundKb =
+        rounds > 2 && memoryAfterFirst ? (double(ResidentBytes()) - double(memoryAfterFirst)) / 1024.0 / (rounds - 2) : 0;
+    const int reloads = ReloadsAtLevel1 + ReloadsPerLevel * (options.level - 1);
+    std::vector<Reloads> reloaded;
+    for (const auto& plugin : first) {
+        const bool hasUtility = std::any_of(plugin.classes.begin(), plugin.classes.end(),
+                                            [](const RegisteredClass& c) { return c.superClass == UtilitySuperClass; });
+        reloaded.push_back(hasUtility && plugin.file != faultingPlugin ? ReloadWithPages(folder, plugin.file, reloads)
+                                                                       : Reloads{});
+    }
+    int failed = 0;
+    for (const auto& r : refused) {
+        std::printf("FAIL load %s: refused: %s\n", r.file.c_str(), r.reason.c_str());
+        ++failed;
+    }
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const LoadedPlugin& plugin = first[i];
+        const Reloads& r = reloaded[i];
+        HMODULE still = GetModuleHandleA((folder + "\\" + plugin.file).c_str());
+        int utilities = 0;
+        for (const auto& c : plugin.classes)
+            if (c.superClass == UtilitySuperClass) ++utilities;
+        if (plugin.file == faultingPlugin) {
+            std::printf("FAIL load %s: %s, caught by the system as it loaded or unloaded the plug-in\n",
+                        plugin.file.c_str(), firstPluginFault.c_str());
+            ++failed;
+        } else if (still) {
+            std::printf("FAIL load %s: still loaded after the host let it go\n", plugin.file.c_str());
+            ++failed;
+        } else if (options.level >= PictureLevel && perRoundKb > MemoryPerRoundLimitKb) {
+            std::printf("FAIL load %s: the resident set grew by %s kB a load\n", plugin.file.c_str(),
+                        Figure(perRoundKb).c_str());
+            ++failed;
+        } else if (r.perReloadKb > MemoryPerReloadLimitKb) {
+            const std::string left = LeftBehind(r.left);
+            std::printf("FAIL load %s: the resident set grew by %s kB a reload (the median over the last %d of %d "
+                        "loads with the utilities opened and closed)%s\n",
+                        plugin.file.c_str(), Figure(r.perReloadKb).c_str(), r.judged, r.count,
+                        left.empty() ? "" : (" (not freed as it went: " + left + ")").c_str());
+            ++failed;
+        } else {
+            std::string reloadFigures;
+            if (r.count)
+                reloadFigures = "; " + std::to_string(r.count) + " loads with " + std::to_string(r.openings) +
+                                " opening(s) and closing(s), resident set " + Figure(r.perReloadKb) +
+                                " kB a reload (the median over the last " + std::to_string(r.judged) + ")";
+            std::printf("PASS load %s: loaded and unloaded %d times, %d utilit%s, resident set %s kB a load%s\n",
+                        plugin.file.c_str(), rounds, utilities, utilities == 1 ? "y" : "ies", Figure(perRoundKb).c_str(),
+                        reloadFigures.c_str());
+        }
+    }
+    if (first.empty() && refused.empty()) {
+        std::printf("FAIL load: no plug-ins (*.dlu) in %s\n", folder.c_str());
+        ++failed;
+    }
+    for (const auto& plugin : first)
+        for (const auto& c : plugin.classes)
+            if (c.superClass == UtilitySuperClass) std::printf("utility %s\n", c.displayName.c_str());
+    return failed ? 1 : 0;
+}
+
+}  // namespace simhost::checks
