@@ -1,5 +1,5 @@
 // The validator's parent: each check of the level run as a child oculahost,
-// its lines read back and counted (validation_checks.cpp holds the checks).
+// its lines read back and counted (validation_checks.cpp is the registry of checks; each family has a file of its own).
 
 #include "validator.h"
 
@@ -194,7 +194,8 @@ const char* ValidationHelp() {
            "  utility, its figures or what went wrong), then \"N checks passed, M failed\".\n"
            "  Exit code 0 only when every check passed, 1 otherwise, 2 for a bad argument.\n"
            "Validation levels (--validate --level N, default 5; rounds grow with the level):\n"
-           "  1  load and unload each plug-in; open and close each utility; every control pressed\n"
+           "  1  load and unload each plug-in, and reload it with each utility opened and closed, judging\n"
+           "     the memory a reload keeps; open and close each utility; every control pressed\n"
            "     with every notification code, spinners typed to their limits, beyond, nan and inf\n"
            "  2  selection storms: none, one, several, a node twice, nodes removed between changes\n"
            "  3  random pick sequences in random viewports and cameras of extreme fields of view\n"
