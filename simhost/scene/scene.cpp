@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 #include "angles.h"
@@ -15,16 +17,11 @@ namespace simhost {
 
 namespace {
 
-void Log(CallLog* log, const char* name, const std::string& arguments = {}) {
-    if (log) log->Record(Call::ToHost, name, arguments);
+void Log(CallLog* log, const char* name, const std::string& arguments = {}, CallEffect effect = CallEffect::None) {
+    if (log) log->Record(Call::ToHost, name, arguments, effect);
 }
 
 std::string TimeText(TimeTick t) { return "t=" + std::to_string(t); }
-
-bool NearlyEqual(const Point3& a, const Point3& b) {
-    const float eps = 1e-4f;
-    return std::fabs(a.x - b.x) < eps && std::fabs(a.y - b.y) < eps && std::fabs(a.z - b.z) < eps;
-}
 
 // "Sphere" for a sphere's nodes: "Sphere01", "Sphere02", ...
 std::string NamePrefix(ObjectKind kind) {
@@ -109,6 +106,15 @@ std::string FormatFloat(float value) {
     return std::string(text, end);
 }
 
+std::string ExactFloatText(float value) {
+    char buffer[32];
+    for (int precision = 6; precision <= 9; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", precision, double(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return buffer;
+}
+
 std::string FormatPoint(const Point3& p) {
     return "(" + FormatFloat(p.x) + ", " + FormatFloat(p.y) + ", " + FormatFloat(p.z) + ")";
 }
@@ -154,9 +160,39 @@ TransformParts DecomposeTransform(const Matrix3& tm) {
 std::string FormatTransform(const Matrix3& tm) {
     const TransformParts parts = DecomposeTransform(tm);
     std::string text = "pos " + FormatPoint(parts.position);
-    if (!NearlyEqual(parts.rotationDegrees, {0, 0, 0})) text += ", rot " + FormatPoint(parts.rotationDegrees);
-    if (!NearlyEqual(parts.scale, {1, 1, 1})) text += ", scale " + FormatPoint(parts.scale);
+    if (!Near(parts.rotationDegrees, {0, 0, 0}, 1e-4f)) text += ", rot " + FormatPoint(parts.rotationDegrees);
+    if (!Near(parts.scale, {1, 1, 1}, 1e-4f)) text += ", scale " + FormatPoint(parts.scale);
     return text;
+}
+
+bool LocalUnder(const Matrix3& parent, const Matrix3& world, Matrix3& local) {
+    // world = local * parent: the rows take A^-1, the position (w - p) A^-1,
+    // where A is the parent's rows 0..2 and p its position.
+    double a[3][3], inv[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) a[r][c] = parent.m[r][c];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const int r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
+            inv[r][c] = a[r1][c1] * a[r2][c2] - a[r1][c2] * a[r2][c1];  // the cofactor, transposed
+        }
+    const double det = a[0][0] * inv[0][0] + a[0][1] * inv[1][0] + a[0][2] * inv[2][0];
+    if (!std::isfinite(det) || det == 0.0) return false;
+    double rows[4][3];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) rows[r][c] = double(world.m[r][c]) - (r == 3 ? double(parent.m[3][c]) : 0.0);
+    Matrix3 made = world;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const double v = (rows[r][0] * inv[0][c] + rows[r][1] * inv[1][c] + rows[r][2] * inv[2][c]) / det;
+            if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) return false;
+            made.m[r][c] = float(v);
+        }
+    made.flags = 0;
+    // What the node's world will be, worked out as TransformAt does.
+    if (!IsFinite(made * parent)) return false;
+    local = made;
+    return true;
 }
 
 Matrix3 LookAtTransform(const Point3& eye, const Point3& target) {
@@ -504,12 +540,31 @@ std::uint64_t SimNode::LastChange() const {
         object = object->Kind() == ObjectKind::Derived ? object->Base() : nullptr;
     }
     // Up the parents: the world transform follows theirs.
-    for (const SimNode* up = parent_; up; up = up->parent_)
-        last = std::max({last, up->changed_.Tick(), up->transform_.LastChange()});
-    return last;
+    return std::max(last, AncestorsChange());
+}
+
+std::uint64_t SimNode::AncestorsChange() const {
+    if (!parent_) return 0;
+    const std::uint64_t now = ChangeClock();
+    if (aboveClock_ == now) return aboveChange_;
+    // Up to the nearest ancestor that knows it, then down again; one list
+    // for the host's one thread, kept so that a walk allocates nothing.
+    static std::vector<const SimNode*> below;
+    below.clear();
+    const SimNode* known = this;
+    for (; known->parent_ && known->aboveClock_ != now; known = known->parent_) below.push_back(known);
+    std::uint64_t above = known->parent_ ? known->aboveChange_ : 0;
+    for (auto it = below.rbegin(); it != below.rend(); ++it) {
+        const SimNode* up = (*it)->parent_;
+        above = std::max({above, up->changed_.Tick(), up->transform_.LastChange()});
+        (*it)->aboveClock_ = now;
+        (*it)->aboveChange_ = above;
+    }
+    return above;
 }
 
 void SimNode::SetParent(SimNode* parent) {
+    if (history_) history_->ParentChanging(*this);
     changed_.Touch();
     parent_ = parent;
 }
@@ -521,12 +576,34 @@ Matrix3 SimNode::LocalTransformAt(TimeTick t) const {
 }
 
 Matrix3 SimNode::TransformAt(TimeTick t) const {
+    if (!parent_) return LocalTransformAt(t);
+    const std::uint64_t now = ChangeClock();
+    auto known = [now, t](const SimNode* n) { return n->worldClock_ == now && n->worldTime_ == t; };
+    if (known(this)) return world_;
+    static std::vector<const SimNode*> below;  // as in AncestorsChange
+    below.clear();
+    const SimNode* top = this;
+    for (; top->parent_ && !known(top); top = top->parent_) below.push_back(top);
+    Matrix3 world = top->parent_ ? top->world_ : top->LocalTransformAt(t);
     // Row vectors: the local transform first, then the parent's.
-    return parent_ ? LocalTransformAt(t) * parent_->TransformAt(t) : LocalTransformAt(t);
+    for (auto it = below.rbegin(); it != below.rend(); ++it) {
+        world = (*it)->LocalTransformAt(t) * world;
+        (*it)->worldClock_ = now;
+        (*it)->worldTime_ = t;
+        (*it)->world_ = world;
+    }
+    return world;
 }
 
-void SimNode::SetWorldTransform(TimeTick t, const Matrix3& world) {
-    SetLocalTransform(t, parent_ ? world * Inverse(parent_->TransformAt(t)) : world);
+bool SimNode::SetWorldTransform(TimeTick t, const Matrix3& world) {
+    Matrix3 local = world;
+    const bool held = IsFinite(world) && (!parent_ || LocalUnder(parent_->TransformAt(t), world, local));
+    if (!held) {
+        assert1(__LINE__, "scene.cpp", "SimNode::SetWorldTransform", "a world transform the node's parent can hold");
+        return false;
+    }
+    SetLocalTransform(t, local);
+    return true;
 }
 
 void SimNode::SetLocalTransform(TimeTick t, const Matrix3& local) {
