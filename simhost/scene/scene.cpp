@@ -1,11 +1,8 @@
 #include "scene.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <limits>
 #include <stdexcept>
 
 #include "angles.h"
@@ -17,8 +14,8 @@ namespace simhost {
 
 namespace {
 
-void Log(CallLog* log, const char* name, const std::string& arguments = {}, CallEffect effect = CallEffect::None) {
-    if (log) log->Record(Call::ToHost, name, arguments, effect);
+void Log(CallLog* log, const char* name, const std::string& arguments = {}) {
+    if (log) log->Record(Call::ToHost, name, arguments);
 }
 
 std::string TimeText(TimeTick t) { return "t=" + std::to_string(t); }
@@ -50,36 +47,6 @@ void AddSpherePoints(float radius, int segments, std::vector<Point3>& points) {
         points.push_back(p);
 }
 
-// Lengths and directions where a vector's squares, or the difference that
-// makes it, lie outside what a float holds (beyond about 1.8e19, below about
-// 1e-19): worked out in double. Other vectors are measured exactly as Length
-// and Normalize measure them.
-bool Ordinary(float length) { return std::isfinite(length) && length >= 1e-18f; }
-
-struct Measured {
-    double length = 0;
-    Point3 unit;  // none when the length is 0
-};
-
-Measured MeasureWide(double x, double y, double z) {
-    const double length = std::sqrt(x * x + y * y + z * z);
-    if (length == 0.0) return {};
-    return {length, Point3(float(x / length), float(y / length), float(z / length))};
-}
-
-Measured Measure(const Point3& p) {
-    const float length = Length(p);
-    return Ordinary(length) ? Measured{length, p / length} : MeasureWide(p.x, p.y, p.z);
-}
-
-// The direction from `to` towards `from`.
-Point3 UnitDifference(const Point3& from, const Point3& to) {
-    const Point3 d = from - to;
-    const float length = Length(d);
-    if (Ordinary(length)) return d / length;
-    return MeasureWide(double(from.x) - to.x, double(from.y) - to.y, double(from.z) - to.z).unit;
-}
-
 }  // namespace
 
 // Changes -------------------------------------------------------------------------
@@ -94,116 +61,6 @@ std::uint64_t ChangeClock() { return clockOfChanges; }
 std::uint64_t LastNaming() { return lastNaming; }
 
 void ChangeStamp::Touch() { tick_ = ++clockOfChanges; }
-
-// Text ---------------------------------------------------------------------------
-
-std::string FormatFloat(float value) {
-    if (std::fabs(value) < 5e-6f) value = 0.0f;  // no "-0" or "1e-07" from rounding
-    // As "%g" writes it; to_chars does it without the C runtime's printf,
-    // which a call log of a hundred thousand transforms would wait for.
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, double(value), std::chars_format::general, 6).ptr;
-    return std::string(text, end);
-}
-
-std::string ExactFloatText(float value) {
-    char buffer[32];
-    for (int precision = 6; precision <= 9; ++precision) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", precision, double(value));
-        if (std::strtof(buffer, nullptr) == value) break;
-    }
-    return buffer;
-}
-
-std::string FormatPoint(const Point3& p) {
-    return "(" + FormatFloat(p.x) + ", " + FormatFloat(p.y) + ", " + FormatFloat(p.z) + ")";
-}
-
-// Transforms ----------------------------------------------------------------------
-
-Matrix3 ComposeTransform(const TransformParts& parts) {
-    Matrix3 tm = ScaleMatrix(parts.scale) * RotateXMatrix(Radians(parts.rotationDegrees.x)) *
-                 RotateYMatrix(Radians(parts.rotationDegrees.y)) *
-                 RotateZMatrix(Radians(parts.rotationDegrees.z));
-    tm.SetTranslation(parts.position);
-    return tm;
-}
-
-TransformParts DecomposeTransform(const Matrix3& tm) {
-    TransformParts parts;
-    parts.position = tm.Translation();
-    Point3 rows[3] = {tm.Row(0), tm.Row(1), tm.Row(2)};
-    for (int i = 0; i < 3; ++i) {
-        const Measured row = Measure(rows[i]);
-        parts.scale[i] = float(row.length);
-        if (row.length != 0.0) rows[i] = row.unit;
-    }
-    // A mirrored frame shows as a negative x scale.
-    if (DotProd(CrossProd(rows[0], rows[1]), rows[2]) < 0.0f) {
-        parts.scale.x = -parts.scale.x;
-        rows[0] = -rows[0];
-    }
-    // Rows of Rx*Ry*Rz: row 0 = (cy cz, cy sz, -sy), row 1 = (.., .., sx cy), row 2 = (.., -sx, cx cy).
-    const float sy = std::max(-1.0f, std::min(1.0f, -rows[0].z));
-    float ax, ay = std::asin(sy), az;
-    if (std::fabs(sy) < 0.99999f) {
-        ax = std::atan2(rows[1].z, rows[2].z);
-        az = std::atan2(rows[0].y, rows[0].x);
-    } else {  // gimbal lock: the z turn is folded into the x turn
-        ax = std::atan2(-rows[2].y, rows[1].y);
-        az = 0.0f;
-    }
-    parts.rotationDegrees = {Degrees(ax), Degrees(ay), Degrees(az)};
-    return parts;
-}
-
-std::string FormatTransform(const Matrix3& tm) {
-    const TransformParts parts = DecomposeTransform(tm);
-    std::string text = "pos " + FormatPoint(parts.position);
-    if (!Near(parts.rotationDegrees, {0, 0, 0}, 1e-4f)) text += ", rot " + FormatPoint(parts.rotationDegrees);
-    if (!Near(parts.scale, {1, 1, 1}, 1e-4f)) text += ", scale " + FormatPoint(parts.scale);
-    return text;
-}
-
-bool LocalUnder(const Matrix3& parent, const Matrix3& world, Matrix3& local) {
-    // world = local * parent: the rows take A^-1, the position (w - p) A^-1,
-    // where A is the parent's rows 0..2 and p its position.
-    double a[3][3], inv[3][3];
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) a[r][c] = parent.m[r][c];
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            const int r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
-            inv[r][c] = a[r1][c1] * a[r2][c2] - a[r1][c2] * a[r2][c1];  // the cofactor, transposed
-        }
-    const double det = a[0][0] * inv[0][0] + a[0][1] * inv[1][0] + a[0][2] * inv[2][0];
-    if (!std::isfinite(det) || det == 0.0) return false;
-    double rows[4][3];
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c) rows[r][c] = double(world.m[r][c]) - (r == 3 ? double(parent.m[3][c]) : 0.0);
-    Matrix3 made = world;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c) {
-            const double v = (rows[r][0] * inv[0][c] + rows[r][1] * inv[1][c] + rows[r][2] * inv[2][c]) / det;
-            if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) return false;
-            made.m[r][c] = float(v);
-        }
-    made.flags = 0;
-    // What the node's world will be, worked out as TransformAt does.
-    if (!IsFinite(made * parent)) return false;
-    local = made;
-    return true;
-}
-
-Matrix3 LookAtTransform(const Point3& eye, const Point3& target) {
-    Point3 back = UnitDifference(eye, target);
-    if (Length(back) == 0.0f) back = {0, 0, 1};
-    Point3 right = CrossProd({0, 0, 1}, back);
-    if (Length(right) < 1e-6f) right = CrossProd({0, 1, 0}, back);
-    right = Normalize(right);
-    const Point3 up = CrossProd(back, right);
-    return Matrix3(right, up, back, eye);
-}
 
 // Parameters ----------------------------------------------------------------------
 
@@ -366,143 +223,6 @@ void SimObject::BoundsInFrame(TimeTick t, Box3& box, const Matrix3* tm, int sele
                                    std::to_string(selectionOnly));
     box = Box3();
     for (const Point3& p : PointsAt(t)) box += tm ? p * *tm : p;
-}
-
-// Names ---------------------------------------------------------------------------
-
-std::string FoldNodeName(const std::string& name) {
-    std::string folded = name;
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return folded;
-}
-
-bool SameNodeName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
-namespace {
-
-// FNV-1a of the folded name, its bits then spread (splitmix64's finish) so
-// that the low ones, which pick the slot, depend on every character.
-std::uint64_t FoldedNameHash(std::string_view name) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (char c : name) {
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
-    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
-    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
-    return h ^ (h >> 31);
-}
-
-}  // namespace
-
-NodeNameIndex::Slot NodeNameIndex::SlotOf(SimNode* node) {
-    Slot slot;
-    const std::string& name = node->Name();
-    slot.hash = FoldedNameHash(name);
-    slot.node = node;
-    if (name.size() <= sizeof slot.folded) {
-        slot.length = std::uint8_t(name.size());
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            const char c = name[i];
-            slot.folded[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-        }
-    }
-    return slot;
-}
-
-// Whether the slot's node is named `name` by the rule of FoldNodeName.
-bool NodeNameIndex::Names(const Slot& slot, std::uint64_t hash, std::string_view name) {
-    if (slot.hash != hash) return false;
-    if (slot.length == Slot::Long) return SameNodeName(slot.node->Name(), name);
-    return slot.length == name.size() && SameNodeName(std::string_view(slot.folded, slot.length), name);
-}
-
-void NodeNameIndex::Add(SimNode* node) {
-    if (2 * (count_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
-    Place(SlotOf(node));
-    ++count_;
-}
-
-void NodeNameIndex::Place(const Slot& slot) {
-    std::size_t i = Home(slot.hash);
-    while (slots_[i].node) i = (i + 1) & (slots_.size() - 1);
-    slots_[i] = slot;
-}
-
-void NodeNameIndex::Resize(std::size_t slots) {
-    std::vector<Slot> old(slots);
-    old.swap(slots_);
-    for (const Slot& slot : old)
-        if (slot.node) Place(slot);
-}
-
-void NodeNameIndex::Remove(SimNode* node) { Renamed(node, node->Name()); }
-
-void NodeNameIndex::Renamed(SimNode* node, const std::string& oldName) {
-    if (slots_.empty()) return;
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = Home(FoldedNameHash(oldName));
-    while (slots_[i].node && slots_[i].node != node) i = (i + 1) & mask;
-    if (!slots_[i].node) return;
-    // The slots after it that could not have their own place move up into
-    // the gap, so that no run of taken slots is broken.
-    for (std::size_t j = (i + 1) & mask; slots_[j].node; j = (j + 1) & mask) {
-        const std::size_t home = Home(slots_[j].hash);
-        const bool homeInGap = i <= j ? (home <= i || home > j) : (home <= i && home > j);
-        if (homeInGap) {
-            slots_[i] = slots_[j];
-            i = j;
-        }
-    }
-    slots_[i] = Slot();
-    --count_;
-}
-
-SimNode* NodeNameIndex::Find(std::string_view name) const {
-    if (slots_.empty()) return nullptr;
-    const std::uint64_t hash = FoldedNameHash(name);
-    // One node of the name is the one, whatever its case; of several, the
-    // one of exactly that name, else the earliest made.
-    SimNode* first = nullptr;
-    SimNode* exact = nullptr;
-    SimNode* earliest = nullptr;
-    auto consider = [&](SimNode* node) {
-        if (node->Name() == name && (!exact || node->Serial() < exact->Serial())) exact = node;
-        if (!earliest || node->Serial() < earliest->Serial()) earliest = node;
-    };
-    int found = 0;
-    for (std::size_t i = Home(hash); slots_[i].node; i = (i + 1) & (slots_.size() - 1)) {
-        if (!Names(slots_[i], hash, name)) continue;
-        if (++found == 1) {
-            first = slots_[i].node;
-            continue;
-        }
-        if (found == 2) consider(first);
-        consider(slots_[i].node);
-    }
-    if (found <= 1) return first;
-    return exact ? exact : earliest;
-}
-
-void NodeNameIndex::Clear() {
-    std::fill(slots_.begin(), slots_.end(), Slot());
-    count_ = 0;
-}
-
-void NodeNameIndex::Reserve(std::size_t nodes) {
-    std::size_t slots = 16;
-    while (slots < 2 * nodes) slots *= 2;
-    if (slots > slots_.size()) Resize(slots);
 }
 
 // Nodes ---------------------------------------------------------------------------
