@@ -41,16 +41,6 @@ void RegisterClassOnce(const char* name, WNDPROC proc) {
     RegisterClassA(&wc);
 }
 
-// The shortest text that reads back as the same float.
-std::string FloatText(float value) {
-    char buffer[32];
-    for (int precision = 6; precision <= 9; ++precision) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", precision, double(value));
-        if (std::strtof(buffer, nullptr) == value) break;
-    }
-    return buffer;
-}
-
 V3d Widened(const Point3& p) { return {p.x, p.y, p.z}; }
 
 Sight SightOf(const SimViewport& view, ScreenPoint pixel, TimeTick t) {
@@ -210,10 +200,7 @@ void Host::ActivateViewport(int index) {
 
 void Host::ReplaceScene(Scene&& scene) {
     // Nothing may point into the scene that goes.
-    for (auto& viewport : viewports_) {
-        if (viewport->Camera() || viewport->GridNode()) viewport->ShowStandard(ViewKind::Perspective);
-    }
-    activeGrid_ = nullptr;
+    LetGo(nullptr);
     firstPick_.reset();
     lastPick_.reset();
     const bool hadSelection = !scene_.Selection().empty();
@@ -227,10 +214,17 @@ void Host::ReplaceScene(Scene&& scene) {
 
 void Host::ClearScene() { ReplaceScene(Scene(&log_)); }
 
+void Host::LetGo(const SimNode* node) {
+    for (auto& viewport : viewports_) {
+        const bool through = node ? viewport->Camera() == node || viewport->GridNode() == node
+                                  : viewport->Camera() || viewport->GridNode();
+        if (through) viewport->ShowStandard(ViewKind::Perspective);
+    }
+    if (node ? activeGrid_ == node : activeGrid_ != nullptr) SetActiveGrid(nullptr);
+}
+
 void Host::DeleteNode(SimNode* node) {
-    for (auto& viewport : viewports_)
-        if (viewport->Camera() == node || viewport->GridNode() == node) viewport->ShowStandard(ViewKind::Perspective);
-    if (activeGrid_ == node) activeGrid_ = nullptr;
+    LetGo(node);
     const std::size_t selected = scene_.Selection().size();
     scene_.Delete(node);
     if (scene_.Selection().size() != selected) NotifySelection();
@@ -301,9 +295,7 @@ std::vector<std::string> Host::DeleteSelection() {
     BeginStep();
     std::string names;
     for (SimNode* node : doomed) {
-        for (auto& viewport : viewports_)
-            if (viewport->Camera() == node || viewport->GridNode() == node) viewport->ShowStandard(ViewKind::Perspective);
-        if (activeGrid_ == node) SetActiveGrid(nullptr);
+        LetGo(node);
         names += (names.empty() ? "" : ", ") + node->Name();
         scene_.Delete(node);
     }
@@ -427,7 +419,7 @@ bool Host::SetSpinnerText(int spinnerId, const std::string& text) {
     return true;
 }
 
-bool Host::SetSpinner(int spinnerId, float value) { return SetSpinnerText(spinnerId, FloatText(value)); }
+bool Host::SetSpinner(int spinnerId, float value) { return SetSpinnerText(spinnerId, ExactFloatText(value)); }
 
 // Interface --------------------------------------------------------------------------
 

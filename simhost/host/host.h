@@ -209,6 +209,10 @@ private:
     void ReplaceScene(Scene&& scene);
     const UndoStep* Replay(bool undo);
     void SetActiveGrid(SimNode* grid);  // as the undo records it
+    // What points at a node lets go of it before it goes: views through it
+    // or onto it go back to Perspective and the home grid takes over from
+    // it, through the recorded setters. None: every node of the scene goes.
+    void LetGo(const SimNode* node);
     std::string ViewportName(const Viewport* vpt) const;
     std::string NodeText(SceneNode* node) const;
 

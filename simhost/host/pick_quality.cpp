@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "viewport.h"
+
 namespace simhost {
 
 double Dot(const V3d& a, const V3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -42,7 +44,7 @@ Affine3d CameraWorldToView(const Affine3d& frame) {
 
 namespace {
 
-double Scale(const Sight& sight) { return 1.0 / std::tan(sight.fov * 0.5); }
+double Scale(const Sight& sight) { return ProjectionScale(sight.fov); }
 
 // The clicks' pixel residuals and their derivatives by the world point.
 struct Residuals {

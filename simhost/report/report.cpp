@@ -7,21 +7,12 @@
 #include "hostsdk/controls.h"
 #include "panel_controls.h"
 #include "scene_file.h"
+#include "values.h"
 #include "window_text.h"
 
 namespace simhost {
 
 namespace {
-
-// Equal values are near, infinities and values that are no number included:
-// a node that stays where it was is not told as moved.
-bool Near(float a, float b, float tolerance) {
-    return a == b || std::fabs(a - b) <= tolerance || (std::isnan(a) && std::isnan(b));
-}
-
-bool Near(const Point3& a, const Point3& b, float tolerance) {
-    return Near(a.x, b.x, tolerance) && Near(a.y, b.y, tolerance) && Near(a.z, b.z, tolerance);
-}
 
 std::string KeysText(const NodeSnapshot& n) {
     std::string text;
@@ -430,9 +421,9 @@ std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before,
             if (!(was->facts.transform == n.facts.transform)) {
                 const TransformParts from = DecomposeTransform(was->facts.transform);
                 const TransformParts to = DecomposeTransform(n.facts.transform);
-                if (!Near(from.position, to.position, 1e-4f)) verbs.push_back("moved");
-                if (!Near(from.rotationDegrees, to.rotationDegrees, 1e-3f)) verbs.push_back("turned");
-                if (!Near(from.scale, to.scale, 1e-5f)) verbs.push_back("scaled");
+                if (!Unchanged(from.position, to.position, 1e-4f)) verbs.push_back("moved");
+                if (!Unchanged(from.rotationDegrees, to.rotationDegrees, 1e-3f)) verbs.push_back("turned");
+                if (!Unchanged(from.scale, to.scale, 1e-5f)) verbs.push_back("scaled");
             }
             if (Resized(*was, n)) verbs.push_back("resized");
             if (!verbs.empty()) {

@@ -1,7 +1,6 @@
 #include "scene.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -20,11 +19,6 @@ void Log(CallLog* log, const char* name, const std::string& arguments = {}) {
 }
 
 std::string TimeText(TimeTick t) { return "t=" + std::to_string(t); }
-
-bool NearlyEqual(const Point3& a, const Point3& b) {
-    const float eps = 1e-4f;
-    return std::fabs(a.x - b.x) < eps && std::fabs(a.y - b.y) < eps && std::fabs(a.z - b.z) < eps;
-}
 
 // "Sphere" for a sphere's nodes: "Sphere01", "Sphere02", ...
 std::string NamePrefix(ObjectKind kind) {
@@ -53,36 +47,6 @@ void AddSpherePoints(float radius, int segments, std::vector<Point3>& points) {
         points.push_back(p);
 }
 
-// Lengths and directions where a vector's squares, or the difference that
-// makes it, lie outside what a float holds (beyond about 1.8e19, below about
-// 1e-19): worked out in double. Other vectors are measured exactly as Length
-// and Normalize measure them.
-bool Ordinary(float length) { return std::isfinite(length) && length >= 1e-18f; }
-
-struct Measured {
-    double length = 0;
-    Point3 unit;  // none when the length is 0
-};
-
-Measured MeasureWide(double x, double y, double z) {
-    const double length = std::sqrt(x * x + y * y + z * z);
-    if (length == 0.0) return {};
-    return {length, Point3(float(x / length), float(y / length), float(z / length))};
-}
-
-Measured Measure(const Point3& p) {
-    const float length = Length(p);
-    return Ordinary(length) ? Measured{length, p / length} : MeasureWide(p.x, p.y, p.z);
-}
-
-// The direction from `to` towards `from`.
-Point3 UnitDifference(const Point3& from, const Point3& to) {
-    const Point3 d = from - to;
-    const float length = Length(d);
-    if (Ordinary(length)) return d / length;
-    return MeasureWide(double(from.x) - to.x, double(from.y) - to.y, double(from.z) - to.z).unit;
-}
-
 }  // namespace
 
 // Changes -------------------------------------------------------------------------
@@ -97,77 +61,6 @@ std::uint64_t ChangeClock() { return clockOfChanges; }
 std::uint64_t LastNaming() { return lastNaming; }
 
 void ChangeStamp::Touch() { tick_ = ++clockOfChanges; }
-
-// Text ---------------------------------------------------------------------------
-
-std::string FormatFloat(float value) {
-    if (std::fabs(value) < 5e-6f) value = 0.0f;  // no "-0" or "1e-07" from rounding
-    // As "%g" writes it; to_chars does it without the C runtime's printf,
-    // which a call log of a hundred thousand transforms would wait for.
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, double(value), std::chars_format::general, 6).ptr;
-    return std::string(text, end);
-}
-
-std::string FormatPoint(const Point3& p) {
-    return "(" + FormatFloat(p.x) + ", " + FormatFloat(p.y) + ", " + FormatFloat(p.z) + ")";
-}
-
-// Transforms ----------------------------------------------------------------------
-
-Matrix3 ComposeTransform(const TransformParts& parts) {
-    Matrix3 tm = ScaleMatrix(parts.scale) * RotateXMatrix(Radians(parts.rotationDegrees.x)) *
-                 RotateYMatrix(Radians(parts.rotationDegrees.y)) *
-                 RotateZMatrix(Radians(parts.rotationDegrees.z));
-    tm.SetTranslation(parts.position);
-    return tm;
-}
-
-TransformParts DecomposeTransform(const Matrix3& tm) {
-    TransformParts parts;
-    parts.position = tm.Translation();
-    Point3 rows[3] = {tm.Row(0), tm.Row(1), tm.Row(2)};
-    for (int i = 0; i < 3; ++i) {
-        const Measured row = Measure(rows[i]);
-        parts.scale[i] = float(row.length);
-        if (row.length != 0.0) rows[i] = row.unit;
-    }
-    // A mirrored frame shows as a negative x scale.
-    if (DotProd(CrossProd(rows[0], rows[1]), rows[2]) < 0.0f) {
-        parts.scale.x = -parts.scale.x;
-        rows[0] = -rows[0];
-    }
-    // Rows of Rx*Ry*Rz: row 0 = (cy cz, cy sz, -sy), row 1 = (.., .., sx cy), row 2 = (.., -sx, cx cy).
-    const float sy = std::max(-1.0f, std::min(1.0f, -rows[0].z));
-    float ax, ay = std::asin(sy), az;
-    if (std::fabs(sy) < 0.99999f) {
-        ax = std::atan2(rows[1].z, rows[2].z);
-        az = std::atan2(rows[0].y, rows[0].x);
-    } else {  // gimbal lock: the z turn is folded into the x turn
-        ax = std::atan2(-rows[2].y, rows[1].y);
-        az = 0.0f;
-    }
-    parts.rotationDegrees = {Degrees(ax), Degrees(ay), Degrees(az)};
-    return parts;
-}
-
-std::string FormatTransform(const Matrix3& tm) {
-    const TransformParts parts = DecomposeTransform(tm);
-    std::string text = "pos " + FormatPoint(parts.position);
-    if (!NearlyEqual(parts.rotationDegrees, {0, 0, 0})) text += ", rot " + FormatPoint(parts.rotationDegrees);
-    if (!NearlyEqual(parts.scale, {1, 1, 1})) text += ", scale " + FormatPoint(parts.scale);
-    return text;
-}
-
-Matrix3 LookAtTransform(const Point3& eye, const Point3& target) {
-    Point3 back = UnitDifference(eye, target);
-    if (Length(back) == 0.0f) back = {0, 0, 1};
-    Point3 right = CrossProd({0, 0, 1}, back);
-    if (Length(right) < 1e-6f) right = CrossProd({0, 1, 0}, back);
-    right = Normalize(right);
-    const Point3 up = CrossProd(back, right);
-    return Matrix3(right, up, back, eye);
-}
 
 // Parameters ----------------------------------------------------------------------
 
@@ -332,143 +225,6 @@ void SimObject::BoundsInFrame(TimeTick t, Box3& box, const Matrix3* tm, int sele
     for (const Point3& p : PointsAt(t)) box += tm ? p * *tm : p;
 }
 
-// Names ---------------------------------------------------------------------------
-
-std::string FoldNodeName(const std::string& name) {
-    std::string folded = name;
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return folded;
-}
-
-bool SameNodeName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
-namespace {
-
-// FNV-1a of the folded name, its bits then spread (splitmix64's finish) so
-// that the low ones, which pick the slot, depend on every character.
-std::uint64_t FoldedNameHash(std::string_view name) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (char c : name) {
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
-    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
-    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
-    return h ^ (h >> 31);
-}
-
-}  // namespace
-
-NodeNameIndex::Slot NodeNameIndex::SlotOf(SimNode* node) {
-    Slot slot;
-    const std::string& name = node->Name();
-    slot.hash = FoldedNameHash(name);
-    slot.node = node;
-    if (name.size() <= sizeof slot.folded) {
-        slot.length = std::uint8_t(name.size());
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            const char c = name[i];
-            slot.folded[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-        }
-    }
-    return slot;
-}
-
-// Whether the slot's node is named `name` by the rule of FoldNodeName.
-bool NodeNameIndex::Names(const Slot& slot, std::uint64_t hash, std::string_view name) {
-    if (slot.hash != hash) return false;
-    if (slot.length == Slot::Long) return SameNodeName(slot.node->Name(), name);
-    return slot.length == name.size() && SameNodeName(std::string_view(slot.folded, slot.length), name);
-}
-
-void NodeNameIndex::Add(SimNode* node) {
-    if (2 * (count_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
-    Place(SlotOf(node));
-    ++count_;
-}
-
-void NodeNameIndex::Place(const Slot& slot) {
-    std::size_t i = Home(slot.hash);
-    while (slots_[i].node) i = (i + 1) & (slots_.size() - 1);
-    slots_[i] = slot;
-}
-
-void NodeNameIndex::Resize(std::size_t slots) {
-    std::vector<Slot> old(slots);
-    old.swap(slots_);
-    for (const Slot& slot : old)
-        if (slot.node) Place(slot);
-}
-
-void NodeNameIndex::Remove(SimNode* node) { Renamed(node, node->Name()); }
-
-void NodeNameIndex::Renamed(SimNode* node, const std::string& oldName) {
-    if (slots_.empty()) return;
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = Home(FoldedNameHash(oldName));
-    while (slots_[i].node && slots_[i].node != node) i = (i + 1) & mask;
-    if (!slots_[i].node) return;
-    // The slots after it that could not have their own place move up into
-    // the gap, so that no run of taken slots is broken.
-    for (std::size_t j = (i + 1) & mask; slots_[j].node; j = (j + 1) & mask) {
-        const std::size_t home = Home(slots_[j].hash);
-        const bool homeInGap = i <= j ? (home <= i || home > j) : (home <= i && home > j);
-        if (homeInGap) {
-            slots_[i] = slots_[j];
-            i = j;
-        }
-    }
-    slots_[i] = Slot();
-    --count_;
-}
-
-SimNode* NodeNameIndex::Find(std::string_view name) const {
-    if (slots_.empty()) return nullptr;
-    const std::uint64_t hash = FoldedNameHash(name);
-    // One node of the name is the one, whatever its case; of several, the
-    // one of exactly that name, else the earliest made.
-    SimNode* first = nullptr;
-    SimNode* exact = nullptr;
-    SimNode* earliest = nullptr;
-    auto consider = [&](SimNode* node) {
-        if (node->Name() == name && (!exact || node->Serial() < exact->Serial())) exact = node;
-        if (!earliest || node->Serial() < earliest->Serial()) earliest = node;
-    };
-    int found = 0;
-    for (std::size_t i = Home(hash); slots_[i].node; i = (i + 1) & (slots_.size() - 1)) {
-        if (!Names(slots_[i], hash, name)) continue;
-        if (++found == 1) {
-            first = slots_[i].node;
-            continue;
-        }
-        if (found == 2) consider(first);
-        consider(slots_[i].node);
-    }
-    if (found <= 1) return first;
-    return exact ? exact : earliest;
-}
-
-void NodeNameIndex::Clear() {
-    std::fill(slots_.begin(), slots_.end(), Slot());
-    count_ = 0;
-}
-
-void NodeNameIndex::Reserve(std::size_t nodes) {
-    std::size_t slots = 16;
-    while (slots < 2 * nodes) slots *= 2;
-    if (slots > slots_.size()) Resize(slots);
-}
-
 // Nodes ---------------------------------------------------------------------------
 
 namespace {
@@ -504,12 +260,31 @@ std::uint64_t SimNode::LastChange() const {
         object = object->Kind() == ObjectKind::Derived ? object->Base() : nullptr;
     }
     // Up the parents: the world transform follows theirs.
-    for (const SimNode* up = parent_; up; up = up->parent_)
-        last = std::max({last, up->changed_.Tick(), up->transform_.LastChange()});
-    return last;
+    return std::max(last, AncestorsChange());
+}
+
+std::uint64_t SimNode::AncestorsChange() const {
+    if (!parent_) return 0;
+    const std::uint64_t now = ChangeClock();
+    if (aboveClock_ == now) return aboveChange_;
+    // Up to the nearest ancestor that knows it, then down again; one list
+    // for the host's one thread, kept so that a walk allocates nothing.
+    static std::vector<const SimNode*> below;
+    below.clear();
+    const SimNode* known = this;
+    for (; known->parent_ && known->aboveClock_ != now; known = known->parent_) below.push_back(known);
+    std::uint64_t above = known->parent_ ? known->aboveChange_ : 0;
+    for (auto it = below.rbegin(); it != below.rend(); ++it) {
+        const SimNode* up = (*it)->parent_;
+        above = std::max({above, up->changed_.Tick(), up->transform_.LastChange()});
+        (*it)->aboveClock_ = now;
+        (*it)->aboveChange_ = above;
+    }
+    return above;
 }
 
 void SimNode::SetParent(SimNode* parent) {
+    if (history_) history_->ParentChanging(*this);
     changed_.Touch();
     parent_ = parent;
 }
@@ -521,12 +296,34 @@ Matrix3 SimNode::LocalTransformAt(TimeTick t) const {
 }
 
 Matrix3 SimNode::TransformAt(TimeTick t) const {
+    if (!parent_) return LocalTransformAt(t);
+    const std::uint64_t now = ChangeClock();
+    auto known = [now, t](const SimNode* n) { return n->worldClock_ == now && n->worldTime_ == t; };
+    if (known(this)) return world_;
+    static std::vector<const SimNode*> below;  // as in AncestorsChange
+    below.clear();
+    const SimNode* top = this;
+    for (; top->parent_ && !known(top); top = top->parent_) below.push_back(top);
+    Matrix3 world = top->parent_ ? top->world_ : top->LocalTransformAt(t);
     // Row vectors: the local transform first, then the parent's.
-    return parent_ ? LocalTransformAt(t) * parent_->TransformAt(t) : LocalTransformAt(t);
+    for (auto it = below.rbegin(); it != below.rend(); ++it) {
+        world = (*it)->LocalTransformAt(t) * world;
+        (*it)->worldClock_ = now;
+        (*it)->worldTime_ = t;
+        (*it)->world_ = world;
+    }
+    return world;
 }
 
-void SimNode::SetWorldTransform(TimeTick t, const Matrix3& world) {
-    SetLocalTransform(t, parent_ ? world * Inverse(parent_->TransformAt(t)) : world);
+bool SimNode::SetWorldTransform(TimeTick t, const Matrix3& world) {
+    Matrix3 local = world;
+    const bool held = IsFinite(world) && (!parent_ || LocalUnder(parent_->TransformAt(t), world, local));
+    if (!held) {
+        assert1(__LINE__, "scene.cpp", "SimNode::SetWorldTransform", "a world transform the node's parent can hold");
+        return false;
+    }
+    SetLocalTransform(t, local);
+    return true;
 }
 
 void SimNode::SetLocalTransform(TimeTick t, const Matrix3& local) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -353,6 +355,45 @@ bool ReadStatement(LineReader& line, Scene& scene, SceneRest& rest) {
 }
 
 
+// The node whose world transform, at a time its keys or its ancestors'
+// keys name, is out of a float's range, or is a matrix no transform's parts
+// can be read from; none when every node stands somewhere. A node's times
+// are its parent's and its own, shared down a chain while it adds none.
+const SimNode* FirstOutOfRange(const Scene& scene) {
+    using Times = std::shared_ptr<const std::vector<TimeTick>>;
+    const auto& nodes = scene.Nodes();
+    std::vector<Times> times(nodes.size());
+    auto indexOf = [&nodes](const SimNode* node) {
+        return std::size_t(std::lower_bound(nodes.begin(), nodes.end(), node, [](const auto& n, const SimNode* x) {
+                               return n->Serial() < x->Serial();
+                           }) - nodes.begin());
+    };
+    std::vector<TimeTick> own;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const SimNode& node = *nodes[i];
+        own.clear();
+        if (node.Transform().Single()) own.push_back(node.Transform().OnlyTime());
+        else
+            for (const auto& key : node.Transform().Keys()) own.push_back(key.first);
+        const Times* above = node.Parent() ? &times[indexOf(node.Parent())] : nullptr;
+        if (above && std::includes((*above)->begin(), (*above)->end(), own.begin(), own.end())) {
+            times[i] = *above;
+        } else {
+            auto all = std::make_shared<std::vector<TimeTick>>();
+            if (above) std::set_union((*above)->begin(), (*above)->end(), own.begin(), own.end(), std::back_inserter(*all));
+            else *all = own;
+            times[i] = std::move(all);
+        }
+        for (TimeTick t : *times[i]) {
+            const Matrix3 world = node.TransformAt(t);
+            if (!IsFinite(world)) return &node;
+            const TransformParts parts = DecomposeTransform(world);
+            if (!IsFinite(parts.position) || !IsFinite(parts.rotationDegrees) || !IsFinite(parts.scale)) return &node;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string ParameterWord(ObjectKind kind, int index) {
@@ -371,6 +412,7 @@ bool LoadSceneText(const std::string& text, const std::string& name, Scene& scen
     words.reserve(32);
     const std::string_view all(text);
     int number = 0;
+    std::vector<int> lines;  // each node's, in the order they are made
     for (std::size_t start = TextStart(text); start < all.size();) {
         std::size_t end = all.find('\n', start);
         if (end == std::string_view::npos) end = all.size();
@@ -384,6 +426,15 @@ bool LoadSceneText(const std::string& text, const std::string& name, Scene& scen
             error = EscapeControls(name + ":" + std::to_string(number) + ": " + reader.Problem());
             return false;
         }
+        if (built.Nodes().size() > lines.size()) lines.push_back(number);
+    }
+    if (const SimNode* lost = FirstOutOfRange(built)) {
+        const std::size_t i = std::size_t(std::find_if(built.Nodes().begin(), built.Nodes().end(),
+                                                       [lost](const auto& n) { return n.get() == lost; }) -
+                                          built.Nodes().begin());
+        error = EscapeControls(name + ":" + std::to_string(lines[i]) + ": '" + lost->Name() +
+                               "' under its parents comes to a world transform out of range");
+        return false;
     }
     built.Select(rest.selection);
     built.SetTime(rest.time);

@@ -33,6 +33,11 @@ void UndoStep::SwapWithScene(Scene& scene) {
         kept.node->Rename(kept.name);
         kept.name = std::move(now);
     }
+    for (KeptParent& kept : parents) {
+        SimNode* now = kept.node->Parent();
+        kept.node->SetParent(kept.parent);
+        kept.parent = now;
+    }
     if (selection) std::swap(scene.Selection(), *selection);
 }
 
@@ -61,6 +66,8 @@ void UndoHistory::End(Scene& scene, SimNode* activeGrid) {
             p.end());
     auto& n = step.names;
     n.erase(std::remove_if(n.begin(), n.end(), [](const auto& k) { return k.name == k.node->Name(); }), n.end());
+    auto& up = step.parents;
+    up.erase(std::remove_if(up.begin(), up.end(), [](const auto& k) { return k.parent == k.node->Parent(); }), up.end());
     if (step.selection && *step.selection == scene.Selection()) step.selection.reset();
     if (step.grid && *step.grid == activeGrid) step.grid.reset();
     if (!step.ChangesScene()) return;
@@ -76,7 +83,7 @@ void UndoHistory::Adopt(SimParams& params) {
 
 void UndoHistory::NodeMade(SimNode* node) {
     if (!Recording()) return;
-    node->transformKeptInStep_ = node->nameKeptInStep_ = stepSerial_;
+    node->transformKeptInStep_ = node->nameKeptInStep_ = node->parentKeptInStep_ = stepSerial_;
     current_.made.push_back(node);
 }
 
@@ -94,6 +101,12 @@ void UndoHistory::NameChanging(SimNode& node) {
     if (!Recording() || node.nameKeptInStep_ == stepSerial_) return;
     node.nameKeptInStep_ = stepSerial_;
     current_.names.push_back({&node, node.Name()});
+}
+
+void UndoHistory::ParentChanging(SimNode& node) {
+    if (!Recording() || node.parentKeptInStep_ == stepSerial_) return;
+    node.parentKeptInStep_ = stepSerial_;
+    current_.parents.push_back({&node, node.Parent()});
 }
 
 void UndoHistory::ParametersChanging(SimParams& params) {

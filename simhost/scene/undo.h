@@ -2,8 +2,8 @@
 
 // The host's undo. Every change of the scene made while one action runs (a
 // panel press, a spinner entry, a pick, a session's own edit) is one step,
-// recorded where the scene changes: a node made or removed, a transform or
-// its name set, a parameter set, the selection or the active grid set. A
+// recorded where the scene changes: a node made or removed, a transform,
+// its name or its parent set, a parameter set, the selection or the active grid set. A
 // step keeps only what the action changed, each thing as it was before the
 // action's first change of it; undoing trades those values with the scene's,
 // so the same step, kept, is the redo.
@@ -37,6 +37,12 @@ struct UndoStep {
         std::string name;
     };
     std::vector<KeptName> names;
+    // A node's parent, as a delete hands the node's children to its own.
+    struct KeptParent {
+        SimNode* node;
+        SimNode* parent;
+    };
+    std::vector<KeptParent> parents;
     std::optional<std::vector<SimNode*>> selection;
     std::optional<SimNode*> grid;  // the active grid; none is the home grid
     // Views changed with the scene (a grid's own view shown); a view changed
@@ -45,9 +51,9 @@ struct UndoStep {
 
     bool ChangesScene() const {
         return !made.empty() || !removed.empty() || !transforms.empty() || !parameters.empty() || !names.empty() ||
-               selection || grid;
+               !parents.empty() || selection || grid;
     }
-    // Trades the kept transforms, parameters, names and selection with the scene's.
+    // Trades the kept transforms, parameters, names, parents and selection with the scene's.
     void SwapWithScene(Scene& scene);
 };
 
@@ -72,6 +78,7 @@ public:
     void NodeRemoving(SimNode* node);
     void TransformChanging(SimNode& node);
     void NameChanging(SimNode& node);
+    void ParentChanging(SimNode& node);
     void ParametersChanging(SimParams& params);
     void SelectionChanging(const std::vector<SimNode*>& selection);
     void GridChanging(SimNode* grid);

@@ -146,7 +146,7 @@ bool SimViewport::Project(const Point3& world, TimeTick t, float& x, float& y, f
             y = hh;
             return false;
         }
-        const float s = float(1.0 / std::tan(double(Fov(t)) * 0.5));
+        const float s = float(ProjectionScale(Fov(t)));
         x = hw + s * hw * (v.x / depth);
         y = hh - s * hw * (v.y / depth);
     } else {
@@ -172,7 +172,7 @@ void SimViewport::PixelRay(float x, float y, TimeTick t, Point3& origin, Point3&
         origin = frame.Row(3);
         direction = VectorTransform(frame, {0, 0, -1});
     } else if (Perspective()) {
-        const float s = float(1.0 / std::tan(double(Fov(t)) * 0.5));
+        const float s = float(ProjectionScale(Fov(t)));
         const Point3 v((x - hw) / (s * hw), -((y - hh) / (s * hw)), -1.0f);
         origin = frame.Row(3);
         direction = VectorTransform(frame, Normalize(v));

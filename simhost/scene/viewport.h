@@ -1,10 +1,17 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "hostsdk/services.h"
 
 namespace simhost {
+
+// A perspective view's projection: a view-space point v shows at
+// hw + s*hw*(v.x/-v.z), hh - s*hw*(v.y/-v.z) in a window of half width hw
+// and half height hh, where s = 1/tan(fov/2) for the full horizontal field
+// of view in radians. Worked out in double; the views draw in float.
+inline double ProjectionScale(double fov) { return 1.0 / std::tan(fov * 0.5); }
 
 class CallLog;
 class SimNode;

@@ -71,8 +71,6 @@ inline std::string NodeKindText(const SimNode& node) {
     return object ? std::string("a ") + SimObject::KindName(object->Kind()) : "no object";
 }
 
-inline bool Near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
-
 // The verbs' words in table order: "a, b, c" or, with `last`, "a, b or c".
 inline std::string WordList(const std::vector<Verb>& verbs, const char* last = ", ") {
     std::string list;

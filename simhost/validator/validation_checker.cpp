@@ -10,6 +10,8 @@
 #include "hostsdk/controls.h"
 #include "hostside.h"
 #include "validation_checks.h"
+#include "value_text.h"
+#include "values.h"
 
 namespace simhost::checks {
 
@@ -77,24 +79,6 @@ namespace {
 
 int assertReports = 0;
 void CountAssert(int, const char*, const char*, const char*) { ++assertReports; }
-
-bool Finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-bool Finite(const Matrix3& m) {
-    for (const auto& row : m.m)
-        for (float v : row)
-            if (!std::isfinite(v)) return false;
-    return true;
-}
-
-std::string FloatText(float v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", double(v));
-    return buffer;
-}
-
-std::string PointText(const Point3& p) {
-    return "(" + FloatText(p.x) + ", " + FloatText(p.y) + ", " + FloatText(p.z) + ")";
-}
 
 }  // namespace
 
@@ -208,17 +192,17 @@ std::string Checker::Unbalanced(const Balance& start) {
 std::string Checker::NonFinite() {
     for (const auto& node : host_.GetScene().Nodes()) {
         for (const auto& [t, tm] : node->Transform().Keys()) {
-            if (Finite(tm)) continue;
+            if (IsFinite(tm)) continue;
             int row = 0;
-            while (row < 3 && Finite(Point3(tm.m[row][0], tm.m[row][1], tm.m[row][2]))) ++row;
+            while (row < 3 && IsFinite(Point3(tm.m[row][0], tm.m[row][1], tm.m[row][2]))) ++row;
             return "node " + node->Name() + " at time " + std::to_string(t) + " has a transform that is not finite: " +
                    (row == 3 ? "position " : "row " + std::to_string(row) + " ") +
-                   PointText({tm.m[row][0], tm.m[row][1], tm.m[row][2]});
+                   FormatPoint({tm.m[row][0], tm.m[row][1], tm.m[row][2]});
         }
         for (const auto& [index, keyed] : node->Object()->Params().All())
             for (const auto& [t, value] : keyed.Keys())
                 if (!std::isfinite(value))
-                    return "node " + node->Name() + " has parameter " + std::to_string(index) + " = " + FloatText(value);
+                    return "node " + node->Name() + " has parameter " + std::to_string(index) + " = " + FormatFloat(value);
     }
     return {};
 }
@@ -237,7 +221,7 @@ std::string Checker::OnAnEye(const std::set<const SimNode*>* before) {
             // on the eye itself.
             const float tolerance = before ? 1e-4f * std::max(1.0f, Length(eye)) : 0.0f;
             if (Length(p - eye) <= tolerance)
-                return "node " + node->Name() + (before ? " made at " : " put at ") + PointText(p) + ", on the eye of " +
+                return "node " + node->Name() + (before ? " made at " : " put at ") + FormatPoint(p) + ", on the eye of " +
                        camera->Name();
         }
     }
@@ -361,8 +345,8 @@ void Checker::ExerciseSpinner(int id, bool programmatic) {
         ReleaseISpinner(s);
     }
     const float span = std::fabs(maximum - minimum) + 1.0f;
-    const std::string texts[] = {FloatText(minimum), FloatText(maximum), FloatText(minimum - span),
-                                 FloatText(maximum + span), "0", "-0", "1e-30", "-1e30", "1e30", "3.4e38", "-3.4e38",
+    const std::string texts[] = {FormatFloat(minimum), FormatFloat(maximum), FormatFloat(minimum - span),
+                                 FormatFloat(maximum + span), "0", "-0", "1e-30", "-1e30", "1e30", "3.4e38", "-3.4e38",
                                  "1e39", "nan", "inf", "-inf", "", "12abc"};
     for (const auto& text : texts) {
         if (!Page()) return;

@@ -291,7 +291,7 @@ void ViewportPane::Fit(const std::vector<Point3>& points, float margin) {
         // narrower of the two angles.
         const Point3 centre = (low + high) * 0.5f;
         const float radius = std::max(Length(high - low) * 0.5f * PerspectiveMargin, Least * 0.5f);
-        const float halfTan = float(std::tan(double(view.Fov(t)) * 0.5)) * std::min(1.0f, h / w);
+        const float halfTan = float(1.0 / ProjectionScale(view.Fov(t))) * std::min(1.0f, h / w);
         const float distance = radius / std::sin(std::atan(halfTan));
         view.ShiftView(Point3(0, 0, 0) - centre + Point3(0, 0, -distance));
     } else {
@@ -345,7 +345,7 @@ void ViewportPane::Pan(int dx, int dy) {
     const TimeTick t = host_.GetScene().Time();
     float unit;  // world units a pixel
     if (view.Perspective()) {
-        const float s = float(1.0 / std::tan(double(view.Fov(t)) * 0.5));
+        const float s = float(ProjectionScale(view.Fov(t)));
         unit = std::max(-view.WorldToView(t).Row(3).z, 1.0f) / (s * view.Window().Width() * 0.5f);
     } else {
         unit = view.OrthoWidth() / view.Window().Width();

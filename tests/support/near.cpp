@@ -3,6 +3,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "values.h"
+
 namespace support {
 
 std::string Text(const Point3& p) {
@@ -16,12 +18,7 @@ std::string Text(const Matrix3& m) {
     return Text(m.Row(0)) + " " + Text(m.Row(1)) + " " + Text(m.Row(2)) + " " + Text(m.Row(3));
 }
 
-namespace {
-
-// NaN is near nothing, not even itself.
-bool Near(float want, float got, float eps) { return std::fabs(want - got) <= eps; }
-
-}  // namespace
+using simhost::Near;  // a value that is no number is near nothing, not even itself
 
 void ExpectNear(const Point3& want, const Point3& got, float eps, const std::string& what) {
     const bool near = Near(want.x, got.x, eps) && Near(want.y, got.y, eps) && Near(want.z, got.z, eps);

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,16 @@ std::string Join(const Lines& lines) {
     return text;
 }
 
+// The lines of each that the other lacks, for a failure's message.
+std::string Difference(const Lines& want, const Lines& got) {
+    std::string text;
+    for (const auto& line : want)
+        if (std::find(got.begin(), got.end(), line) == got.end()) text += "\n- " + line;
+    for (const auto& line : got)
+        if (std::find(want.begin(), want.end(), line) == want.end()) text += "\n+ " + line;
+    return text;
+}
+
 class Undo : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,18 +56,25 @@ protected:
         host.EndStep();
     }
 
-    // Everything undo restores: each node with its transform keys at every
-    // time, the selection, the active grid and the views, and the panel's
+    // Everything undo restores: each node with its parent and its transform
+    // keys at every time, the selection, the active grid and the views, and the panel's
     // label and spinners, which follow the selection.
     Lines State() {
+        Lines lines = SceneState();
+        for (const auto& line : simhost::DescribePanel(host)) lines.push_back(line);
+        return lines;
+    }
+
+    // The scene's part of it: what the panel shows of its own is left out.
+    Lines SceneState() {
         Lines lines = simhost::DescribeScene(host);
         for (const auto& node : host.GetScene().Nodes()) {
-            std::string keys = node->Name() + " keys:";
+            std::string keys = node->Name() + (node->Parent() ? " under " + node->Parent()->Name() : "") + " keys:";
             for (const auto& [t, tm] : node->Transform().Keys())
                 keys += " " + std::to_string(t) + " " + simhost::FormatTransform(tm);
             lines.push_back(keys);
         }
-        for (const auto& line : simhost::DescribePanel(host)) lines.push_back(line);
+        lines.push_back(std::string("active grid ") + (host.ActiveGrid() ? host.ActiveGrid()->Name() : "none"));
         return lines;
     }
 
@@ -312,6 +332,190 @@ TEST_F(Undo, TheHistoryKeepsItsLastHundredSteps) {
     EXPECT_EQ(simhost::UndoHistory::Depth, undone);
     ASSERT_EQ(1u, host.GetScene().Selection().size());
     EXPECT_EQ("Box01", host.GetScene().Selection()[0]->Name()) << "the first step's selection, kept";
+}
+
+}  // namespace
+
+namespace {
+
+// A delete takes away what pointed at the node and hands its children to
+// its parent; the undo puts all of it back. The same through a session's
+// delete and the window's Delete.
+enum class DeleteBy { Node, Selection };
+
+void Delete(simhost::Host& host, simhost::SimNode* node, DeleteBy by) {
+    if (by == DeleteBy::Node) {
+        host.DeleteNode(node);
+    } else {
+        host.Select({node});
+        host.DeleteSelection();
+    }
+}
+
+TEST_F(Undo, TheActiveGridDeletedComesBackWithTheUndo) {
+    for (DeleteBy by : {DeleteBy::Node, DeleteBy::Selection}) {
+        SCOPED_TRACE(by == DeleteBy::Node ? "delete" : "the window's Delete");
+        host.UseDefaultScene();
+        host.Select({Node("Box01")});
+        Act([&] { host.PressControl(IDC_SIDE_TOP); });
+        simhost::SimNode* grid = Node("OculaportGrid");
+        ASSERT_NE(nullptr, grid);
+        ASSERT_EQ(grid, host.ActiveGrid());
+        const Lines before = State();
+        Act([&] { Delete(host, grid, by); });
+        EXPECT_EQ(nullptr, host.ActiveGrid());
+        EXPECT_EQ(simhost::ViewKind::Perspective, host.ViewportAt(3).Kind());
+
+        const Lines said = UndoAndTell(host);
+        EXPECT_EQ(grid, host.ActiveGrid()) << Join(said);
+        EXPECT_EQ(grid, host.ViewportAt(3).GridNode());
+        EXPECT_EQ(before, State());
+        RedoAndTell(host);
+        EXPECT_EQ(nullptr, host.ActiveGrid());
+        EXPECT_EQ(nullptr, Node("OculaportGrid"));
+    }
+}
+
+TEST_F(Undo, ADeletedParentsChildrenComeBackUnderItWhereTheyStoodWithTheirKeys) {
+    for (DeleteBy by : {DeleteBy::Node, DeleteBy::Selection}) {
+        SCOPED_TRACE(by == DeleteBy::Node ? "delete" : "the window's Delete");
+        std::string error;
+        ASSERT_TRUE(simhost::LoadSceneText("box P pos 90 10 0 rot 0 0 90\nbox C pos 10 0 0 parent P\n"
+                                           "key C at 20 pos 0 5 0\nbox G pos 1 0 0 parent C\n",
+                                           "family.scene", host.GetScene(), error))
+            << error;
+        simhost::SimNode* parent = Node("P");
+        simhost::SimNode* child = Node("C");
+        const Lines before = State();
+        Act([&] { Delete(host, parent, by); });
+        ASSERT_EQ(nullptr, child->Parent());
+        EXPECT_EQ(child, Node("G")->Parent());
+
+        const Lines said = UndoAndTell(host);
+        EXPECT_EQ(parent, child->Parent()) << Join(said);
+        EXPECT_EQ(before, State());
+        const Point3 at = child->TransformAt(0).Translation();
+        EXPECT_NEAR(90, at.x, 1e-3f);
+        EXPECT_NEAR(20, at.y, 1e-3f);
+        RedoAndTell(host);
+        EXPECT_EQ(nullptr, child->Parent()) << "the delete redone";
+        UndoAndTell(host);
+        // Under it again: the parent moved carries the child along.
+        Act([&] { parent->SetNodeTransform(0, simhost::ComposeTransform({{0, 0, 0}, {0, 0, 0}, {1, 1, 1}})); });
+        EXPECT_NEAR(10, child->TransformAt(0).Translation().x, 1e-3f);
+        EXPECT_NEAR(0, child->TransformAt(0).Translation().y, 1e-3f);
+    }
+}
+
+// A chain far deeper than a stack could recurse through: its root deleted
+// and the delete undone.
+TEST_F(Undo, ADeleteInAChainOfAnyDepthIsUndone) {
+    constexpr int depth = 200000;
+    std::string text = "box N0 pos 1 0 0\n";
+    for (int i = 1; i < depth; ++i)
+        text += "box N" + std::to_string(i) + " pos 1 0 0 parent N" + std::to_string(i - 1) + "\n";
+    std::string error;
+    ASSERT_TRUE(simhost::LoadSceneText(text, "chain.scene", host.GetScene(), error)) << error;
+    const Lines before = simhost::DescribeScene(host);
+    ASSERT_LE(std::size_t(depth), before.size());
+    Act([&] { host.DeleteNode(Node("N0")); });
+    EXPECT_EQ(nullptr, Node("N1")->Parent());
+    UndoAndTell(host);
+    EXPECT_EQ(Node("N0"), Node("N1")->Parent());
+    EXPECT_EQ(before, simhost::DescribeScene(host));
+    EXPECT_NEAR(float(depth), Node(("N" + std::to_string(depth - 1)).c_str())->TransformAt(0).Translation().x, 1e-3f);
+}
+
+// Random chains of edits: make, delete (both ways), parent, move, rename,
+// select and the tools. Each chain is undone step by step back to where it
+// started, the whole scene compared with what it was before each step, and
+// then redone step by step. Seeded: the same chains on every run. (What the
+// panel shows is the plug-in's: a disabled field keeps its last value.)
+TEST_F(Undo, RandomEditChainsAreUndoneAndRedoneWhole) {
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        host.UseDefaultScene();
+        host.ActivateViewport(3);
+        std::mt19937 random(seed);
+        auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+        auto number = [&](int low, int high) { return float(low + int(pick(std::size_t(high - low + 1)))); };
+        auto parts = [&]() -> simhost::TransformParts {
+            return {{number(-90, 90), number(-90, 90), number(-90, 90)},
+                    {number(-180, 180), number(-80, 80), number(-180, 180)},
+                    {number(1, 4), number(1, 4), number(1, 4)}};
+        };
+        // The time is no part of a step: each state is looked at at its own.
+        struct Kept {
+            TimeTick time;
+            Lines lines;
+        };
+        std::vector<Kept> states{{host.GetScene().Time(), SceneState()}};
+        int renamed = 0;
+        for (int edit = 0; edit < 40; ++edit) {
+            const auto& nodes = host.GetScene().Nodes();
+            simhost::SimNode* node = nodes.empty() ? nullptr : nodes[pick(nodes.size())].get();
+            simhost::SimNode* other = nodes.empty() ? nullptr : nodes[pick(nodes.size())].get();
+            const std::size_t what = node ? pick(11) : 0;
+            Act([&] {
+                switch (what) {
+                case 0: {
+                    SceneObject* object = host.MakeObject(GeometrySuperClass, pick(2) ? BoxClassKey : SphereClassKey);
+                    host.MakeObjectNode(object)->SetNodeTransform(host.GetScene().Time(), simhost::ComposeTransform(parts()));
+                    break;
+                }
+                case 1: Delete(host, node, DeleteBy::Node); break;
+                case 2: Delete(host, node, DeleteBy::Selection); break;
+                case 3: {
+                    // Under another node, not one of its own descendants; or under none.
+                    for (const simhost::SimNode* up = other; up; up = up->Parent())
+                        if (up == node) other = nullptr;
+                    node->SetParent(other);
+                    break;
+                }
+                case 4: node->SetNodeTransform(host.GetScene().Time(), simhost::ComposeTransform(parts())); break;
+                case 5: node->SetNodeName(("Renamed" + std::to_string(++renamed)).c_str()); break;
+                case 6: host.Select({node, other}); break;
+                case 7:
+                    host.Select({node});
+                    host.ActivateViewport(int(pick(4)));
+                    host.PressControl(IDC_ALIGN_TO_VIEW);
+                    host.ActivateViewport(3);  // which view is active is no part of a step
+                    break;
+                case 8:
+                    host.Select({node});
+                    host.PressControl(IDC_SIDE_TOP + int(pick(6)));
+                    break;
+                case 9:
+                    if (simhost::SimNode* camera = host.GetScene().Find("Camera01")) {
+                        host.ViewportAt(3).LookThrough(camera);
+                        host.ActivateViewport(3);
+                        host.Select({node});
+                        host.SetSpinner(IDC_DISTANCE_SPINNER, number(50, 300));
+                    }
+                    break;
+                default: host.SetTime(TimeTick(pick(3) * 20)); break;  // no step: later edits key other times
+                }
+            });
+            const Lines now = SceneState();
+            if (what == 10) states.back() = {host.GetScene().Time(), now};  // the same scene seen at another time
+            else if (now != states.back().lines) states.push_back({host.GetScene().Time(), now});
+        }
+        ASSERT_GT(states.size(), 10u) << "the chain changed next to nothing";
+        for (std::size_t i = states.size() - 1; i > 0; --i) {
+            ASSERT_NE(nullptr, host.Undo()) << "step " << i;
+            host.SetTime(states[i - 1].time);
+            const Lines now = SceneState();
+            ASSERT_TRUE(states[i - 1].lines == now)
+                << "after undoing step " << i << ":" << Difference(states[i - 1].lines, now);
+        }
+        EXPECT_EQ(nullptr, host.Undo()) << "a step left over";
+        for (std::size_t i = 1; i < states.size(); ++i) {
+            ASSERT_NE(nullptr, host.Redo()) << "step " << i;
+            host.SetTime(states[i].time);
+            const Lines now = SceneState();
+            ASSERT_TRUE(states[i].lines == now) << "after redoing step " << i << ":" << Difference(states[i].lines, now);
+        }
+    }
 }
 
 }  // namespace

@@ -138,6 +138,31 @@ TEST(SceneFileTest, ANodeUnderAParentIsPlacedInItsFrame) {
         << DescribeNode(*ball, 0);
 }
 
+// Far from the origin and scaled far, but within what a float holds: taken.
+TEST(SceneFileTest, AWorldFarOutButInRangeLoads) {
+    Scene scene;
+    std::string error;
+    ASSERT_TRUE(LoadSceneText("box P scale 1e30\nbox C pos 1 0 0 scale 1e-30 parent P\nkey P at 9 pos 3e38 0 0\n",
+                              "far.scene", scene, error))
+        << error;
+    ExpectNear({1e30f, 0, 0}, scene.Find("C")->TransformAt(0).Translation(), 1e25f);
+    ExpectNear({1, 1, 1}, DecomposeTransform(scene.Find("C")->TransformAt(0)).scale);
+}
+
+// A chain as deep as a file may hold, each node one step from its parent.
+TEST(SceneFileTest, AChainOfAnyDepthLoadsAndIsDescribed) {
+    constexpr int depth = 200000;
+    std::string text = "box N0 pos 1 0 0\n";
+    for (int i = 1; i < depth; ++i)
+        text += "box N" + std::to_string(i) + " pos 1 0 0 parent N" + std::to_string(i - 1) + "\n";
+    Scene scene;
+    std::string error;
+    ASSERT_TRUE(LoadSceneText(text, "chain.scene", scene, error)) << error;
+    const SimNode* leaf = scene.Find("N" + std::to_string(depth - 1));
+    EXPECT_EQ(0u, DescribeNode(*leaf, 0).find("N199999: box (child of N199998), pos (200000, 0, 0)"))
+        << DescribeNode(*leaf, 0);
+}
+
 TEST(SceneFileTest, AMeshMayHaveNoPoints) {
     Scene scene;
     std::string error;
@@ -198,6 +223,14 @@ const BrokenCase kBroken[] = {
     {"sphere S radius infinity", "t.scene:1: expected a number after 'radius', found 'infinity'"},
     {"sphere S segments 0x10", "t.scene:1: expected a whole number from 3 to 1000 after 'segments', found '0x10'"},
     {"time 0x10", "t.scene:1: expected a whole number after 'time', found '0x10'"},
+    // Numbers a float holds, composed under parents into a world it does not.
+    {"box P scale 1e30\nbox C pos 1e20 0 0 parent P", "t.scene:2: 'C' under its parents comes to a world transform out of range"},
+    {"box P scale 1e30\nbox C scale 1e20 parent P", "t.scene:2: 'C' under its parents comes to a world transform out of range"},
+    {"box A pos 3e38 0 0\nbox B pos 3e38 0 0 parent A", "t.scene:2: 'B' under its parents comes to a world transform out of range"},
+    {"box A scale 1e20\nbox B parent A scale 1e20\nbox C parent B", "t.scene:2: 'B' under its parents comes to a world transform out of range"},
+    // Out of range only at a time a later key names: the parent's, or the child's own.
+    {"box P\nbox C pos 1e20 0 0 parent P\nbox D\nkey P at 10 scale 1e30", "t.scene:2: 'C' under its parents comes to a world transform out of range"},
+    {"box P\nkey P at 10 scale 1e30\nbox C parent P\nkey C at 5 pos 1e20 0 0", "t.scene:3: 'C' under its parents comes to a world transform out of range"},
 };
 
 TEST(SceneFileTest, ABrokenLineNamesFileLineAndWhatWasExpectedAndChangesNothing) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "assert_recorder.h"
 #include "call_log.h"
 #include "scene.h"
 
@@ -453,6 +455,122 @@ TEST_F(SceneTest, DeletingAParentHandsItsChildrenToItsParentWhereTheyStood) {
     ExpectNear(at40, leaf->TransformAt(40).Translation());  // a key of the deleted node
     ExpectNear({1, 15, 0}, at0);
     ExpectNear({1, 35, 0}, at40);
+}
+
+// A chain far deeper than a thread's stack could recurse: each node one
+// step along x from its parent.
+TEST_F(SceneTest, AChainOfAnyDepthIsWorkedOutDownFromItsRoot) {
+    constexpr int depth = 200000;
+    scene.Reserve(depth);
+    SimObject* box = scene.MakeObject(GeometrySuperClass, BoxClassKey);
+    std::vector<SimNode*> chain;
+    for (int i = 0; i < depth; ++i) {
+        SimNode* node = scene.MakeNode(box, "N" + std::to_string(i));
+        node->Transform().Set(0, Translation({1, 0, 0}));
+        if (i > 0) node->SetParent(chain.back());
+        chain.push_back(node);
+    }
+    SimNode* leaf = chain.back();
+    ExpectNear({float(depth), 0, 0}, leaf->TransformAt(0).Translation());
+    ExpectNear({depth / 2.0f, 0, 0}, chain[depth / 2 - 1]->TransformAt(0).Translation());
+
+    // The root moved: the leaf follows, and its last change is the root's.
+    const std::uint64_t before = leaf->LastChange();
+    chain.front()->Transform().Set(0, Translation({0, 5, 0}));
+    EXPECT_GT(leaf->LastChange(), before);
+    EXPECT_EQ(chain.front()->Transform().LastChange(), leaf->LastChange());
+    ExpectNear({float(depth - 1), 5, 0}, leaf->TransformAt(0).Translation());
+
+    // A world write at the far end is kept in the parent's frame.
+    EXPECT_TRUE(leaf->SetWorldTransform(0, Translation({0, 0, 0})));
+    ExpectNear({-float(depth - 2), -5, 0}, leaf->LocalTransformAt(0).Translation());
+    ExpectNear({0, 0, 0}, leaf->TransformAt(0).Translation());
+
+    // A node in the middle deleted: the half below it stays where it stood.
+    SimNode* below = chain[depth / 2 + 1];
+    const Point3 stood = below->TransformAt(0).Translation();
+    scene.Delete(chain[depth / 2]);
+    EXPECT_EQ(chain[depth / 2 - 1], below->Parent());
+    ExpectNear(stood, below->TransformAt(0).Translation());
+    ExpectNear({0, 0, 0}, leaf->TransformAt(0).Translation());
+}
+
+// A world transform written under a parent is worked out in double: a parent
+// scaled far up or down still holds it. What it cannot hold is refused.
+struct HeldCase {
+    const char* name;
+    TransformParts parent;
+    TransformParts world;
+};
+
+const HeldCase kHeld[] = {
+    {"parent scaled 1e12", {{0, 0, 0}, {0, 0, 0}, {1e12f, 1e12f, 1e12f}}, {{3, 4, 5}, {0, 0, 30}, {1, 1, 1}}},
+    {"parent scaled 1e13", {{0, 0, 0}, {0, 0, 0}, {1e13f, 1e13f, 1e13f}}, {{3, 4, 5}, {0, 0, 30}, {1, 1, 1}}},
+    {"parent scaled 1e20", {{1, 2, 3}, {10, 0, 0}, {1e20f, 1e20f, 1e20f}}, {{0, 0, 0}, {0, 90, 0}, {1, 1, 1}}},
+    {"parent scaled 1e30", {{0, 0, 0}, {0, 0, 0}, {1e30f, 1e30f, 1e30f}}, {{0, 0, 0}, {0, 0, 0}, {2, 2, 2}}},
+    {"parent scaled 1e-30", {{0, 0, 0}, {0, 0, 0}, {1e-30f, 1e-30f, 1e-30f}}, {{0, 0, 0}, {0, 0, 45}, {1, 1, 1}}},
+};
+
+TEST_F(SceneTest, AWorldTransformUnderAParentScaledFarIsKeptRight) {
+    for (const HeldCase& c : kHeld) {
+        SCOPED_TRACE(c.name);
+        SimNode* parent = MakeBox(1, 1, 1, std::string("P ") + c.name);
+        SimNode* child = MakeBox(1, 1, 1, std::string("C ") + c.name);
+        parent->Transform().Set(0, ComposeTransform(c.parent));
+        child->SetParent(parent);
+        support::AssertRecorder asserts;
+        const Matrix3 world = ComposeTransform(c.world);
+        EXPECT_TRUE(child->SetWorldTransform(0, world));
+        EXPECT_TRUE(asserts.Reported().empty());
+        const TransformParts got = DecomposeTransform(child->TransformAt(0));
+        ExpectNear(c.world.position, got.position, 1e-3f);
+        ExpectNear(c.world.rotationDegrees, got.rotationDegrees, 1e-2f);
+        ExpectNear(c.world.scale, got.scale, 1e-4f);
+    }
+}
+
+struct RefusedCase {
+    const char* name;
+    Matrix3 parent;
+    Matrix3 world;
+};
+
+Matrix3 Scaled(float s, Point3 at = {}) { return ComposeTransform({at, {0, 0, 0}, {s, s, s}}); }
+
+TEST_F(SceneTest, AWorldTransformItsParentCannotHoldIsRefusedAndTheNodeKeepsItsKeys) {
+    const float nan = std::nanf("");
+    const RefusedCase cases[] = {
+        {"a parent scaled to nothing", Scaled(0), Translation({1, 2, 3})},
+        {"a parent flat along one axis", ComposeTransform({{}, {}, {1, 0, 1}}), Translation({1, 2, 3})},
+        {"a parent not finite", Scaled(1, {nan, 0, 0}), Translation({1, 2, 3})},
+        {"a key beyond a float: far under a tiny parent", Scaled(1e-30f), Translation({1e10f, 0, 0})},
+        {"a key beyond a float: large under a tiny parent", Scaled(1e-20f), Scaled(1e20f)},
+        {"a world that is no number", Scaled(2), Translation({nan, 0, 0})},
+        {"a world of infinite size", Scaled(2), Scaled(INFINITY)},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimNode* parent = MakeBox(1, 1, 1, std::string("P ") + c.name);
+        SimNode* child = MakeBox(1, 1, 1, std::string("C ") + c.name);
+        parent->Transform().Set(0, c.parent);
+        child->SetParent(parent);
+        child->Transform().Set(0, Translation({7, 8, 9}));
+        child->Transform().Set(10, Translation({1, 1, 1}));
+        const std::map<TimeTick, Matrix3> keys = child->Transform().Keys();
+
+        support::AssertRecorder asserts;
+        EXPECT_FALSE(child->SetWorldTransform(0, c.world));
+        child->SetNodeTransform(10, c.world);  // as a plug-in writes it
+        ASSERT_EQ(2u, asserts.Reported().size());
+        EXPECT_NE(std::string::npos, asserts.Reported()[0].find("SetWorldTransform"));
+        EXPECT_TRUE(keys == child->Transform().Keys()) << "the keys were changed";
+    }
+    // Without a parent only a world that is not finite is refused.
+    SimNode* alone = MakeBox(1, 1, 1, "alone");
+    support::AssertRecorder asserts;
+    EXPECT_FALSE(alone->SetWorldTransform(0, Translation({nan, 0, 0})));
+    EXPECT_TRUE(alone->SetWorldTransform(0, Scaled(3e38f)));
+    EXPECT_EQ(1u, asserts.Reported().size());
 }
 
 // Transforms as written -----------------------------------------------------------

@@ -1,0 +1,144 @@
+#include "node_names.h"
+
+#include <algorithm>
+
+#include "scene_node.h"
+
+namespace simhost {
+
+std::string FoldNodeName(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return folded;
+}
+
+bool SameNodeName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// FNV-1a of the folded name, its bits then spread (splitmix64's finish) so
+// that the low ones, which pick the slot, depend on every character.
+std::uint64_t FoldedNameHash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+    return h ^ (h >> 31);
+}
+
+}  // namespace
+
+NodeNameIndex::Slot NodeNameIndex::SlotOf(SimNode* node) {
+    Slot slot;
+    const std::string& name = node->Name();
+    slot.hash = FoldedNameHash(name);
+    slot.node = node;
+    if (name.size() <= sizeof slot.folded) {
+        slot.length = std::uint8_t(name.size());
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const char c = name[i];
+            slot.folded[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        }
+    }
+    return slot;
+}
+
+// Whether the slot's node is named `name` by the rule of FoldNodeName.
+bool NodeNameIndex::Names(const Slot& slot, std::uint64_t hash, std::string_view name) {
+    if (slot.hash != hash) return false;
+    if (slot.length == Slot::Long) return SameNodeName(slot.node->Name(), name);
+    return slot.length == name.size() && SameNodeName(std::string_view(slot.folded, slot.length), name);
+}
+
+void NodeNameIndex::Add(SimNode* node) {
+    if (2 * (count_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
+    Place(SlotOf(node));
+    ++count_;
+}
+
+void NodeNameIndex::Place(const Slot& slot) {
+    std::size_t i = Home(slot.hash);
+    while (slots_[i].node) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = slot;
+}
+
+void NodeNameIndex::Resize(std::size_t slots) {
+    std::vector<Slot> old(slots);
+    old.swap(slots_);
+    for (const Slot& slot : old)
+        if (slot.node) Place(slot);
+}
+
+void NodeNameIndex::Remove(SimNode* node) { Renamed(node, node->Name()); }
+
+void NodeNameIndex::Renamed(SimNode* node, const std::string& oldName) {
+    if (slots_.empty()) return;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = Home(FoldedNameHash(oldName));
+    while (slots_[i].node && slots_[i].node != node) i = (i + 1) & mask;
+    if (!slots_[i].node) return;
+    // The slots after it that could not have their own place move up into
+    // the gap, so that no run of taken slots is broken.
+    for (std::size_t j = (i + 1) & mask; slots_[j].node; j = (j + 1) & mask) {
+        const std::size_t home = Home(slots_[j].hash);
+        const bool homeInGap = i <= j ? (home <= i || home > j) : (home <= i && home > j);
+        if (homeInGap) {
+            slots_[i] = slots_[j];
+            i = j;
+        }
+    }
+    slots_[i] = Slot();
+    --count_;
+}
+
+SimNode* NodeNameIndex::Find(std::string_view name) const {
+    if (slots_.empty()) return nullptr;
+    const std::uint64_t hash = FoldedNameHash(name);
+    // One node of the name is the one, whatever its case; of several, the
+    // one of exactly that name, else the earliest made.
+    SimNode* first = nullptr;
+    SimNode* exact = nullptr;
+    SimNode* earliest = nullptr;
+    auto consider = [&](SimNode* node) {
+        if (node->Name() == name && (!exact || node->Serial() < exact->Serial())) exact = node;
+        if (!earliest || node->Serial() < earliest->Serial()) earliest = node;
+    };
+    int found = 0;
+    for (std::size_t i = Home(hash); slots_[i].node; i = (i + 1) & (slots_.size() - 1)) {
+        if (!Names(slots_[i], hash, name)) continue;
+        if (++found == 1) {
+            first = slots_[i].node;
+            continue;
+        }
+        if (found == 2) consider(first);
+        consider(slots_[i].node);
+    }
+    if (found <= 1) return first;
+    return exact ? exact : earliest;
+}
+
+void NodeNameIndex::Clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot());
+    count_ = 0;
+}
+
+void NodeNameIndex::Reserve(std::size_t nodes) {
+    std::size_t slots = 16;
+    while (slots < 2 * nodes) slots *= 2;
+    if (slots > slots_.size()) Resize(slots);
+}
+
+}  // namespace simhost

@@ -1,0 +1,77 @@
+#pragma once
+
+// An object's parameters, each kept per time.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "hostsdk/services.h"
+#include "change_clock.h"
+#include "keyed.h"
+
+namespace simhost {
+
+class CallLog;
+class UndoHistory;
+
+// An object's parameters by index, read as a map of them reads: in the
+// order of their indexes, `count` and `at` by index. A short sorted list:
+// an object has a few parameters, and a scene a great many objects.
+class ParamTable {
+public:
+    using value_type = std::pair<int, Keyed<float>>;
+    using const_iterator = std::vector<value_type>::const_iterator;
+    const_iterator begin() const { return values_.begin(); }
+    const_iterator end() const { return values_.end(); }
+    std::size_t size() const { return values_.size(); }
+    bool empty() const { return values_.empty(); }
+    std::size_t count(int index) const { return Find(index) ? 1 : 0; }
+    const Keyed<float>& at(int index) const;  // std::out_of_range when there is none
+    const Keyed<float>* Find(int index) const;
+    Keyed<float>& Add(int index);  // the one of that index, made when there is none
+
+private:
+    std::vector<value_type> values_;
+};
+
+// An object's parameters, each kept per time.
+class SimParams : public ParamArray {
+public:
+    explicit SimParams(CallLog* log = nullptr) : log_(log) {}
+    SimParams(const SimParams&) = delete;
+    SimParams& operator=(const SimParams&) = delete;
+    void SetFloat(int index, TimeTick t, float value) override;
+    void SetInt(int index, TimeTick t, int value) override;
+
+    bool Has(int index) const;
+    float Float(int index, TimeTick t) const;
+    int Int(int index, TimeTick t) const;
+    // Host-side writes, which the call log does not see.
+    void Put(int index, TimeTick t, float value);
+    void PutInt(int index, TimeTick t, int value);
+    // Set as whole numbers or not, as IsInt tells.
+    const ParamTable& All() const { return values_; }
+    bool IsInt(int index) const;
+    std::uint64_t LastChange() const { return changed_.Tick(); }
+    // Every value, as the host's undo keeps it: Swap trades the parameters'
+    // values with the kept ones, a change as any other.
+    struct Kept {
+        ParamTable values;
+        std::vector<int> wholes;
+    };
+    void Swap(Kept& kept);
+
+private:
+    friend class UndoHistory;
+    void Store(int index, TimeTick t, float value, bool whole);
+
+    CallLog* log_;
+    UndoHistory* history_ = nullptr;
+    std::uint64_t keptInStep_ = 0;  // the undo step that has its values already
+    ParamTable values_;
+    std::vector<int> wholes_;  // the indexes set as whole numbers, by index
+    ChangeStamp changed_;
+};
+
+}  // namespace simhost

@@ -1,0 +1,91 @@
+#pragma once
+
+// A node of the scene: its name, object, parent and transform keys.
+
+#include <cstdint>
+#include <string>
+
+#include "hostsdk/services.h"
+#include "change_clock.h"
+#include "keyed.h"
+#include "scene_object.h"
+
+namespace simhost {
+
+class CallLog;
+class NodeNameIndex;
+class UndoHistory;
+
+class SimNode : public SceneNode {
+public:
+    SimNode(std::string name, SimObject* object, CallLog* log);
+
+    const std::string& Name() const { return name_; }
+    void Rename(const std::string& name);  // the host's own rename: the call log does not see it
+    // Who the node is, across scenes: numbers grow in the order nodes are
+    // made, so a scene's nodes are in the order of their serials.
+    std::uint64_t Serial() const { return serial_; }
+    SimObject* Object() const { return object_; }
+    // The keys hold the transform in the parent's frame (the world's without
+    // a parent); TransformAt and what a plug-in reads and writes are world
+    // transforms, as the tools work in world space.
+    Keyed<Matrix3>& Transform() { return transform_; }
+    const Keyed<Matrix3>& Transform() const { return transform_; }
+    // World; identity when it has no key. Worked out down from the nearest
+    // ancestor that has it already, without recursion: a chain of parents
+    // may be a million deep. Each node keeps the last it worked out, while
+    // the change clock stands still.
+    Matrix3 TransformAt(TimeTick t) const;
+    Matrix3 LocalTransformAt(TimeTick t) const;  // in the parent's frame
+    SimNode* Parent() const { return parent_; }
+    // The node keeps its keys as they are, now read in the new parent's
+    // frame; the host's undo hears of it.
+    void SetParent(SimNode* parent);
+    // Writes the key at t so that the node's world transform becomes
+    // `world`. A world the node cannot hold under its parent (not finite, a
+    // singular parent, a key out of a float's range) is refused: reported
+    // through assert1, as the host reports what must not happen, and the
+    // node is left as it was. False then.
+    bool SetWorldTransform(TimeTick t, const Matrix3& world);
+    // Writes the key at t in the parent's frame; the host's undo hears of it.
+    void SetLocalTransform(TimeTick t, const Matrix3& local);
+    // The last tick of the change clock at which anything a report shows of
+    // the node changed: its name, its parent, its transform keys, its
+    // object's (or the objects under it) points, base and parameters, and
+    // the transforms and parents of its ancestors, as its world transform
+    // follows theirs. A new node is a change.
+    std::uint64_t LastChange() const;
+
+    // SceneNode, as a plug-in sees it (logged)
+    const char* NodeName() override;
+    void SetNodeName(const char* name) override;
+    Matrix3 NodeTransform(TimeTick t) override;
+    void SetNodeTransform(TimeTick t, const Matrix3& tm) override;
+    const ObjectState& EvaluateAtTime(TimeTick t, int flags) override;
+    SceneObject* ObjectReference() override;
+
+private:
+    friend class Scene;
+    friend class UndoHistory;
+    std::string name_;
+    std::uint64_t serial_;
+    NodeNameIndex* names_ = nullptr;  // the scene's, while the node is in one
+    UndoHistory* history_ = nullptr;  // its scene's, which records its changes
+    std::uint64_t transformKeptInStep_ = 0, nameKeptInStep_ = 0, parentKeptInStep_ = 0;
+    SimObject* object_;
+    Keyed<Matrix3> transform_;
+    SimNode* parent_ = nullptr;
+    ObjectState evaluated_;
+    CallLog* log_;
+    ChangeStamp changed_;  // of its name and parent
+    std::uint64_t selectionRound_ = 0;  // the last Scene::Select that took it
+    // What TransformAt and LastChange last worked out, each at the change
+    // clock's tick then (0: never).
+    std::uint64_t AncestorsChange() const;
+    mutable std::uint64_t worldClock_ = 0, aboveClock_ = 0;
+    mutable TimeTick worldTime_ = 0;
+    mutable Matrix3 world_;
+    mutable std::uint64_t aboveChange_ = 0;  // the latest change of the ancestors' transforms, names and parents
+};
+
+}  // namespace simhost

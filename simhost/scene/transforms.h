@@ -1,0 +1,31 @@
+#pragma once
+
+// Transforms as a person writes them, and as the reports show them.
+
+#include <string>
+
+#include "hostsdk/geometry.h"
+
+namespace simhost {
+
+// Scale first, then rotations about the world x, y and z axes in that order
+// (degrees), then the position: M = S * Rx * Ry * Rz * T for row vectors.
+struct TransformParts {
+    Point3 position;
+    Point3 rotationDegrees;
+    Point3 scale{1, 1, 1};
+};
+Matrix3 ComposeTransform(const TransformParts& parts);
+TransformParts DecomposeTransform(const Matrix3& tm);
+// "pos (1, 2, 3)", followed by ", rot (...)" and ", scale (...)" only where
+// they are not the identity's.
+std::string FormatTransform(const Matrix3& tm);
+// The frame of an eye at `eye` looking at `target` along its local -Z, local Y
+// as near world +Z as it can be (world +Y when looking straight up or down).
+Matrix3 LookAtTransform(const Point3& eye, const Point3& target);
+// The transform in `parent`'s frame that puts a node under it at `world`,
+// worked out in double; false when the parent cannot hold it: the parent is
+// singular or not finite, or the result is out of a float's range.
+bool LocalUnder(const Matrix3& parent, const Matrix3& world, Matrix3& local);
+
+}  // namespace simhost
