@@ -602,9 +602,9 @@ void HostWindow::Tell(const std::string& action, const HostSnapshot& before, std
     const HostSnapshot after = TakeSnapshot(host_);
     std::vector<std::string> lines = std::move(said);
     for (auto& line : DescribeChanges(host_, before, after)) lines.push_back(std::move(line));
-    const auto& calls = host_.Log().Calls();
-    for (std::size_t i = before.calls; i < calls.size(); ++i)
-        if (calls[i].name == "SpinnerTextRefused") lines.push_back(RefusedSpinnerText(calls[i].arguments));
+    const CallLog& log = host_.Log();
+    for (std::size_t i = before.calls; i < log.Size(); ++i)
+        if (log.NameOf(i) == "SpinnerTextRefused") lines.push_back(RefusedSpinnerText(log.ArgumentsOf(i)));
     if (lines.empty()) return;
     if (out_) {
         std::fprintf(out_, "> %s\n", action.c_str());
