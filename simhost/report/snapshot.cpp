@@ -232,7 +232,7 @@ HostSnapshot TakeSnapshot(Host& host) {
     s.messageBoxes = host.Modal().MessageBoxes().size();
     s.dialogs = host.Modal().Dialogs().size();
     s.links = host.Modal().Links().size();
-    s.calls = host.Log().Calls().size();
+    s.calls = host.Log().Size();
     return s;
 }
 
