@@ -1,12 +1,20 @@
 #include "call_log.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 namespace simhost {
 
-std::uint32_t CallLog::NameId(std::string_view name) {
+std::uint16_t CallLog::NameId(std::string_view name) {
+    Recent& recent = recent_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % std::size(recent_)];
+    // Checked by its text too: the same place may hold another name by now.
+    if (recent.text == name.data() && recent.size == name.size() && names_[recent.id] == name) return recent.id;
     const auto known = nameIds_.find(name);
-    if (known != nameIds_.end()) return known->second;
+    if (known != nameIds_.end()) {
+        recent = {name.data(), name.size(), known->second};
+        return known->second;
+    }
     Counted counted = Counted::Nothing;
     if (name == "AcquireActiveViewport") counted = Counted::ViewportAcquired;
     else if (name == "ReturnViewport") counted = Counted::ViewportReturned;
@@ -16,14 +24,17 @@ std::uint32_t CallLog::NameId(std::string_view name) {
     else if (name == "RedrawViewports") counted = Counted::RedrawViewports;
     else if (name == "RedrawEverything") counted = Counted::RedrawEverything;
     else if (name == "RunHostCommand") counted = Counted::HostCommand;
-    names_.push_back({std::string(name), counted});
-    const auto id = std::uint32_t(names_.size() - 1);
-    nameIds_.emplace(names_.back().text, id);
+    nameTexts_.emplace_back(name);
+    names_.push_back(nameTexts_.back());
+    counted_.push_back(counted);
+    const auto id = std::uint16_t(names_.size() - 1);
+    nameIds_.emplace(names_.back(), id);
+    recent = {name.data(), name.size(), id};
     return id;
 }
 
 void CallLog::Tally(const Record_& record) {
-    const Counted counted = names_[record.name].counted;
+    const Counted counted = counted_[record.name];
     // A control interface counts on the side its effect says: a release
     // that handed one out is a get.
     if (record.effect == CallEffect::HandedOut) {
@@ -40,15 +51,19 @@ void CallLog::Tally(const Record_& record) {
 
 void CallLog::Add(Call::Direction direction, std::string_view name, CallWords words, std::string_view text,
                   const double* numbers, std::size_t count, CallEffect effect) {
-    const Record_ record{NameId(name),
-                         direction,
-                         effect,
-                         words,
-                         std::uint32_t(texts_.size()),
-                         std::uint32_t(text.size()),
-                         std::uint32_t(numbers_.size())};
+    Record_ record;
+    record.words = words;
+    record.text = std::uint32_t(texts_.size());
+    record.textSize = std::uint32_t(text.size());
+    record.numbers = std::uint32_t(numbers_.size());
+    record.name = NameId(name);
+    record.direction = direction;
+    record.effect = effect;
     texts_.append(text);
-    numbers_.insert(numbers_.end(), numbers, numbers + count);
+    if (count) {
+        numbers_.resize(numbers_.size() + count);
+        std::copy(numbers, numbers + count, numbers_.end() - std::ptrdiff_t(count));
+    }
     records_.push_back(record);
     // The counters balance what the plug-in asks of the host.
     if (direction == Call::ToHost) Tally(record);

@@ -59,7 +59,7 @@ public:
 
     // The calls one by one, without putting any other in words.
     std::size_t Size() const { return records_.size(); }
-    std::string_view NameOf(std::size_t i) const { return names_[records_[i].name].text; }
+    std::string_view NameOf(std::size_t i) const { return names_[records_[i].name]; }
     Call::Direction DirectionOf(std::size_t i) const { return records_[i].direction; }
     CallEffect EffectOf(std::size_t i) const { return records_[i].effect; }
     std::string ArgumentsOf(std::size_t i) const;
@@ -79,26 +79,32 @@ private:
     enum class Counted : std::uint8_t {
         Nothing, ViewportAcquired, ViewportReturned, ControlInterface, RedrawViewports, RedrawEverything, HostCommand
     };
-    struct Name {
-        std::string text;
-        Counted counted;
-    };
     struct Record_ {
-        std::uint32_t name;
-        Call::Direction direction;
-        CallEffect effect;
-        CallWords words;  // none: the text is the arguments
-        std::uint32_t text, textSize;       // in texts_
-        std::uint32_t numbers;              // in numbers_
+        CallWords words;                // none: the text is the arguments
+        std::uint32_t text, textSize;  // in texts_
+        std::uint32_t numbers;         // in numbers_
+        std::uint16_t name;
+        Call::Direction direction : 8;
+        CallEffect effect : 8;
+    };
+    // The names last looked up, by where their text lay: a call site names
+    // its call by the same text every time.
+    struct Recent {
+        const char* text = nullptr;
+        std::size_t size = 0;
+        std::uint16_t id = 0;
     };
 
-    std::uint32_t NameId(std::string_view name);
+    std::uint16_t NameId(std::string_view name);
     void Add(Call::Direction direction, std::string_view name, CallWords words, std::string_view text,
              const double* numbers, std::size_t count, CallEffect effect);
     void Tally(const Record_& record);
 
-    std::deque<Name> names_;  // a deque: the index's views into the names stay put
-    std::unordered_map<std::string_view, std::uint32_t> nameIds_;
+    std::deque<std::string> nameTexts_;  // a deque: the views into them stay put
+    std::vector<std::string_view> names_;
+    std::vector<Counted> counted_;  // by name
+    std::unordered_map<std::string_view, std::uint16_t> nameIds_;
+    Recent recent_[64];
     std::vector<Record_> records_;
     std::string texts_;
     std::vector<double> numbers_;
