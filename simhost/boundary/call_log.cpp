@@ -1,63 +1,133 @@
 #include "call_log.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 namespace simhost {
 
-namespace {
-
-bool IsControlInterfaceCall(const std::string& name) {
-    return name == "SetupFloatSpinner" || name == "GetISpinner" || name == "GetICustButton" ||
-           name == "ReleaseISpinner" || name == "ReleaseICustButton";
-}
-
-void CountCall(CallCounters& counters, const Call& call) {
-    if (call.effect == CallEffect::HandedOut) {
-        if (call.name == "AcquireActiveViewport") ++counters.viewportsAcquired;
-        if (IsControlInterfaceCall(call.name)) ++counters.controlInterfacesGot;
-    } else if (call.effect == CallEffect::TakenBack) {
-        if (call.name == "ReturnViewport") ++counters.viewportsReturned;
-        if (IsControlInterfaceCall(call.name)) ++counters.controlInterfacesReleased;
+std::uint16_t CallLog::NameId(std::string_view name) {
+    Recent& recent = recent_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % std::size(recent_)];
+    // Checked by its text too: the same place may hold another name by now.
+    if (recent.text == name.data() && recent.size == name.size() && names_[recent.id] == name) return recent.id;
+    const auto known = nameIds_.find(name);
+    if (known != nameIds_.end()) {
+        recent = {name.data(), name.size(), known->second};
+        return known->second;
     }
-    if (call.name == "RedrawViewports")
-        ++counters.redrawViewports;
-    else if (call.name == "RedrawEverything")
-        ++counters.redrawEverything;
-    else if (call.name == "RunHostCommand")
-        ++counters.hostCommands;
+    Counted counted = Counted::Nothing;
+    if (name == "AcquireActiveViewport") counted = Counted::ViewportAcquired;
+    else if (name == "ReturnViewport") counted = Counted::ViewportReturned;
+    else if (name == "SetupFloatSpinner" || name == "GetISpinner" || name == "GetICustButton" ||
+             name == "ReleaseISpinner" || name == "ReleaseICustButton")
+        counted = Counted::ControlInterface;
+    else if (name == "RedrawViewports") counted = Counted::RedrawViewports;
+    else if (name == "RedrawEverything") counted = Counted::RedrawEverything;
+    else if (name == "RunHostCommand") counted = Counted::HostCommand;
+    nameTexts_.emplace_back(name);
+    names_.push_back(nameTexts_.back());
+    counted_.push_back(counted);
+    const auto id = std::uint16_t(names_.size() - 1);
+    nameIds_.emplace(names_.back(), id);
+    recent = {name.data(), name.size(), id};
+    return id;
 }
 
-}  // namespace
+void CallLog::Tally(const Record_& record) {
+    const Counted counted = counted_[record.name];
+    // A control interface counts on the side its effect says: a release
+    // that handed one out is a get.
+    if (record.effect == CallEffect::HandedOut) {
+        if (counted == Counted::ViewportAcquired) ++counters_.viewportsAcquired;
+        if (counted == Counted::ControlInterface) ++counters_.controlInterfacesGot;
+    } else if (record.effect == CallEffect::TakenBack) {
+        if (counted == Counted::ViewportReturned) ++counters_.viewportsReturned;
+        if (counted == Counted::ControlInterface) ++counters_.controlInterfacesReleased;
+    }
+    if (counted == Counted::RedrawViewports) ++counters_.redrawViewports;
+    else if (counted == Counted::RedrawEverything) ++counters_.redrawEverything;
+    else if (counted == Counted::HostCommand) ++counters_.hostCommands;
+}
 
-void CallLog::Record(Call::Direction direction, std::string name, std::string arguments, CallEffect effect) {
-    calls_.push_back({direction, std::move(name), std::move(arguments), effect});
+void CallLog::Add(Call::Direction direction, std::string_view name, CallWords words, std::string_view text,
+                  const double* numbers, std::size_t count, CallEffect effect) {
+    Record_ record;
+    record.words = words;
+    record.text = std::uint32_t(texts_.size());
+    record.textSize = std::uint32_t(text.size());
+    record.numbers = std::uint32_t(numbers_.size());
+    record.name = NameId(name);
+    record.direction = direction;
+    record.effect = effect;
+    texts_.append(text);
+    if (count) {
+        numbers_.resize(numbers_.size() + count);
+        std::copy(numbers, numbers + count, numbers_.end() - std::ptrdiff_t(count));
+    }
+    records_.push_back(record);
     // The counters balance what the plug-in asks of the host.
-    if (direction == Call::ToHost) CountCall(counters_, calls_.back());
+    if (direction == Call::ToHost) Tally(record);
+}
+
+void CallLog::Record(Call::Direction direction, std::string_view name, std::string_view arguments, CallEffect effect) {
+    Add(direction, name, nullptr, arguments, nullptr, 0, effect);
+}
+
+void CallLog::Record(Call::Direction direction, std::string_view name, CallWords words, std::string_view text,
+                     std::initializer_list<double> numbers, CallEffect effect) {
+    Add(direction, name, words, text, numbers.begin(), numbers.size(), effect);
+}
+
+void CallLog::Record(Call::Direction direction, std::string_view name, CallWords words, std::string_view text,
+                     const double* numbers, std::size_t count, CallEffect effect) {
+    Add(direction, name, words, text, numbers, count, effect);
 }
 
 void CallLog::Clear() {
-    calls_.clear();
+    records_.clear();
+    texts_.clear();
+    numbers_.clear();
+    words_.clear();
     counters_ = {};
+}
+
+std::string CallLog::ArgumentsOf(std::size_t i) const {
+    const Record_& r = records_[i];
+    const std::string_view text = std::string_view(texts_).substr(r.text, r.textSize);
+    if (!r.words) return std::string(text);
+    std::string words;
+    r.words(words, text, numbers_.data() + r.numbers);
+    return words;
+}
+
+const std::vector<Call>& CallLog::Calls() const {
+    words_.reserve(records_.size());
+    for (std::size_t i = words_.size(); i < records_.size(); ++i)
+        words_.push_back({records_[i].direction, std::string(NameOf(i)), ArgumentsOf(i), records_[i].effect});
+    return words_;
 }
 
 std::vector<std::string> CallLog::Names(const std::vector<std::string>& only) const {
     std::vector<std::string> names;
-    for (const Call& call : calls_)
-        if (only.empty() || std::find(only.begin(), only.end(), call.name) != only.end())
-            names.push_back(call.name);
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const std::string_view name = NameOf(i);
+        if (only.empty() || std::find(only.begin(), only.end(), name) != only.end()) names.emplace_back(name);
+    }
     return names;
 }
 
-int CallLog::Count(const std::string& name) const {
-    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(),
-                                          [&](const Call& call) { return call.name == name; }));
+int CallLog::Count(std::string_view name) const {
+    const auto known = nameIds_.find(name);
+    if (known == nameIds_.end()) return 0;
+    return static_cast<int>(std::count_if(records_.begin(), records_.end(),
+                                          [&](const Record_& r) { return r.name == known->second; }));
 }
 
 std::string CallLog::Dump() const {
     std::string text;
-    for (const Call& call : calls_) {
-        if (call.direction == Call::ToPlugin) text += "-> ";
-        text += call.name + "(" + call.arguments + ")\n";
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        if (records_[i].direction == Call::ToPlugin) text += "-> ";
+        text.append(NameOf(i)) += "(" + ArgumentsOf(i) + ")\n";
     }
     return text;
 }

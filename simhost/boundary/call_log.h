@@ -1,13 +1,19 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "hostside.h"
 
 namespace simhost {
 
-// Every call across the host boundary, in order: the services a plug-in calls
+// A call across the host boundary, in words: the services a plug-in calls
 // (core interface, handles, control functions and interfaces, host heap) and
 // the operations the host calls on the plug-in's objects.
 struct Call {
@@ -17,6 +23,10 @@ struct Call {
     std::string arguments;  // as text, "" when there are none
     CallEffect effect = CallEffect::None;  // what the plug-in was handed or gave back
 };
+
+// Puts a call's arguments in words when the log is read, from the text and
+// the numbers they were recorded with.
+using CallWords = void (*)(std::string& out, std::string_view text, const double* numbers);
 
 // Counted from the calls' names and effects: a call that handed out nothing
 // or took back what was never handed out counts for neither side.
@@ -30,24 +40,76 @@ struct CallCounters {
     int hostCommands = 0;
 };
 
+// Every call in order. A call is kept as it was given (its name once for
+// all its calls, its text and numbers as values) and put in words only when
+// it is read: an action that makes a million calls spends nothing on text
+// nobody reads.
 class CallLog {
 public:
-    void Record(Call::Direction direction, std::string name, std::string arguments = {},
+    // A call whose arguments are already words.
+    void Record(Call::Direction direction, std::string_view name, std::string_view arguments = {},
                 CallEffect effect = CallEffect::None);
+    // A call whose arguments `words` writes when the log is read; `text` (a
+    // node's name, say) and `numbers` are kept as they are now.
+    void Record(Call::Direction direction, std::string_view name, CallWords words, std::string_view text,
+                std::initializer_list<double> numbers, CallEffect effect = CallEffect::None);
+    void Record(Call::Direction direction, std::string_view name, CallWords words, std::string_view text,
+                const double* numbers, std::size_t count, CallEffect effect = CallEffect::None);
     void Clear();
 
-    const std::vector<Call>& Calls() const { return calls_; }
+    // The calls one by one, without putting any other in words.
+    std::size_t Size() const { return records_.size(); }
+    std::string_view NameOf(std::size_t i) const { return names_[records_[i].name]; }
+    Call::Direction DirectionOf(std::size_t i) const { return records_[i].direction; }
+    CallEffect EffectOf(std::size_t i) const { return records_[i].effect; }
+    std::string ArgumentsOf(std::size_t i) const;
+
+    // Every call in words, put so as far as they are read.
+    const std::vector<Call>& Calls() const;
     const CallCounters& Counters() const { return counters_; }
 
     // The names of the calls in order, optionally only those in `only`.
     std::vector<std::string> Names(const std::vector<std::string>& only = {}) const;
-    int Count(const std::string& name) const;
+    int Count(std::string_view name) const;
     // "name(arguments)" one a line, for failure messages.
     std::string Dump() const;
 
 private:
-    std::vector<Call> calls_;
+    // What a name counts for, known once when the name is first seen.
+    enum class Counted : std::uint8_t {
+        Nothing, ViewportAcquired, ViewportReturned, ControlInterface, RedrawViewports, RedrawEverything, HostCommand
+    };
+    struct Record_ {
+        CallWords words;                // none: the text is the arguments
+        std::uint32_t text, textSize;  // in texts_
+        std::uint32_t numbers;         // in numbers_
+        std::uint16_t name;
+        Call::Direction direction : 8;
+        CallEffect effect : 8;
+    };
+    // The names last looked up, by where their text lay: a call site names
+    // its call by the same text every time.
+    struct Recent {
+        const char* text = nullptr;
+        std::size_t size = 0;
+        std::uint16_t id = 0;
+    };
+
+    std::uint16_t NameId(std::string_view name);
+    void Add(Call::Direction direction, std::string_view name, CallWords words, std::string_view text,
+             const double* numbers, std::size_t count, CallEffect effect);
+    void Tally(const Record_& record);
+
+    std::deque<std::string> nameTexts_;  // a deque: the views into them stay put
+    std::vector<std::string_view> names_;
+    std::vector<Counted> counted_;  // by name
+    std::unordered_map<std::string_view, std::uint16_t> nameIds_;
+    Recent recent_[64];
+    std::vector<Record_> records_;
+    std::string texts_;
+    std::vector<double> numbers_;
     CallCounters counters_;
+    mutable std::vector<Call> words_;  // the first calls in words, as far as they were read
 };
 
 }  // namespace simhost

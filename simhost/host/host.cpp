@@ -430,7 +430,10 @@ int Host::SelectedNodeCount() {
 
 SceneNode* Host::SelectedNode(int i) {
     if (TakeFault(&log_, Service::SelectedNode)) return nullptr;
-    log_.Record(Call::ToHost, "SelectedNode", std::to_string(i));
+    log_.Record(
+        Call::ToHost, "SelectedNode",
+        [](std::string& out, std::string_view, const double* numbers) { out += std::to_string(long(numbers[0])); }, {},
+        {double(i)});
     const auto& selection = scene_.Selection();
     return i >= 0 && i < static_cast<int>(selection.size()) ? selection[i] : nullptr;
 }

@@ -115,12 +115,12 @@ PanelControl Describe(const std::vector<Child>& children, const Child& c) {
         // A button that shows a picture is known by its tooltip.
         const char* tooltip = button && button->ButtonImages() ? button->ButtonTooltip() : nullptr;
         if (button) ReleaseICustButton(button);
-        control.kind = check ? "check button" : "button";
+        control.kind = check ? ControlKind::CheckButton : ControlKind::Button;
         control.caption = tooltip && *tooltip ? std::string(tooltip) : CaptionOf(c.text);
         control.state = check ? (checked ? "checked" : "not checked") + Disabled(c.window, ", ")
                               : IsWindowEnabled(c.window) ? "enabled" : "disabled";
     } else if (IsClass(c, SpinnerControlClass)) {
-        control.kind = "spinner";
+        control.kind = ControlKind::Spinner;
         const auto edit = reinterpret_cast<HWND>(SendMessageA(c.window, SpinnerEditMessage, 0, 0));
         for (const Child& field : children)
             if (field.window == edit) control.caption = FieldCaption(children, field);
@@ -131,23 +131,23 @@ PanelControl Describe(const std::vector<Child>& children, const Child& c) {
             ReleaseISpinner(spinner);
         }
     } else if (IsClass(c, CustEditClass) || IsClass(c, "Edit")) {
-        control.kind = "edit field";
+        control.kind = ControlKind::EditField;
         control.caption = FieldCaption(children, c);
         control.state = QuotedText(c.text) + (IsWindowEnabled(c.window) ? "" : " (disabled)");
     } else if (IsPicture(c)) {
-        control.kind = "picture";
+        control.kind = ControlKind::Picture;
         control.caption = GroupAround(children, c);
         control.state = IsWindowEnabled(c.window) ? "enabled" : "disabled";
     } else if (IsClass(c, "Static")) {
         // A label's text is what it shows, and its group box what it is about.
-        control.kind = "label";
+        control.kind = ControlKind::Label;
         control.caption = GroupAround(children, c);
         control.state = QuotedText(c.text);
     } else if (IsClass(c, "Button")) {
         const LONG_PTR type = c.style & BS_TYPEMASK;
         const bool check = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
         const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
-        control.kind = check ? "check box" : radio ? "radio button" : "button";
+        control.kind = check ? ControlKind::CheckBox : radio ? ControlKind::RadioButton : ControlKind::Button;
         control.caption = CaptionOf(c.text);
         if (check || radio)
             control.state = (SendMessageA(c.window, BM_GETCHECK, 0, 0) == BST_CHECKED ? "checked" : "not checked") +
@@ -155,8 +155,8 @@ PanelControl Describe(const std::vector<Child>& children, const Child& c) {
         else
             control.state = IsWindowEnabled(c.window) ? "enabled" : "disabled";
     } else {
-        control.kind = c.cls;
-        CharLowerBuffA(&control.kind[0], static_cast<DWORD>(control.kind.size()));
+        control.className = c.cls;
+        CharLowerBuffA(&control.className[0], static_cast<DWORD>(control.className.size()));
         control.caption = c.text.empty() ? FieldCaption(children, c) : CaptionOf(c.text);
         control.state = IsWindowEnabled(c.window) ? "enabled" : "disabled";
     }
@@ -176,9 +176,24 @@ std::vector<PanelControl> PanelControls(Host& host) {
     return controls;
 }
 
+std::string KindWords(const PanelControl& control) {
+    switch (control.kind) {
+    case ControlKind::Button: return "button";
+    case ControlKind::CheckButton: return "check button";
+    case ControlKind::CheckBox: return "check box";
+    case ControlKind::RadioButton: return "radio button";
+    case ControlKind::Spinner: return "spinner";
+    case ControlKind::EditField: return "edit field";
+    case ControlKind::Label: return "label";
+    case ControlKind::Picture: return "picture";
+    case ControlKind::Other: break;
+    }
+    return control.className;
+}
+
 std::string ControlName(const PanelControl& control) {
-    return (control.caption.empty() ? "" : control.caption + " ") + control.kind + " (" + std::to_string(control.id) +
-           ")";
+    return (control.caption.empty() ? "" : control.caption + " ") + KindWords(control) + " (" +
+           std::to_string(control.id) + ")";
 }
 
 std::string ControlName(Host& host, int id) {

@@ -13,12 +13,13 @@
 
 namespace simhost {
 
+enum class ControlKind { Button, CheckButton, CheckBox, RadioButton, Spinner, EditField, Label, Picture, Other };
+
 struct PanelControl {
     HWND window = nullptr;
     int id = 0;
-    // "button", "check button", "check box", "radio button", "spinner",
-    // "edit field", "label", "picture", or the class name for others.
-    std::string kind;
+    ControlKind kind = ControlKind::Other;
+    std::string className;  // in lower case: what an Other is called
     // What calls it, "" for nothing: a button's text (a picture button's
     // tooltip), the label beside or above a field (a spinner's that of its
     // field), else the group box around it; "distance", not "distance : ".
@@ -33,6 +34,9 @@ struct PanelControl {
 // when no page is open. The host's own calls to read them stay out of the log.
 std::vector<PanelControl> PanelControls(Host& host);
 
+// "button", "check button", "check box", "radio button", "spinner", "edit
+// field", "label", "picture"; an Other's class name.
+std::string KindWords(const PanelControl& control);
 // "distance spinner (1036)", "T button (1005)", "spinner (2003)".
 std::string ControlName(const PanelControl& control);
 // The open page's control of that id by its name, "control ID" when there is none.

@@ -1,9 +1,11 @@
 #include "node_words.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "angles.h"
 #include "scene_file.h"
+#include "values.h"
 
 namespace simhost {
 
@@ -44,6 +46,31 @@ NodeFacts FactsOf(const SimNode& node, TimeTick t, std::vector<ParameterValue>& 
         parameters.push_back({index, keys.Single() ? keys.Only() : keys.Get(t), params.IsInt(index)});
     if (shown->Kind() == ObjectKind::Mesh) facts.meshPoints = shown->MeshPoints().size();
     return facts;
+}
+
+std::string ChangeVerbs::Text() const {
+    const char* const words[] = {"moved", "turned", "scaled", "resized"};
+    std::vector<const char*> said;
+    for (unsigned i = 0; i < 4; ++i)
+        if (verbs & (1u << i)) said.push_back(words[i]);
+    std::string text;
+    for (std::size_t i = 0; i < said.size(); ++i) {
+        if (i) text += i + 1 == said.size() ? " and " : ", ";
+        text += said[i];
+    }
+    return text;
+}
+
+ChangeVerbs TransformChange(const Matrix3& from, const Matrix3& to) {
+    ChangeVerbs change;
+    if (from == to) return change;
+    // Positions and scales are floats of any size; angles lie within a turn.
+    constexpr float Relative = 1e-6f;
+    const TransformParts a = DecomposeTransform(from), b = DecomposeTransform(to);
+    if (!Unchanged(a.position, b.position, 1e-4f, Relative)) change.Add(ChangeVerbs::Moved);
+    if (!Unchanged(a.rotationDegrees, b.rotationDegrees, 1e-3f)) change.Add(ChangeVerbs::Turned);
+    if (!Unchanged(a.scale, b.scale, 1e-5f, Relative)) change.Add(ChangeVerbs::Scaled);
+    return change;
 }
 
 std::string ParametersText(const NodeFacts& facts, const ParameterValue* parameters, std::size_t count) {

@@ -44,6 +44,19 @@ NodeFacts FactsOf(const SimNode& node, TimeTick t, std::vector<ParameterValue>& 
 std::string DescribeNode(const std::string& name, const NodeFacts& facts, const ParameterValue* parameters,
                          std::size_t count);
 std::string DescribeNode(const SimNode& node, TimeTick t);
+// What tells two transforms apart, as a person reads the parts: "moved",
+// "turned", "scaled". A part differs by more than its values' rounding
+// moves it (relative to their size: a node at 1e6 turned is not moved); a
+// value that is no number differs from any number.
+struct ChangeVerbs {
+    enum Verb : unsigned { Moved = 1, Turned = 2, Scaled = 4, Resized = 8 };
+    unsigned verbs = 0;
+    void Add(Verb verb) { verbs |= verb; }
+    bool Empty() const { return verbs == 0; }
+    bool operator==(const ChangeVerbs& o) const { return verbs == o.verbs; }
+    std::string Text() const;  // "moved", "turned and scaled", "moved, turned and resized"
+};
+ChangeVerbs TransformChange(const Matrix3& from, const Matrix3& to);
 // The line's part after the scale: "length 20, width 40, height 30", "5 points".
 std::string ParametersText(const NodeFacts& facts, const ParameterValue* parameters, std::size_t count);
 

@@ -1,6 +1,5 @@
 #include "undo_words.h"
 
-#include <cmath>
 #include <unordered_map>
 
 #include "node_words.h"
@@ -15,21 +14,12 @@ std::string NamesText(const std::vector<SimNode*>& nodes) {
     return text.empty() ? "none" : text;
 }
 
-bool Differ(const Point3& a, const Point3& b, float tolerance) {
-    return std::fabs(a.x - b.x) > tolerance || std::fabs(a.y - b.y) > tolerance || std::fabs(a.z - b.z) > tolerance;
-}
-
-// "moved", "turned and scaled": what tells the two transforms apart.
+// "moved", "turned and scaled": what tells the node's two transforms apart,
+// in its parent's frame, where the step kept them: a child turned is not
+// moved because its parent stands elsewhere.
 std::string TransformVerb(const Matrix3& from, const Matrix3& to) {
-    const TransformParts a = DecomposeTransform(from), b = DecomposeTransform(to);
-    std::vector<const char*> verbs;
-    if (Differ(a.position, b.position, 1e-4f)) verbs.push_back("moved");
-    if (Differ(a.rotationDegrees, b.rotationDegrees, 1e-3f)) verbs.push_back("turned");
-    if (Differ(a.scale, b.scale, 1e-5f)) verbs.push_back("scaled");
-    if (verbs.empty()) return "keyed";  // the same at this time, other keys differ
-    std::string text = verbs[0];
-    for (std::size_t i = 1; i < verbs.size(); ++i) text += std::string(i + 1 == verbs.size() ? " and " : ", ") + verbs[i];
-    return text;
+    const ChangeVerbs change = TransformChange(from, to);
+    return change.Empty() ? "keyed" : change.Text();  // the same at this time, other keys differ
 }
 
 // A step that aligns a hundred thousand nodes is told by its first few.
@@ -43,19 +33,24 @@ std::vector<std::string> DescribeReplay(const UndoStep& step, bool undone, const
     const std::string back = undone ? " back to " : " to ";
     std::vector<std::string> lines;
     std::size_t nodeLines = 0, unsaid = 0;
+    // Whether the next node's line is told; its words are made only then.
+    auto room = [&] {
+        if (nodeLines++ < NodeLinesShown) return true;
+        ++unsaid;
+        return false;
+    };
     auto say = [&](const std::string& text) {
-        if (nodeLines++ < NodeLinesShown) lines.push_back(word + text);
-        else ++unsaid;
+        if (room()) lines.push_back(word + text);
     };
     for (const SimNode* node : step.made) say(node->Name() + (undone ? " removed" : " made again"));
     for (const SimNode* node : step.removed) say(node->Name() + (undone ? " restored" : " removed again"));
     const TimeTick t = scene.Time();
     for (const auto& kept : step.transforms) {
-        if (!scene.Contains(kept.node)) continue;
-        const Matrix3 now = kept.node->TransformAt(t);
-        Matrix3 was = now;
-        if (!kept.keys.Empty()) was = kept.keys.Get(t);
-        say(kept.node->Name() + " " + TransformVerb(was, now) + back + FormatTransform(now));
+        if (!scene.Contains(kept.node) || !room()) continue;
+        const Matrix3 now = kept.node->LocalTransformAt(t);
+        const Matrix3 was = kept.keys.Empty() ? now : kept.keys.Get(t);
+        lines.push_back(word + kept.node->Name() + " " + TransformVerb(was, now) + back +
+                        FormatTransform(kept.node->TransformAt(t)));
     }
     if (!step.parameters.empty()) {
         // Parameters are told by the node whose object shows them.
@@ -64,10 +59,11 @@ std::vector<std::string> DescribeReplay(const UndoStep& step, bool undone, const
             if (node->Object()) owners.emplace(&node->Object()->Innermost()->Params(), node.get());
         for (const auto& kept : step.parameters) {
             auto owner = owners.find(kept.params);
-            if (owner == owners.end()) continue;
+            if (owner == owners.end() || !room()) continue;
             std::vector<ParameterValue> values;
             const NodeFacts facts = FactsOf(*owner->second, t, values);
-            say(owner->second->Name() + " resized" + back + ParametersText(facts, values.data(), values.size()));
+            lines.push_back(word + owner->second->Name() + " resized" + back +
+                            ParametersText(facts, values.data(), values.size()));
         }
     }
     for (const auto& kept : step.names) say(kept.name + " renamed" + back + kept.node->Name());

@@ -20,6 +20,25 @@ void Log(CallLog* log, const char* name, const std::string& arguments = {}) {
 
 std::string TimeText(TimeTick t) { return "t=" + std::to_string(t); }
 
+// A node's calls, kept as values and put in words only when the log is read:
+// "Box01, t=0", "Box01, t=0, 4", "Box01, t=0, pos (1, 2, 3), rot (0, 0, 90)".
+void NameAndTimeWords(std::string& out, std::string_view name, const double* numbers) {
+    out.append(name) += ", " + TimeText(TimeTick(numbers[0]));
+}
+
+void NameTimeAndFlagsWords(std::string& out, std::string_view name, const double* numbers) {
+    NameAndTimeWords(out, name, numbers);
+    out += ", " + std::to_string(static_cast<long long>(numbers[1]));
+}
+
+void NameTimeAndTransformWords(std::string& out, std::string_view name, const double* numbers) {
+    NameAndTimeWords(out, name, numbers);
+    Matrix3 tm;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) tm.m[r][c] = float(numbers[1 + 3 * r + c]);
+    out += ", " + FormatTransform(tm);
+}
+
 // "Sphere" for a sphere's nodes: "Sphere01", "Sphere02", ...
 std::string NamePrefix(ObjectKind kind) {
     std::string prefix = SimObject::KindName(kind);
@@ -343,18 +362,23 @@ void SimNode::SetNodeName(const char* name) {
 }
 
 Matrix3 SimNode::NodeTransform(TimeTick t) {
-    Log(log_, "NodeTransform", name_ + ", " + TimeText(t));
+    if (log_) log_->Record(Call::ToHost, "NodeTransform", NameAndTimeWords, name_, {double(t)});
     return TransformAt(t);
 }
 
 void SimNode::SetNodeTransform(TimeTick t, const Matrix3& tm) {
-    Log(log_, "SetNodeTransform", name_ + ", " + TimeText(t) + ", " + FormatTransform(tm));
+    if (log_) {
+        double numbers[13] = {double(t)};
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c) numbers[1 + 3 * r + c] = tm.m[r][c];
+        log_->Record(Call::ToHost, "SetNodeTransform", NameTimeAndTransformWords, name_, numbers, 13);
+    }
     SetWorldTransform(t, tm);
 }
 
 const ObjectState& SimNode::EvaluateAtTime(TimeTick t, int flags) {
     if (TakeFault(log_, Service::EvaluateAtTime)) return evaluated_ = ObjectState();
-    Log(log_, "EvaluateAtTime", name_ + ", " + TimeText(t) + ", " + std::to_string(flags));
+    if (log_) log_->Record(Call::ToHost, "EvaluateAtTime", NameTimeAndFlagsWords, name_, {double(t), double(flags)});
     evaluated_ = ObjectState(object_);
     return evaluated_;
 }

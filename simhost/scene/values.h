@@ -7,7 +7,8 @@
 // number). This is what an expectation asks: "is it there?".
 // Unchanged: equal, or within a tolerance; equal values count whatever they
 // are, infinities and values that are no number included. This is what a
-// report asks: "did it move?".
+// report asks: "did it move?". Its `relative` part lets the tolerance grow
+// with the values, so that a far node's rounding is no move.
 
 #include <cmath>
 
@@ -20,11 +21,13 @@ inline bool Near(const Point3& a, const Point3& b, float tolerance) {
     return Near(a.x, b.x, tolerance) && Near(a.y, b.y, tolerance) && Near(a.z, b.z, tolerance);
 }
 
-inline bool Unchanged(float a, float b, float tolerance) {
-    return a == b || Near(a, b, tolerance) || (std::isnan(a) && std::isnan(b));
+inline bool Unchanged(float a, float b, float tolerance, float relative = 0) {
+    if (a == b || (std::isnan(a) && std::isnan(b))) return true;
+    return std::fabs(a - b) <= tolerance + relative * std::fmax(std::fabs(a), std::fabs(b));
 }
-inline bool Unchanged(const Point3& a, const Point3& b, float tolerance) {
-    return Unchanged(a.x, b.x, tolerance) && Unchanged(a.y, b.y, tolerance) && Unchanged(a.z, b.z, tolerance);
+inline bool Unchanged(const Point3& a, const Point3& b, float tolerance, float relative = 0) {
+    return Unchanged(a.x, b.x, tolerance, relative) && Unchanged(a.y, b.y, tolerance, relative) &&
+           Unchanged(a.z, b.z, tolerance, relative);
 }
 
 inline bool IsFinite(float v) { return std::isfinite(v); }

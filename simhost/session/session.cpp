@@ -242,7 +242,8 @@ bool Session::NodeArgument(const ScriptLine& line, std::size_t word, SimNode*& n
                 "expected the name of a node of the scene, found '" + w + "'" + DidYouMean(NearestNames(names, w)));
 }
 
-bool Session::ControlArgument(const ScriptLine& line, std::size_t word, int& id, const char* kind) {
+bool Session::ControlArgument(const ScriptLine& line, std::size_t word, int& id,
+                              std::optional<ControlKind> kind) {
     HWND page = host_.PanelPage();
     if (!page) return Fail(line, "expected an open utility's panel for '" + line.words[0] + "', found none open");
     const std::string& w = line.words[word];
@@ -261,7 +262,8 @@ bool Session::ControlArgument(const ScriptLine& line, std::size_t word, int& id,
     std::vector<std::size_t> owners;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const PanelControl& c = controls[i];
-        const bool shows = c.kind == "label" || c.kind == "edit field" || c.kind == "spinner";
+        const bool shows =
+            c.kind == ControlKind::Label || c.kind == ControlKind::EditField || c.kind == ControlKind::Spinner;
         for (const std::string* name : {&c.caption, &c.text}) {
             if (name->empty() || (name == &c.text && (shows || c.text == c.caption))) continue;
             names.push_back(*name);
@@ -275,7 +277,7 @@ bool Session::ControlArgument(const ScriptLine& line, std::size_t word, int& id,
     if (named.size() > 1 && kind) {
         std::vector<std::size_t> ofKind;
         for (std::size_t i : named)
-            if (controls[i].kind == kind) ofKind.push_back(i);
+            if (controls[i].kind == *kind) ofKind.push_back(i);
         if (!ofKind.empty()) named = ofKind;
     }
     if (named.size() == 1) {

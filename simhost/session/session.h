@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host.h"
+#include "panel_controls.h"
 
 namespace simhost {
 
@@ -73,8 +75,9 @@ public:
     bool ViewportArgument(const ScriptLine& line, std::size_t word, int& index);
     bool NodeArgument(const ScriptLine& line, std::size_t word, SimNode*& node);
     // A control by id or caption; of a caption that several controls share,
-    // the one of `kind` ("spinner") when only one of them is.
-    bool ControlArgument(const ScriptLine& line, std::size_t word, int& id, const char* kind = nullptr);
+    // the one of `kind` when only one of them is.
+    bool ControlArgument(const ScriptLine& line, std::size_t word, int& id,
+                         std::optional<ControlKind> kind = std::nullopt);
     std::string PathBesideScript(const std::string& path) const;
 
     // How many message boxes, dialogs and links had been shown before the

@@ -222,7 +222,7 @@ bool RunPress(Session& s, const ScriptLine& line) {
 
 bool RunSpinner(Session& s, const ScriptLine& line) {
     int id = 0;
-    if (!s.ControlArgument(line, 1, id, "spinner")) return false;
+    if (!s.ControlArgument(line, 1, id, ControlKind::Spinner)) return false;
     HWND control = GetDlgItem(s.GetHost().PanelPage(), id);
     if (!IsWindowOfClass(control, SpinnerControlClass))
         return s.Fail(line, "expected a spinner control, found " + ControlName(s.GetHost(), id));

@@ -487,13 +487,14 @@ bool ExpectMessageBoxCount(Session& s, const ScriptLine& line) {
 bool ExpectCalls(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
     const bool withArguments = w.size() == 5;
-    const auto& calls = s.GetHost().Log().Calls();
+    const CallLog& log = s.GetHost().Log();
     long count = 0;
     std::string seen;
-    for (std::size_t i = s.ShownBeforeLastAction().calls; i < calls.size(); ++i) {
-        if (calls[i].name != w[2]) continue;
-        seen += (seen.empty() ? "" : ", ") + calls[i].name + "(" + calls[i].arguments + ")";
-        if (!withArguments || calls[i].arguments == w[3]) ++count;
+    for (std::size_t i = s.ShownBeforeLastAction().calls; i < log.Size(); ++i) {
+        if (log.NameOf(i) != w[2]) continue;
+        const std::string arguments = log.ArgumentsOf(i);
+        seen += (seen.empty() ? "" : ", ") + w[2] + "(" + arguments + ")";
+        if (!withArguments || arguments == w[3]) ++count;
     }
     if (count != Whole(w.back()))
         s.ExpectationFailed(line,
@@ -558,7 +559,7 @@ bool ExpectPanel(Session& s, const ScriptLine& line) {
 bool ExpectLabel(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
     int id = 0;
-    if (!s.ControlArgument(line, 2, id, "label")) return false;
+    if (!s.ControlArgument(line, 2, id, ControlKind::Label)) return false;
     const std::string text = WindowText(GetDlgItem(s.GetHost().PanelPage(), id));
     if (w[3] != text) s.ExpectationFailed(line, "label " + w[2] + " " + QuotedText(w[3]), QuotedText(text));
     return true;
@@ -567,7 +568,7 @@ bool ExpectLabel(Session& s, const ScriptLine& line) {
 bool ExpectSpinner(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
     int id = 0;
-    if (!s.ControlArgument(line, 2, id, "spinner")) return false;
+    if (!s.ControlArgument(line, 2, id, ControlKind::Spinner)) return false;
     Host::QuietLibrary quiet(s.GetHost());
     unique_spinner spinner(GetISpinner(GetDlgItem(s.GetHost().PanelPage(), id)));
     if (!spinner) return s.Fail(line, "expected a spinner control, found control " + w[2]);
@@ -596,7 +597,7 @@ bool ExpectSpinner(Session& s, const ScriptLine& line) {
 bool ExpectButton(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
     int id = 0;
-    if (!s.ControlArgument(line, 2, id, "check button")) return false;
+    if (!s.ControlArgument(line, 2, id, ControlKind::CheckButton)) return false;
     Host::QuietLibrary quiet(s.GetHost());
     unique_button button(GetICustButton(GetDlgItem(s.GetHost().PanelPage(), id)));
     if (!button) return s.Fail(line, "expected a CustButton, found control " + w[2]);

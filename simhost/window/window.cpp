@@ -750,14 +750,16 @@ std::vector<std::string> HostWindow::InPersonsWords(std::vector<std::string> lin
         words.push_back(std::move(line));
     }
     // What the controls said of typed text, by the field's caption.
-    const auto& calls = host_.Log().Calls();
-    for (std::size_t i = before.calls; i < calls.size(); ++i) {
+    const CallLog& log = host_.Log();
+    for (std::size_t i = before.calls; i < log.Size(); ++i) {
         int id = 0;
         std::string rest;
-        if (calls[i].name == "SpinnerTextRefused" && SplitId(calls[i].arguments, id, rest)) {
+        const std::string_view name = log.NameOf(i);
+        if (name != "SpinnerTextRefused" && name != "SpinnerValueClamped") continue;
+        if (name == "SpinnerTextRefused" && SplitId(log.ArgumentsOf(i), id, rest)) {
             words.push_back(ControlName(host_, id) + ": " + rest + " is not a number, so it keeps its value; "
                                                                    "type a number and press Enter");
-        } else if (calls[i].name == "SpinnerValueClamped" && SplitId(calls[i].arguments, id, rest)) {
+        } else if (name == "SpinnerValueClamped" && SplitId(log.ArgumentsOf(i), id, rest)) {
             // "\"1e3\", maximum 100": the typed text, then the limit it met.
             const auto comma = rest.rfind(", ");
             const std::string typed = rest.substr(0, comma), limit = comma == std::string::npos ? "" : rest.substr(comma + 2);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "call_log.h"
@@ -101,6 +102,45 @@ TEST(CallLogTest, NamesFilterAndDumpMarkCallsIntoThePlugin) {
     EXPECT_EQ((std::vector<std::string>{"OnEnter", "SetButtonChecked", "ViewMatrix", "OnExit"}), log.Names());
     EXPECT_EQ((std::vector<std::string>{"OnEnter", "OnExit"}), log.Names({"OnExit", "OnEnter"}));
     EXPECT_EQ("-> OnEnter()\nSetButtonChecked(1)\nViewMatrix(Camera01)\n-> OnExit()\n", log.Dump());
+}
+
+// A call's arguments are kept as values and put in words only when the log
+// is read, as they were when the call was made.
+TEST(CallLogTest, ArgumentsKeptAsValuesAreWordsWhenRead) {
+    const simhost::CallWords nameAndNumbers = [](std::string& out, std::string_view text, const double* numbers) {
+        out.append(text) += ", " + std::to_string(int(numbers[0])) + ", " + std::to_string(int(numbers[1]));
+    };
+    CallLog log;
+    std::string name = "Box01";
+    log.Record(Call::ToHost, "NodeTransform", nameAndNumbers, name, {0, 4});
+    name = "Renamed";  // after the call: its record keeps what it was given
+    log.Record(Call::ToHost, "SelectedNode", "2");
+    ASSERT_EQ(2u, log.Size());
+    EXPECT_EQ("NodeTransform", log.NameOf(0));
+    EXPECT_EQ("Box01, 0, 4", log.ArgumentsOf(0));
+    EXPECT_EQ("2", log.ArgumentsOf(1));
+    ASSERT_EQ(2u, log.Calls().size());
+    EXPECT_EQ("Box01, 0, 4", log.Calls()[0].arguments);
+
+    // Read again after more calls, the words go on from where they were.
+    log.Record(Call::ToPlugin, "OnExit");
+    double numbers[] = {7, 8};
+    log.Record(Call::ToHost, "NodeTransform", nameAndNumbers, name, numbers, 2, CallEffect::HandedOut);
+    ASSERT_EQ(4u, log.Calls().size());
+    EXPECT_EQ("OnExit", log.Calls()[2].name);
+    EXPECT_EQ(Call::ToPlugin, log.Calls()[2].direction);
+    EXPECT_EQ("Renamed, 7, 8", log.Calls()[3].arguments);
+    EXPECT_EQ(CallEffect::HandedOut, log.EffectOf(3));
+    EXPECT_EQ(2, log.Count("NodeTransform"));
+    EXPECT_EQ(0, log.Count("NoSuchCall"));
+    EXPECT_EQ("NodeTransform(Box01, 0, 4)\nSelectedNode(2)\n-> OnExit()\nNodeTransform(Renamed, 7, 8)\n", log.Dump());
+
+    log.Clear();
+    EXPECT_EQ(0u, log.Size());
+    EXPECT_TRUE(log.Calls().empty());
+    log.Record(Call::ToHost, "SelectedNode", "0");
+    ASSERT_EQ(1u, log.Calls().size());
+    EXPECT_EQ("SelectedNode(0)", log.Calls()[0].name + "(" + log.Calls()[0].arguments + ")");
 }
 
 }  // namespace

@@ -85,6 +85,22 @@ const ChangeCase kChanges[] = {
      {"selection: S, A", "time: 20"}},
     {"a viewport through the camera", [](Host& h) { h.ViewportAt(2).LookThrough(h.GetScene().Find("C")); },
      {"viewport 2 now shows C (through camera C)"}},
+    // A plug-in may name a node anything: a view's words are told whole.
+    {"a viewport through a camera whose name has spaces",
+     [](Host& h) {
+         h.GetScene().Find("C")->SetNodeName("My Cam 2");
+         h.ViewportAt(1).LookThrough(h.GetScene().Find("My Cam 2"));
+         h.ActivateViewport(1);
+     },
+     {"renamed C to My Cam 2", "active viewport: 1 My Cam 2 (through camera My Cam 2)",
+      "viewport 1 now shows My Cam 2 (through camera My Cam 2)"}},
+    {"the camera a viewport looks through renamed",
+     [](Host& h) {
+         h.ViewportAt(2).LookThrough(h.GetScene().Find("C"));
+         TakeSnapshot(h);
+         h.GetScene().Find("C")->SetNodeName(" C ");
+     },
+     {"renamed C to  C ", "viewport 2 now shows  C  (through camera  C )"}},
 };
 
 TEST(ReportTest, ChangesAreToldNodeByNodeInWords) {
@@ -268,4 +284,88 @@ TEST(ReportTest, ASelectedNodeRenamedIsToldInTheSelection) {
     host.GetScene().Find("S")->Rename("Ball");
     const std::vector<std::string> lines = DescribeChanges(host, before, TakeSnapshot(host));
     EXPECT_EQ((std::vector<std::string>{"renamed S to Ball", "selection: A, Ball"}), lines) << Joined(lines);
+}
+
+// A change that many nodes share is one line, by its first names and how
+// many more, where its first node's line would be; up to NamesShown nodes
+// are told one by one.
+TEST(ReportTest, AChangeOfManyNodesIsToldByItsFirstNamesAndHowManyMore) {
+    auto boxLine = [](const std::string& verb, int i, const char* pos, const char* rot) {
+        char name[16];
+        std::snprintf(name, sizeof name, "N%04d", i);
+        return verb + " " + name + ": box, pos " + pos + ", rot " + rot +
+               ", scale (1, 1, 1), length 25, width 25, height 25";
+    };
+    auto namesFrom = [](int first, int count) {
+        std::string names;
+        for (int i = first; i < first + count; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "N%04d", i);
+            names += (i > first ? ", " : "") + std::string(name);
+        }
+        return names;
+    };
+    auto moveFrom = [](int first, int count) {
+        return [=](Host& h) {
+            for (int i = first; i < first + count; ++i)
+                h.GetScene().Nodes()[std::size_t(i)]->SetNodeTransform(0, Placed({5, 0, 0}));
+        };
+    };
+    std::vector<std::string> twenty;
+    for (int i = 100; i < 120; ++i) twenty.push_back(boxLine("moved", i, "(5, 0, 0)", "(0, 0, 0)"));
+    const ChangeCase cases[] = {
+        {"twenty moved, each told", moveFrom(100, 20), twenty},
+        {"twenty-one moved", moveFrom(100, 21), {"moved 21 nodes: " + namesFrom(100, 20) + ", ... and 1 more"}},
+        {"many turned, a few moved, a rename between",
+         [&](Host& h) {
+             moveFrom(5, 2)(h);
+             h.GetScene().Find("N0004")->SetNodeName("Four");
+             for (int i = 10; i < 1010; ++i)
+                 h.GetScene().Nodes()[std::size_t(i)]->SetNodeTransform(0, Placed({}, {0, 0, 90}));
+         },
+         {"renamed N0004 to Four", boxLine("moved", 5, "(5, 0, 0)", "(0, 0, 0)"),
+          boxLine("moved", 6, "(5, 0, 0)", "(0, 0, 0)"),
+          "turned 1,000 nodes: " + namesFrom(10, 20) + ", ... and 980 more"}},
+    };
+    for (const ChangeCase& c : cases) {
+        Host host;
+        LargeScene().Make(host.GetScene());
+        const HostSnapshot before = TakeSnapshot(host);
+        c.change(host);
+        const std::vector<std::string> lines = DescribeChanges(host, before, TakeSnapshot(host));
+        EXPECT_EQ(c.lines, lines) << c.what << ": the report says" << Joined(lines);
+    }
+}
+
+// What an undo says a node did is what changed where the step kept it, in
+// its parent's frame: a child turned under a parent elsewhere was not moved.
+TEST(ReportTest, AnUndoSaysWhatChangedOfTheNode) {
+    const struct {
+        const char* what;
+        Point3 parent;  // C lies at (10, 0, 0) under it
+        Matrix3 world;  // C's, written in the step
+        const char* line;
+    } cases[] = {
+        {"a child only turned", {90, 10, 0}, Placed({100, 10, 0}, {0, 0, 90}), "undo: C turned back to pos (100, 10, 0)"},
+        {"a child only moved", {90, 10, 0}, Placed({100, 20, 0}), "undo: C moved back to pos (100, 10, 0)"},
+        {"a child moved and scaled", {90, 10, 0}, Placed({}, {}, {2, 2, 2}),
+         "undo: C moved and scaled back to pos (100, 10, 0)"},
+        {"a child far off, only turned", {1e6f, 0, 0}, Placed({1e6f + 10, 0, 0}, {0, 0, 30}),
+         "undo: C turned back to pos (1.00001e+06, 0, 0)"},
+    };
+    for (const auto& c : cases) {
+        Host host;
+        Scene& scene = host.GetScene();
+        SimNode* parent = scene.MakeNode(scene.MakeObject(GeometrySuperClass, BoxClassKey), "P");
+        parent->Transform().Set(0, Placed(c.parent));
+        SimNode* child = scene.MakeNode(scene.MakeObject(GeometrySuperClass, BoxClassKey), "C");
+        child->SetParent(parent);
+        child->Transform().Set(0, Placed({10, 0, 0}));
+        host.BeginStep();
+        child->SetNodeTransform(0, c.world);
+        host.EndStep();
+        const std::vector<std::string> said = UndoAndTell(host);
+        ASSERT_FALSE(said.empty()) << c.what;
+        EXPECT_EQ(c.line, said[0]) << c.what << ":" << Joined(said);
+    }
 }

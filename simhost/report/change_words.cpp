@@ -1,0 +1,320 @@
+#include "change_words.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "text.h"
+
+namespace simhost {
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string KeysText(const NodeSnapshot& n) {
+    std::string text;
+    for (std::uint32_t i = 0; i < n.keyCount; ++i) text += (text.empty() ? "" : ", ") + std::to_string(n.keys[i]);
+    return text;
+}
+
+bool SameKeys(const NodeSnapshot& x, const NodeSnapshot& y) {
+    return std::equal(x.keys, x.keys + x.keyCount, y.keys, y.keys + y.keyCount);
+}
+
+std::string ParametersText(const NodeSnapshot& n) { return ParametersText(n.facts, n.parameters, n.parameterCount); }
+
+// Whether the line would show other parameters: the values first, the words
+// only where the values differ (a change below the printed digits is none).
+bool Resized(const NodeSnapshot& x, const NodeSnapshot& y) {
+    const bool sameValues = x.facts.hasObject == y.facts.hasObject && x.facts.shownKind == y.facts.shownKind &&
+                            x.facts.meshPoints == y.facts.meshPoints &&
+                            std::equal(x.parameters, x.parameters + x.parameterCount, y.parameters,
+                                       y.parameters + y.parameterCount);
+    return !sameValues && ParametersText(x) != ParametersText(y);
+}
+
+// 99980 as "99,980".
+std::string GroupedDigits(std::size_t number) {
+    std::string digits = std::to_string(number);
+    for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+    return digits;
+}
+
+// The first names of a long list, then how many more: a person reads the
+// count, not a hundred thousand names.
+template <typename NameAt>
+std::string FirstNames(std::size_t count, NameAt name) {
+    std::string text;
+    for (std::size_t i = 0; i < count && i < NamesShown; ++i) {
+        if (i) text += ", ";
+        text += name(i);
+    }
+    if (count > NamesShown) text += ", ... and " + GroupedDigits(count - NamesShown) + " more";
+    return text;
+}
+
+// How a message box was answered, from what it returned.
+std::string AnswerText(int result) {
+    switch (result) {
+    case IDOK: return "answered with OK";
+    case IDCANCEL: return "answered with Cancel";
+    case IDABORT: return "answered with Abort";
+    case IDRETRY: return "answered with Retry";
+    case IDIGNORE: return "answered with Ignore";
+    case IDYES: return "answered with Yes";
+    case IDNO: return "answered with No";
+    case IDTRYAGAIN: return "answered with Try Again";
+    case IDCONTINUE: return "answered with Continue";
+    case 0: return "closed without an answer";
+    default: return "answered with button " + std::to_string(result);
+    }
+}
+
+// Message boxes, dialogs and links, as they came.
+void ModalLines(Host& host, const HostSnapshot& before, Lines& lines) {
+    const ModalRecorder& modal = host.Modal();
+    for (std::size_t i = before.messageBoxes; i < modal.MessageBoxes().size(); ++i) {
+        const MessageBoxRecord& box = modal.MessageBoxes()[i];
+        lines.push_back("message box owned by " + OwnerText(host, box.owner) + ", caption " + QuotedText(box.caption) +
+                        ": " + QuotedText(box.text) + " (" + AnswerText(box.result) + ")");
+    }
+    for (std::size_t i = before.dialogs; i < modal.Dialogs().size(); ++i) {
+        const DialogRecord& d = modal.Dialogs()[i];
+        std::string line = "dialog " + std::to_string(d.templateId) + " " + QuotedText(d.caption) + " owned by " +
+                           OwnerText(host, d.owner);
+        if (d.shown) {
+            line += d.centredOverOwner ? ", centred over it" : ", not centred over it";
+            line += ", closed by " + d.closedBy;
+        } else {
+            line += ", never shown";
+        }
+        lines.push_back(line + ", returned " + std::to_string(static_cast<long long>(d.result)));
+    }
+    for (std::size_t i = before.links; i < modal.Links().size(); ++i) lines.push_back(LinkText(modal.Links()[i]));
+}
+
+void PageLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lines) {
+    if (before.utility == after.utility) return;
+    if (!before.utility.empty()) lines.push_back("panel page " + QuotedText(before.utility) + " closed");
+    if (!after.utility.empty()) lines.push_back("panel page " + QuotedText(after.utility) + " opened");
+}
+
+// The lines about nodes, in the scene's order. A change that more than
+// NamesShown nodes share is one line, where its first node's would be.
+class NodeLines {
+public:
+    NodeLines(Host& host, const HostSnapshot& after) : host_(host), after_(after) {}
+
+    void Made(const NodeSnapshot& n) {
+        Say("made " + DescribeNode(after_, n));
+        for (std::string& line : PickLines(host_, n.node)) Say(std::move(line));
+    }
+    void Changed(const NodeSnapshot& was, const NodeSnapshot& n) {
+        if (was.name != n.name) Say("renamed " + was.name + " to " + n.name);
+        ChangeVerbs verbs = TransformChange(was.facts.transform, n.facts.transform);
+        if (Resized(was, n)) verbs.Add(ChangeVerbs::Resized);
+        if (!verbs.Empty()) Shared(verbs, n);
+        if (!SameKeys(was, n)) Say(n.name + " has transform keys at " + KeysText(n));
+    }
+    void Removed(const NodeSnapshot& n) { Say("removed " + n.name); }
+
+    void AddTo(Lines& lines) {
+        for (Entry& entry : entries_) {
+            if (entry.change < 0) {
+                lines.push_back(std::move(entry.line));
+                continue;
+            }
+            const Change& change = changes_[std::size_t(entry.change)];
+            if (change.names.size() <= NamesShown) lines.push_back(std::move(entry.line));
+            else if (entry.first)
+                lines.push_back(change.verbs.Text() + " " + GroupedDigits(change.names.size()) + " nodes: " +
+                                FirstNames(change.names.size(), [&](std::size_t i) { return *change.names[i]; }));
+        }
+    }
+
+private:
+    struct Entry {
+        std::string line;  // none past the first NamesShown of a change
+        int change = -1;   // the shared change it tells, if any
+        bool first = false;
+    };
+    struct Change {
+        ChangeVerbs verbs;
+        std::vector<const std::string*> names;  // the snapshot's, which outlives this
+    };
+
+    void Say(std::string line) { entries_.push_back({std::move(line)}); }
+    void Shared(const ChangeVerbs& verbs, const NodeSnapshot& n) {
+        auto it = std::find_if(changes_.begin(), changes_.end(), [&](const Change& c) { return c.verbs == verbs; });
+        if (it == changes_.end()) it = changes_.insert(changes_.end(), Change{verbs, {}});
+        it->names.push_back(&n.name);
+        const bool first = it->names.size() == 1;
+        if (it->names.size() > NamesShown) return;  // told by the change's one line
+        entries_.push_back({verbs.Text() + " " + DescribeNode(after_, n), int(it - changes_.begin()), first});
+    }
+
+    Host& host_;
+    const HostSnapshot& after_;
+    std::vector<Entry> entries_;
+    std::vector<Change> changes_;
+};
+
+// Nodes made, removed, renamed, moved, turned, scaled, changed. Both lists
+// are in the order of the nodes' serials: one walk matches them, and passes
+// over the blocks they share, which hold nothing changed.
+void NodeChangeLines(Host& host, const HostSnapshot& before, const HostSnapshot& after, Lines& lines) {
+    NodeLines told(host, after);
+    std::vector<const NodeSnapshot*> removed;
+    NodeCursor old{before.nodes.blocks()};
+    auto removedUpTo = [&](std::uint64_t serial) {
+        for (; !old.AtEnd() && old.Entry().serial < serial; old.Next()) removed.push_back(&old.Entry());
+    };
+    for (const auto& block : after.nodes.blocks()) {
+        removedUpTo(block->nodes.front().serial);
+        if (!old.AtEnd() && old.node == 0 && old.blocks[old.block] == block) {
+            ++old.block;
+            continue;
+        }
+        for (const NodeSnapshot& n : block->nodes) {
+            removedUpTo(n.serial);
+            if (old.AtEnd() || old.Entry().serial != n.serial) {
+                told.Made(n);
+                continue;
+            }
+            told.Changed(old.Entry(), n);
+            old.Next();
+        }
+    }
+    removedUpTo(UINT64_MAX);
+    for (const NodeSnapshot* n : removed) told.Removed(*n);
+    told.AddTo(lines);
+}
+
+bool SameSelection(const HostSnapshot& a, const HostSnapshot& b) {
+    if (a.selection == b.selection) return true;
+    const SelectionSnapshot none;
+    return (a.selection ? *a.selection : none).SameNames(b.selection ? *b.selection : none);
+}
+
+void SelectionLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lines) {
+    if (SameSelection(before, after)) return;
+    const SelectionSnapshot* selection = after.selection.get();
+    const std::size_t count = selection ? selection->size() : 0;
+    lines.push_back("selection: " +
+                    (count == 0 ? std::string("none")
+                                : FirstNames(count, [&](std::size_t i) { return selection->Name(i); })));
+}
+
+void TimeLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lines) {
+    if (before.time != after.time) lines.push_back("time: " + std::to_string(after.time));
+}
+
+void GridLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lines) {
+    if (before.grid != after.grid) lines.push_back("active grid: " + (after.grid.empty() ? "home grid" : after.grid));
+}
+
+void ViewLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lines) {
+    if (before.activeViewport != after.activeViewport)
+        lines.push_back("active viewport: " + std::to_string(after.activeViewport) + " " +
+                        ViewWords(after.views[std::size_t(after.activeViewport)]));
+    for (std::size_t i = 0; i < after.views.size() && i < before.views.size(); ++i)
+        if (before.views[i] != after.views[i])
+            lines.push_back("viewport " + std::to_string(i) + " now shows " + ViewWords(after.views[i]));
+}
+
+// What the host saw of a pick mode that was active before and after: entered
+// again, or a click it kept going through. Whether the mode takes another
+// click is the plug-in's to know, not the host's.
+std::string PickModeSeen(const CallLog& log, std::size_t from) {
+    bool tested = false, accepting = false;
+    for (std::size_t i = std::min(from, log.Size()); i < log.Size(); ++i) {
+        if (log.DirectionOf(i) != Call::ToPlugin) continue;
+        const std::string_view name = log.NameOf(i);
+        if (name == "OnEnter") return "pick mode started again";
+        tested = tested || name == "TestHit";
+        accepting = accepting || name == "AcceptPick";
+    }
+    if (accepting) return "AcceptPick returned false: the pick mode stays active";
+    if (tested) return "TestHit found nothing to pick: the pick mode stays active";
+    return "";
+}
+
+void PickModeLines(Host& host, const HostSnapshot& before, const HostSnapshot& after, Lines& lines) {
+    if (before.pickActive != after.pickActive) lines.push_back(after.pickActive ? "pick mode started" : "pick mode ended");
+    if (before.pickActive && after.pickActive) {
+        std::string seen = PickModeSeen(host.Log(), before.calls);
+        if (!seen.empty()) lines.push_back(std::move(seen));
+    }
+}
+
+void PanelLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lines) {
+    for (const PanelControlSnapshot& c : after.panel) {
+        bool same = false;
+        for (const PanelControlSnapshot& o : before.panel)
+            if (o.id == c.id && o.kind == c.kind) same = o.state == c.state;
+        if (!same) lines.push_back(c.name + ": " + c.state);
+    }
+}
+
+// The host calls that show on screen, and viewports the plug-in kept.
+void HostCallLines(Host& host, const HostSnapshot& before, Lines& lines) {
+    const CallLog& log = host.Log();
+    for (std::size_t i = before.calls; i < log.Size(); ++i) {
+        if (log.DirectionOf(i) != Call::ToHost) continue;
+        const std::string_view name = log.NameOf(i);
+        if (name == "RedrawViewports" || name == "RedrawEverything" || name == "RunHostCommand")
+            lines.push_back("host call " + std::string(name) + "(" + log.ArgumentsOf(i) + ")");
+    }
+    if (host.ViewportsOut() != 0)
+        lines.push_back("warning: " + std::to_string(host.ViewportsOut()) + " viewport(s) acquired and not returned");
+}
+
+}  // namespace
+
+std::string LinkText(const LinkRecord& link) {
+    const bool open = link.verb.empty() || link.verb == "open";
+    return "link (recorded, not opened): " + link.url + (open ? "" : " (verb " + link.verb + ")");
+}
+
+std::string OwnerText(Host& host, HWND owner) {
+    if (!owner) return "no owner";
+    if (owner == host.PanelPage()) return "the panel";
+    if (owner == host.MainWindowHandle()) return "the main window";
+    if (owner == host.CommandPanel()) return "the command panel";
+    return "another window";
+}
+
+std::string ViewWords(const ViewSnapshot& view) {
+    if (!view.through) return view.label;
+    return view.label + (view.kind == ViewKind::Camera ? " (through camera " : " (grid ") + *view.through + ")";
+}
+
+std::string DescribeNode(const HostSnapshot&, const NodeSnapshot& node) {
+    return DescribeNode(node.name, node.facts, node.parameters, node.parameterCount);
+}
+
+std::vector<std::string> PickLines(Host& host, const SimNode* node) {
+    std::vector<std::string> lines;
+    const Host::MadePick* pick = host.LastPick();
+    if (!pick || pick->marker != node) return lines;
+    lines.push_back("pick: " + DescribePickQuality(pick->quality));
+    for (const std::string& callout : PickQualityCallouts(pick->quality)) lines.push_back("warning: " + callout);
+    return lines;
+}
+
+std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before, const HostSnapshot& after) {
+    Lines lines;
+    ModalLines(host, before, lines);
+    PageLines(before, after, lines);
+    NodeChangeLines(host, before, after, lines);
+    SelectionLines(before, after, lines);
+    TimeLines(before, after, lines);
+    GridLines(before, after, lines);
+    ViewLines(before, after, lines);
+    PickModeLines(host, before, after, lines);
+    PanelLines(before, after, lines);
+    HostCallLines(host, before, lines);
+    return lines;
+}
+
+}  // namespace simhost

@@ -1,0 +1,35 @@
+#pragma once
+
+// The words for what changed between two snapshots of the host.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "host.h"
+#include "snapshot.h"
+
+namespace simhost {
+
+// The report lines for what changed from `before` to `after`, in the order
+// a reader wants them: boxes and links first, then the scene, views, panel.
+// A selection of more than NamesShown nodes is told by its first names and
+// how many more, and so is a change that many nodes share ("turned
+// 100,000 nodes: ...").
+std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before, const HostSnapshot& after);
+constexpr std::size_t NamesShown = 20;
+constexpr std::size_t SelectionNamesShown = NamesShown;
+
+// The report's line about a node as the snapshot holds it (DescribeNode's words).
+std::string DescribeNode(const HostSnapshot& snapshot, const NodeSnapshot& node);
+// "Camera01 (through camera Camera01)", "Grid (grid OculaportGrid)", "Top".
+std::string ViewWords(const ViewSnapshot& view);
+// Who owns a box, in words: "the panel", "the main window", "no owner".
+std::string OwnerText(Host& host, HWND owner);
+// "link (recorded, not opened): URL": a link is never handed to a browser.
+std::string LinkText(const LinkRecord& link);
+// The lines about the last pick when `node` is the node it made, none
+// otherwise: "pick: lines of sight miss by ...", then any warnings.
+std::vector<std::string> PickLines(Host& host, const SimNode* node);
+
+}  // namespace simhost
