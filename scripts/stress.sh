@@ -48,6 +48,8 @@ case "$1" in
     trap 'rm -rf "$work"' EXIT
     git clone -q . "$work/oculaport"
     echo "running .ci/run on cores 0 and 1 in a fresh clone ($work/oculaport)"
+    # As CI runs it: not from inside make.
+    unset MAKEFLAGS MAKELEVEL MFLAGS
     start=$(date +%s)
     status=0
     (cd "$work/oculaport" && taskset -c 0,1 bash .ci/run) || status=$?
