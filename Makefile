@@ -2,7 +2,8 @@
 # bench`. Each installs what the machine lacks, configures and builds first,
 # and shows a short view of it; the whole output is in $(BUILD)/logs/, and
 # VERBOSE=1 shows it as it comes. PRESET=debug or PRESET=ci builds in
-# build/debug or build/ci instead of build/.
+# build/debug or build/ci instead of build/. `make stress` runs the tests
+# twenty times beside a full load, `make two-cores` .ci/run held to two cores.
 
 PRESET ?= default
 BUILD  := $(if $(filter default,$(PRESET)),build,build/$(PRESET))
@@ -11,7 +12,7 @@ STEP   := @bash scripts/step.sh
 # What the demo runs: the stand-in host, its SDK library and the plug-in.
 DEMO_TARGETS := oculahost hostsdk oculaport
 
-.PHONY: all bootstrap build demo test bench clean
+.PHONY: all bootstrap build demo test bench stress two-cores clean
 
 all: build
 
@@ -37,6 +38,12 @@ test: build
 
 bench: build
 	@sh scripts/bench.sh $(BUILD)
+
+stress: | bootstrap
+	@PRESET=$(PRESET) sh scripts/stress.sh load
+
+two-cores: | bootstrap
+	@PRESET=$(PRESET) sh scripts/stress.sh two-cores
 
 clean:
 	rm -rf build

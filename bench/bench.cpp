@@ -1,9 +1,11 @@
 // The stand-in host's operations at two or more scene sizes, in one process
 // with the built plug-in: how long each takes, how it grows for twice the
-// nodes, and the plug-in's share of it. Tables on stdout, CSV files in the
-// output folder; exit 1 when an operation grows more than the limit.
+// nodes, and the plug-in's share of it. Tables on stdout, CSV files and the
+// sessions' reports in the output folder; exit 1 when an operation grows more
+// than the limit, judged on the median of several rounds, each of which
+// measures every size.
 //
-//   oculaport_bench [--sizes 50000,100000] [--max-growth 2.3] [--out DIR]
+//   oculaport_bench [--sizes 50000,100000] [--max-growth 2.3] [--rounds 5] [--out DIR]
 //                   [--write-scene NODES FILE]
 
 #include <windows.h>
@@ -87,9 +89,11 @@ public:
     }
     bool Play(const std::string& text) { return Play(Lines(text)); }
 
-    // Times `run` `repeats` times after `prepare` (untimed) each time.
+    // Times `run` `repeats` times after `prepare` (untimed) each time, and
+    // `check` (untimed too) after each.
     Measure Time(const std::string& operation, int nodes, int repeats, bool plugin,
-                 const std::function<bool()>& run, const std::function<bool()>& prepare = {}) {
+                 const std::function<bool()>& run, const std::function<bool()>& prepare = {},
+                 const std::function<bool()>& check = {}) {
         Measure m;
         m.operation = operation;
         m.nodes = nodes;
@@ -106,6 +110,7 @@ public:
             const auto end = Clock::now();
             profiler_.Count(false);
             times.push_back(std::chrono::duration<double>(end - start).count());
+            if (check && !check()) ok_ = false;
         }
         std::sort(times.begin(), times.end());
         m.seconds = times.front();
@@ -201,7 +206,15 @@ std::vector<Measure> MeasureSize(int nodes, const std::string& outDir, bool& ok)
         return measures;
     }
     bench::Profiler profiler(host.Plugins().Loaded().front().module);
-    std::FILE* sink = std::fopen("NUL", "w");
+    // The reports go to a file, as a session's would: the null device costs
+    // seconds under Wine for a report of 100,000 lines.
+    const std::string reportPath = outDir + "\\report_" + std::to_string(nodes) + ".txt";
+    std::FILE* sink = std::fopen(reportPath.c_str(), "w");
+    if (!sink) {
+        std::fprintf(stderr, "oculaport_bench: cannot write %s\n", reportPath.c_str());
+        ok = false;
+        return measures;
+    }
     Bench b(host, profiler, sink);
 
     measures.push_back(b.Time("scene load", nodes, 3, false, [&] {
@@ -235,29 +248,90 @@ std::vector<Measure> MeasureSize(int nodes, const std::string& outDir, bool& ok)
     const auto sideTop = b.Lines("press " + std::to_string(IDC_SIDE_TOP));
     measures.push_back(b.Time("side view", nodes, 5, true, [&] { return b.Play(sideTop); }));
     b.Play(selectAllLine);
+    // Aligned once to the top view, untimed; then each repetition aligns to
+    // the other of the top and perspective views (neither through a camera
+    // that the align turns), so that each turns every node, as the check
+    // after it makes sure.
     const auto align = b.Lines("press " + std::to_string(IDC_ALIGN_TO_VIEW));
-    measures.push_back(b.Time("align all", nodes, 3, true, [&] { return b.Play(align); }));
+    const std::vector<std::vector<simhost::ScriptLine>> views = {b.Lines("viewport 3"), b.Lines("viewport 0")};
+    b.Play(views[1]);
+    b.Play(align);
+    int repetition = 0;
+    std::vector<Matrix3> before;
+    auto transforms = [&] {
+        std::vector<Matrix3> now;
+        for (const auto* node : host.GetScene().Selection()) now.push_back(node->TransformAt(host.GetScene().Time()));
+        return now;
+    };
+    measures.push_back(b.Time(
+        "align all", nodes, 3, true, [&] { return b.Play(align); },
+        [&] {
+            before = transforms();
+            return b.Play(views[repetition++ % 2]);
+        },
+        [&] {
+            const std::vector<Matrix3> after = transforms();
+            std::size_t unturned = 0;
+            for (std::size_t i = 0; i < after.size(); ++i) unturned += after[i] == before[i];
+            if (after.size() != names.size() || unturned) {
+                std::fprintf(stderr, "oculaport_bench: align all turned %zu of %zu selected nodes, of %zu\n",
+                             after.size() - unturned, after.size(), names.size());
+                return false;
+            }
+            return true;
+        }));
     MeasureDrawing(b, host, nodes, outDir, measures);
     if (!b.Ok()) ok = false;
-    if (sink) std::fclose(sink);
+    std::fclose(sink);
     return measures;
 }
-
-constexpr int kRounds = 3;
 
 // Costs too small to time well pass when they stay small.
 bool GrowthWithin(double a, double b, double doublings, double maxGrowth) {
     return b <= std::pow(maxGrowth, doublings) * a + kNoiseFloorSeconds;
 }
 
-bool AnyGrewTooFast(const std::vector<std::vector<Measure>>& bySize, const std::vector<int>& sizes,
-                    double maxGrowth) {
-    for (std::size_t s = 1; s < sizes.size(); ++s)
-        for (std::size_t op = 0; op < bySize[s].size(); ++op)
-            if (!GrowthWithin(bySize[s - 1][op].seconds, bySize[s][op].seconds,
-                              std::log2(double(sizes[s]) / sizes[s - 1]), maxGrowth))
-                return true;
-    return false;
+// An operation's growth per doubling from one size to the next, and whether it
+// stays within the limit: both judged on the median over the rounds, each of
+// which measured the two sizes one after the other (a pair), so that a busy
+// spell slows both sides of a pair rather than one size alone.
+struct Growth {
+    double perDoubling = 1;  // the median of the pairs'
+    double low = 1, high = 1;  // the pairs' spread
+    bool within = true;
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+Growth GrowthOf(const std::vector<std::vector<std::vector<Measure>>>& rounds, std::size_t op, std::size_t s,
+                const std::vector<int>& sizes, double maxGrowth) {
+    const double doublings = std::log2(double(sizes[s]) / sizes[s - 1]);
+    std::vector<double> perDoubling, from, to;
+    for (const auto& round : rounds) {
+        const double a = round[s - 1][op].seconds, b = round[s][op].seconds;
+        perDoubling.push_back(doublings > 0 && a > 0 ? std::pow(b / a, 1.0 / doublings) : 1.0);
+        from.push_back(a);
+        to.push_back(b);
+    }
+    Growth g;
+    g.perDoubling = Median(perDoubling);
+    g.low = *std::min_element(perDoubling.begin(), perDoubling.end());
+    g.high = *std::max_element(perDoubling.begin(), perDoubling.end());
+    // Within when the median pair is: its growth under the limit, or both sides too small to judge.
+    g.within = g.perDoubling <= maxGrowth || GrowthWithin(Median(from), Median(to), doublings, maxGrowth);
+    return g;
+}
+
+// An operation at one size over the rounds: the median round's fastest repetition.
+Measure MedianMeasure(const std::vector<std::vector<std::vector<Measure>>>& rounds, std::size_t op, std::size_t s) {
+    std::vector<Measure> all;
+    for (const auto& round : rounds) all.push_back(round[s][op]);
+    std::sort(all.begin(), all.end(), [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
+    return all[all.size() / 2];
 }
 
 std::string Share(const Measure& m) {
@@ -273,6 +347,7 @@ std::string Share(const Measure& m) {
 int main(int argc, char** argv) {
     std::vector<int> sizes = {50000, 100000};
     double maxGrowth = 2.3;
+    int roundCount = 5;
     std::string outDir = "..\\bench";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -280,6 +355,8 @@ int main(int argc, char** argv) {
             sizes = ParseSizes(argv[++i]);
         } else if (arg == "--max-growth" && i + 1 < argc) {
             maxGrowth = std::atof(argv[++i]);
+        } else if (arg == "--rounds" && i + 1 < argc) {
+            roundCount = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--out" && i + 1 < argc) {
             outDir = argv[++i];
         } else if (arg == "--write-scene" && i + 2 < argc) {
@@ -287,7 +364,7 @@ int main(int argc, char** argv) {
             return WriteFile(argv[i + 2], bench::MakeSceneText(nodes)) ? 0 : 2;
         } else {
             std::fprintf(stderr,
-                         "usage: oculaport_bench [--sizes N,N...] [--max-growth G] [--out DIR]\n"
+                         "usage: oculaport_bench [--sizes N,N...] [--max-growth G] [--rounds R] [--out DIR]\n"
                          "       oculaport_bench --write-scene NODES FILE\n");
             return 2;
         }
@@ -300,36 +377,36 @@ int main(int argc, char** argv) {
     CreateDirectoryA(outDir.c_str(), nullptr);
 
     bool ok = true;
-    std::vector<std::vector<Measure>> bySize(sizes.size());
-    // A busy machine slows one run now and then: an operation that seems to
-    // grow too fast is measured again, and the fastest of the rounds counts.
-    for (int round = 1; round <= kRounds; ++round) {
+    // rounds[r][s][op]: round r, size s, operation op.
+    std::vector<std::vector<std::vector<Measure>>> rounds;
+    for (int round = 1; round <= roundCount; ++round) {
+        rounds.emplace_back();
         for (std::size_t s = 0; s < sizes.size(); ++s) {
-            std::fprintf(stdout, "measuring %d nodes%s...\n", sizes[s], round > 1 ? " again" : "");
+            std::fprintf(stdout, "round %d of %d: measuring %d nodes...\n", round, roundCount, sizes[s]);
             std::fflush(stdout);
-            std::vector<Measure> measures = MeasureSize(sizes[s], outDir, ok);
+            rounds.back().push_back(MeasureSize(sizes[s], outDir, ok));
             if (!ok) return 2;
-            if (bySize[s].empty()) bySize[s] = measures;
-            for (std::size_t op = 0; op < measures.size(); ++op)
-                if (measures[op].seconds < bySize[s][op].seconds) bySize[s][op] = measures[op];
         }
-        if (!AnyGrewTooFast(bySize, sizes, maxGrowth)) break;
     }
 
     std::FILE* times = std::fopen((outDir + "\\host_operations.csv").c_str(), "w");
     std::FILE* growth = std::fopen((outDir + "\\growth.csv").c_str(), "w");
     if (times) std::fprintf(times, "operation,nodes,fastest_s,median_s,plugin_samples,samples\n");
-    if (growth) std::fprintf(growth, "operation,from_nodes,to_nodes,growth_per_doubling,limit,within\n");
+    if (growth)
+        std::fprintf(growth, "operation,from_nodes,to_nodes,growth_per_doubling,lowest,highest,limit,within\n");
 
-    std::printf("\nHost operations (fastest of the repetitions, ms):\n\n%-28s", "operation");
+    std::printf("\nHost operations (the median of %d rounds of each operation's fastest repetition, ms; growth for\n"
+                "twice the nodes: the median of the rounds' pairs, with their lowest and highest):\n\n%-28s",
+                roundCount, "operation");
     for (int nodes : sizes) std::printf(" %10d", nodes);
-    std::printf("  %-16s %-18s %s\n", "growth for 2x", "plug-in share", "target");
-    const bool grewTooFast = AnyGrewTooFast(bySize, sizes, maxGrowth);
-    for (std::size_t op = 0; op < bySize[0].size(); ++op) {
-        const Measure& last = bySize.back()[op];
+    std::printf("  %-26s %-18s %s\n", "growth for 2x", "plug-in share", "target");
+    std::vector<std::string> failed;
+    const std::size_t operations = rounds[0][0].size();
+    for (std::size_t op = 0; op < operations; ++op) {
+        const Measure last = MedianMeasure(rounds, op, sizes.size() - 1);
         std::printf("%-28s", last.operation.c_str());
         for (std::size_t s = 0; s < sizes.size(); ++s) {
-            const Measure& m = bySize[s][op];
+            const Measure m = MedianMeasure(rounds, op, s);
             std::printf(" %10.2f", m.seconds * 1000);
             if (times)
                 std::fprintf(times, "\"%s\",%d,%.6f,%.6f,%d,%d\n", m.operation.c_str(), m.nodes, m.seconds, m.median,
@@ -337,16 +414,19 @@ int main(int argc, char** argv) {
         }
         std::string growthText;
         for (std::size_t s = 1; s < sizes.size(); ++s) {
-            const double a = bySize[s - 1][op].seconds, b = bySize[s][op].seconds;
-            const double doublings = std::log2(double(sizes[s]) / sizes[s - 1]);
-            const double g = doublings > 0 && a > 0 ? std::pow(b / a, 1.0 / doublings) : 1.0;
-            const bool within = GrowthWithin(a, b, doublings, maxGrowth);
-            char text[32];
-            std::snprintf(text, sizeof text, "%sx%.2f%s", growthText.empty() ? "" : " ", g, within ? "" : "!");
+            const Growth g = GrowthOf(rounds, op, s, sizes, maxGrowth);
+            char text[64];
+            std::snprintf(text, sizeof text, "%sx%.2f%s (%.2f-%.2f)", growthText.empty() ? "" : " ", g.perDoubling,
+                          g.within ? "" : "!", g.low, g.high);
             growthText += text;
             if (growth)
-                std::fprintf(growth, "\"%s\",%d,%d,%.3f,%.2f,%s\n", last.operation.c_str(), sizes[s - 1], sizes[s], g,
-                             maxGrowth, within ? "yes" : "no");
+                std::fprintf(growth, "\"%s\",%d,%d,%.3f,%.3f,%.3f,%.2f,%s\n", last.operation.c_str(), sizes[s - 1],
+                             sizes[s], g.perDoubling, g.low, g.high, maxGrowth, g.within ? "yes" : "no");
+            if (!g.within) {
+                std::snprintf(text, sizeof text, " grew x%.2f from %d to %d nodes", g.perDoubling, sizes[s - 1],
+                              sizes[s]);
+                failed.push_back(last.operation + text);
+            }
         }
         std::string target = "-";
         if (last.nodes >= 100000) {
@@ -360,15 +440,16 @@ int main(int argc, char** argv) {
                 target = (last.seconds <= limit ? "under " : "OVER ") + std::string(isLoad ? "1 s" : "50 ms");
             }
         }
-        std::printf("  %-16s %-18s %s\n", growthText.c_str(), Share(last).c_str(), target.c_str());
+        std::printf("  %-26s %-18s %s\n", growthText.c_str(), Share(last).c_str(), target.c_str());
     }
     if (times) std::fclose(times);
     if (growth) std::fclose(growth);
     std::printf("\nplug-in share: samples of the host's thread in the plug-in's code, or in code it called,\n"
                 "of all samples in the program's own code, at %d nodes. CSV in %s\n",
                 sizes.back(), outDir.c_str());
-    if (grewTooFast) {
-        std::printf("FAILED: an operation grew more than x%.2f for twice the nodes (marked !)\n", maxGrowth);
+    if (!failed.empty()) {
+        std::printf("FAILED: grew more than x%.2f for twice the nodes (marked !):\n", maxGrowth);
+        for (const auto& line : failed) std::printf("FAILED: %s\n", line.c_str());
         return 1;
     }
     return 0;

@@ -5,8 +5,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "validation_checks.h"
@@ -145,6 +148,22 @@ void Report(const ChildRun& run, const std::string& checkName, Tally& tally, std
 
 DWORD TimeoutFor(int level) { return 60000u + 30000u * static_cast<DWORD>(level); }
 
+// The children side by side, as many at once as there are processors; each
+// still a process of its own, so that a crash fails its check alone.
+std::vector<ChildRun> RunChildren(const std::vector<std::vector<std::string>>& argumentLists, DWORD timeoutMs) {
+    std::vector<ChildRun> runs(argumentLists.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < argumentLists.size();) runs[i] = RunChild(argumentLists[i], timeoutMs);
+    };
+    const std::size_t count =
+        std::min<std::size_t>(argumentLists.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < count; ++i) workers.emplace_back(work);
+    for (auto& worker : workers) worker.join();
+    return runs;
+}
+
 int RunParent(const ValidationOptions& options) {
     std::printf("oculahost validate: level %d, plug-ins %s\n", options.level, options.pluginFolder.c_str());
     std::fflush(stdout);
@@ -155,16 +174,19 @@ int RunParent(const ValidationOptions& options) {
                     TimeoutFor(options.level)),
            LoadCheckName, tally, &utilities);
     std::fflush(stdout);
+    std::vector<std::vector<std::string>> arguments;
+    std::vector<std::string> names;
     for (const auto& utility : utilities) {
         for (const UtilityCheck& kind : UtilityChecks()) {
             if (options.level < kind.fromLevel) continue;
-            Report(RunChild({"--validate-check", kind.name, "--utility", utility, "--level", level, "--plugins",
-                             options.pluginFolder},
-                            TimeoutFor(options.level)),
-                   std::string(kind.name) + " " + utility, tally, nullptr);
-            std::fflush(stdout);
+            arguments.push_back({"--validate-check", kind.name, "--utility", utility, "--level", level, "--plugins",
+                                 options.pluginFolder});
+            names.push_back(std::string(kind.name) + " " + utility);
         }
     }
+    // Told in the checks' order, whichever ended first.
+    const std::vector<ChildRun> runs = RunChildren(arguments, TimeoutFor(options.level));
+    for (std::size_t i = 0; i < runs.size(); ++i) Report(runs[i], names[i], tally, nullptr);
     std::printf("%d checks passed, %d failed\n", tally.passed, tally.failed);
     return tally.failed == 0 && tally.passed > 0 ? 0 : 1;
 }
