@@ -365,6 +365,9 @@ TEST_F(OculaportWindow, TheGridViewIsFramedOnTheObjectAndNavigates) {
     const winkit::unique_hmenu menu = window.PaneObject(3).MakeViewMenu();
     EXPECT_EQ(GetMenuState(menu.get(), simhost::ViewMenuGrid, MF_BYCOMMAND) & MF_GRAYED, 0u);
     EXPECT_EQ(GetMenuState(menu.get(), simhost::ViewMenuFitScene, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    Post(window.Pane(3), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuFitScene, 0), 0);
+    EXPECT_TRUE(Contains(out.Text(), "> view menu of viewport 3 Top\n  viewport 3 Top shows the whole scene\n"))
+        << out.Text();
     Post(window.Pane(3), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuGrid, 0), 0);
     EXPECT_EQ(view.Kind(), ViewKind::Grid);
     EXPECT_EQ(view.GridNode(), host.ActiveGrid());
@@ -396,6 +399,9 @@ TEST_F(OculaportWindow, ZoomToTheSelectionFramesTheObject) {
     for (int view : {0, 3}) {
         SCOPED_TRACE(view);
         Post(window.Pane(view), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuZoomSelection, 0), 0);
+        EXPECT_TRUE(Contains(window.StatusReport(), "viewport " + std::to_string(view)) &&
+                    Contains(window.StatusReport(), "zoomed to the selection"))
+            << window.StatusReport();
         const simhost::SimViewport& v = host.ViewportAt(view);
         float left = 1e9f, right = -1e9f;
         for (const Point3& p : box->Object()->Innermost()->PointsAt(0)) {
