@@ -293,6 +293,7 @@ TEST_F(OculaportWindow, ADragOfTheDistanceArrowsIsOneStepToUndo) {
     Post(field, WM_KEYDOWN, VK_RETURN, 0);
     const Point3 typed = position();
     ASSERT_GT(Length(typed - start), 1.0f);
+    ASSERT_EQ(GetFocus(), window.Pane(1)) << "Enter hands the keys back to the views";
 
     HWND spinner = GetDlgItem(host.PanelPage(), DistanceSpinner);
     PostMessageA(spinner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 5));
@@ -303,7 +304,7 @@ TEST_F(OculaportWindow, ADragOfTheDistanceArrowsIsOneStepToUndo) {
     const Point3 expected[] = {typed, start};
     for (const Point3& after : expected) {
         Keys(VK_CONTROL, true);
-        Post(window.Pane(1), WM_KEYDOWN, 'Z', 0);
+        Post(GetFocus(), WM_KEYDOWN, 'Z', 0);
         Keys(VK_CONTROL, false);
         EXPECT_NEAR(Length(position() - after), 0.0f, 1e-3f) << window.StatusReport();
     }
@@ -517,6 +518,26 @@ TEST_F(NumberField, AClickOnThePanelBackgroundGivesTheKeysBack) {
     PostMessageA(host.PanelPage(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     Post(host.PanelPage(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
     EXPECT_EQ(GetFocus(), window.Pane(host.ActiveViewportIndex()));
+}
+
+// A pick mode with no cursors of its own: the host's cross where its
+// TestHit hits, the arrow where it misses, asked at the pixel under the mouse.
+TEST_F(NumberField, APickModeWithoutCursorsGetsTheHostsOwn) {
+    HWND pick = GetDlgItem(host.PanelPage(), IDC_TEST_PICK);
+    PostMessageA(pick, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    Post(pick, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    ASSERT_NE(host.ActivePickMode(), nullptr);
+    const struct {
+        int hit;
+        const char* cursor;
+    } cases[] = {{TRUE, IDC_CROSS}, {FALSE, IDC_ARROW}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hit ? "a hit" : "a miss");
+        setTestHit(c.hit);
+        clear();
+        EXPECT_EQ(window.PaneObject(2).PickCursorAt({40, 30}), LoadCursorA(nullptr, c.cursor));
+        EXPECT_EQ(Events(), hosttest::Lines{"TestHit " + hosttest::ViewportText(host, 2) + " 40 30 0 window 1"});
+    }
 }
 
 // A drag of the arrows is told once, when it ends; a click on an arrow too.
