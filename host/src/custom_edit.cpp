@@ -39,13 +39,12 @@ LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lPara
         return result;
     }
     case WM_LBUTTONDOWN:
-        // The click that brings focus keeps the selection instead of placing
-        // the caret; later clicks place it as usual.
-        if (GetFocus() != field) {
-            SetFocus(field);
-            return 0;
-        }
-        break;
+    case WM_LBUTTONDBLCLK:
+        // Every click selects the whole text instead of placing the caret,
+        // so that what is typed next replaces the value, as in a host.
+        if (GetFocus() != field) SetFocus(field);
+        SelectWholeText(field);
+        return 0;
     case WM_NCDESTROY:
         RemoveWindowSubclass(field, FieldProc, 0);
         break;

@@ -226,6 +226,7 @@ void ViewportPane::OnCommand(int command) {
         view.SetOrthoWidth(SimViewport::DefaultOrthoWidth);
     } else if (command == ViewMenuFitScene) {
         FitScene();
+        news_ = "viewport " + ViewText(host_, index_) + " shows the whole scene";
     } else if (command == ViewMenuGrid) {
         if (host_.ActiveGrid() && !(view.Kind() == ViewKind::Grid && view.GridNode() == host_.ActiveGrid())) {
             view.ShowGrid(host_.ActiveGrid());
@@ -234,6 +235,7 @@ void ViewportPane::OnCommand(int command) {
         }
     } else if (command == ViewMenuZoomSelection) {
         ZoomToSelection();
+        news_ = "viewport " + ViewText(host_, index_) + " zoomed to the selection";
     } else if (command == ViewMenuMaximise) {
         if (toggleMaximise_) toggleMaximise_(index_);
     } else if (command >= ViewMenuFirstCamera && command - ViewMenuFirstCamera < int(menuCameras_.size())) {
@@ -904,7 +906,10 @@ void HostWindow::Handle(MSG& message) {
             pickRefused_ = true;
         }
     }
-    if (action) Tell(what, before);
+    std::vector<std::string> news;
+    for (const auto& pane : panes_)
+        if (std::string said = pane->TakeNews(); !said.empty()) news.push_back(std::move(said));
+    if (action) Tell(what, before, std::move(news));
     for (const auto& pane : panes_) pane->FrameNewGridView();
     // Links of a person's action are in what Tell said; others are told here.
     const auto& links = host_.Modal().Links();

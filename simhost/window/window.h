@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base_window.h"
@@ -92,6 +93,9 @@ public:
     // Alt+W and the menu's maximise go here.
     void SetMaximiseToggle(std::function<void(int index)> toggle) { toggleMaximise_ = std::move(toggle); }
     void SetMaximised(bool maximised) { maximised_ = maximised; }
+    // What the last menu command did to the view that the scene's report
+    // cannot see (a fit, a zoom), once; "" when there is nothing to say.
+    std::string TakeNews() { return std::exchange(news_, std::string()); }
 
 private:
     void OnPaint();
@@ -121,6 +125,7 @@ private:
     const SimNode* framedGrid_ = nullptr;  // the grid the Grid view was last framed on
     bool maximised_ = false;
     std::function<void(int)> toggleMaximise_;
+    std::string news_;
 };
 
 // The Utilities list of the command panel: every utility the loaded plug-ins

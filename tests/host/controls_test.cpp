@@ -361,7 +361,7 @@ const char* Describe(Focus way) {
     return "?";
 }
 
-TEST_F(ControlsTest, FocusIntoTheEditSelectsItsWholeTextAndALaterClickPlacesTheCaret) {
+TEST_F(ControlsTest, FocusIntoTheEditSelectsItsWholeTextAndSoDoesEveryLaterClick) {
     unique_spinner spinner = SpinnerA(0.0f, 100.0f, 5.0f, 0.1f);
     HWND field = FieldOf(IDC_EDIT_A);
     ASSERT_NE(field, nullptr);
@@ -388,10 +388,12 @@ TEST_F(ControlsTest, FocusIntoTheEditSelectsItsWholeTextAndALaterClickPlacesTheC
         EXPECT_EQ(Selected(IDC_EDIT_A), WholeTextSelected(IDC_EDIT_A));
     }
 
-    // With focus already there, a click puts the caret where it lands.
+    // With focus already there and the caret moved, a click selects it all
+    // again, so that what is typed next replaces the value.
+    SendMessageA(field, EM_SETSEL, 3, 3);
     SendMessageA(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 2));
     SendMessageA(field, WM_LBUTTONUP, 0, MAKELPARAM(1, 2));
-    EXPECT_EQ(Selected(IDC_EDIT_A), "0..0 of \"5.000\"");
+    EXPECT_EQ(Selected(IDC_EDIT_A), WholeTextSelected(IDC_EDIT_A));
     EXPECT_TRUE(received.empty()) << Describe(received);
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,7 @@ TEST_F(OculaportWindow, ADragOfTheDistanceArrowsIsOneStepToUndo) {
     Post(field, WM_KEYDOWN, VK_RETURN, 0);
     const Point3 typed = position();
     ASSERT_GT(Length(typed - start), 1.0f);
+    ASSERT_EQ(GetFocus(), window.Pane(1)) << "Enter hands the keys back to the views";
 
     HWND spinner = GetDlgItem(host.PanelPage(), DistanceSpinner);
     PostMessageA(spinner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 5));
@@ -302,7 +304,7 @@ TEST_F(OculaportWindow, ADragOfTheDistanceArrowsIsOneStepToUndo) {
     const Point3 expected[] = {typed, start};
     for (const Point3& after : expected) {
         Keys(VK_CONTROL, true);
-        Post(window.Pane(1), WM_KEYDOWN, 'Z', 0);
+        Post(GetFocus(), WM_KEYDOWN, 'Z', 0);
         Keys(VK_CONTROL, false);
         EXPECT_NEAR(Length(position() - after), 0.0f, 1e-3f) << window.StatusReport();
     }
@@ -364,6 +366,9 @@ TEST_F(OculaportWindow, TheGridViewIsFramedOnTheObjectAndNavigates) {
     const winkit::unique_hmenu menu = window.PaneObject(3).MakeViewMenu();
     EXPECT_EQ(GetMenuState(menu.get(), simhost::ViewMenuGrid, MF_BYCOMMAND) & MF_GRAYED, 0u);
     EXPECT_EQ(GetMenuState(menu.get(), simhost::ViewMenuFitScene, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    Post(window.Pane(3), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuFitScene, 0), 0);
+    EXPECT_TRUE(Contains(out.Text(), "> view menu of viewport 3 Top\n  viewport 3 Top shows the whole scene\n"))
+        << out.Text();
     Post(window.Pane(3), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuGrid, 0), 0);
     EXPECT_EQ(view.Kind(), ViewKind::Grid);
     EXPECT_EQ(view.GridNode(), host.ActiveGrid());
@@ -395,6 +400,9 @@ TEST_F(OculaportWindow, ZoomToTheSelectionFramesTheObject) {
     for (int view : {0, 3}) {
         SCOPED_TRACE(view);
         Post(window.Pane(view), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuZoomSelection, 0), 0);
+        EXPECT_TRUE(Contains(window.StatusReport(), "viewport " + std::to_string(view)) &&
+                    Contains(window.StatusReport(), "zoomed to the selection"))
+            << window.StatusReport();
         const simhost::SimViewport& v = host.ViewportAt(view);
         float left = 1e9f, right = -1e9f;
         for (const Point3& p : box->Object()->Innermost()->PointsAt(0)) {
@@ -482,6 +490,27 @@ TEST_F(NumberField, TakesAValueAsAHostsFieldDoes) {
     EXPECT_EQ(host.ActiveViewportIndex(), 1);
 }
 
+// A click into a field that has the keys already selects it whole again,
+// wherever the caret was: typing 8 gives 8, not 5.08.
+TEST_F(NumberField, EveryClickSelectsTheWholeValue) {
+    for (UINT click : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}) {
+        SCOPED_TRACE(click == WM_LBUTTONDOWN ? "a click" : "a double click");
+        ClickField();
+        Type("5");
+        Post(field, WM_KEYDOWN, VK_RETURN, 0);
+        Post(field, WM_CHAR, VK_RETURN, 0);
+        ClickField();
+        SendMessageA(field, EM_SETSEL, 3, 3);  // the caret moved by the arrow keys
+        PostMessageA(field, click, MK_LBUTTON, MAKELPARAM(20, 2));
+        Post(field, WM_LBUTTONUP, 0, MAKELPARAM(20, 2));
+        EXPECT_EQ(Selection(), "0.." + std::to_string(simhost::WindowText(field).size()));
+        Type("8");
+        Post(field, WM_KEYDOWN, VK_RETURN, 0);
+        Post(field, WM_CHAR, VK_RETURN, 0);
+        EXPECT_EQ(simhost::WindowText(field), "8.000");
+    }
+}
+
 // A click on the panel's background takes the keys from a field.
 TEST_F(NumberField, AClickOnThePanelBackgroundGivesTheKeysBack) {
     ClickField();
@@ -489,6 +518,26 @@ TEST_F(NumberField, AClickOnThePanelBackgroundGivesTheKeysBack) {
     PostMessageA(host.PanelPage(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     Post(host.PanelPage(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
     EXPECT_EQ(GetFocus(), window.Pane(host.ActiveViewportIndex()));
+}
+
+// A pick mode with no cursors of its own: the host's cross where its
+// TestHit hits, the arrow where it misses, asked at the pixel under the mouse.
+TEST_F(NumberField, APickModeWithoutCursorsGetsTheHostsOwn) {
+    HWND pick = GetDlgItem(host.PanelPage(), IDC_TEST_PICK);
+    PostMessageA(pick, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    Post(pick, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    ASSERT_NE(host.ActivePickMode(), nullptr);
+    const struct {
+        int hit;
+        const char* cursor;
+    } cases[] = {{TRUE, IDC_CROSS}, {FALSE, IDC_ARROW}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hit ? "a hit" : "a miss");
+        setTestHit(c.hit);
+        clear();
+        EXPECT_EQ(window.PaneObject(2).PickCursorAt({40, 30}), LoadCursorA(nullptr, c.cursor));
+        EXPECT_EQ(Events(), hosttest::Lines{"TestHit " + hosttest::ViewportText(host, 2) + " 40 30 0 window 1"});
+    }
 }
 
 // A drag of the arrows is told once, when it ends; a click on an arrow too.
@@ -511,16 +560,17 @@ TEST_F(NumberField, ADragOfTheArrowsIsToldWhenItEnds) {
         << out.Text();
 }
 
-// A scene of thousands of nodes: the window's first frame draws every view
-// and a click in it selects.
-TEST(LargeScene, TheFirstFrameDrawsAndAClickSelects) {
+// A scene of 20,000 nodes as a person meets it: the window's first frame
+// draws every view with the panel open; the wheel zooms the top view onto
+// the last box, a click selects it and the redraw shows it white.
+TEST(LargeScene, TheFirstFrameDrawsAndAClickSelectsAndRedraws) {
     Host host;
     host.LoadPlugins("plugins");
     std::string text;
-    constexpr int Side = 40;  // 1,600 boxes on a square
-    for (int i = 0; i < Side * Side; ++i)
-        text += "box Box" + std::to_string(i) + " length 4 width 4 height 4 pos " + std::to_string((i % Side) * 10) +
-                " " + std::to_string((i / Side) * 10) + " 0\n";
+    constexpr int Columns = 200, Rows = 100;  // 20,000 boxes on a plane
+    for (int i = 0; i < Columns * Rows; ++i)
+        text += "box Box" + std::to_string(i) + " length 4 width 4 height 4 pos " + std::to_string((i % Columns) * 10) +
+                " " + std::to_string((i / Columns) * 10) + " 0\n";
     char folder[MAX_PATH], path[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
     GetTempFileNameA(folder, "scn", 0, path);
@@ -532,27 +582,65 @@ TEST(LargeScene, TheFirstFrameDrawsAndAClickSelects) {
     const bool loaded = host.LoadScene(path, error);
     DeleteFileA(path);
     ASSERT_TRUE(loaded) << error;
+    ASSERT_EQ(host.GetScene().Nodes().size(), std::size_t(Columns * Rows));
     ASSERT_TRUE(host.OpenUtility("Oculaport"));
     HostWindow window(host);
+    Capture out;
+    window.TellTo(out.file);
     window.Show();
+    ASSERT_NE(host.PanelPage(), nullptr) << "the panel opens with the first frame";
+    EXPECT_TRUE(Shown(host.PanelPage()));
     for (int i = 0; i < 4; ++i) window.PaneObject(i).FitScene();
-    for (int i = 0; i < 4; ++i) {
-        const int w = host.ViewportAt(i).Window().Width(), h = host.ViewportAt(i).Window().Height();
-        Canvas canvas(w, h);
-        SendMessageA(window.Pane(i), WM_PRINT, reinterpret_cast<WPARAM>(canvas.memory.get()), PRF_CLIENT);
-        EXPECT_GT(canvas.Distinct(h), 2) << "viewport " << i << " drew nothing";
+    auto print = [&](int view) {
+        auto canvas = std::make_unique<Canvas>(host.ViewportAt(view).Window().Width(),
+                                               host.ViewportAt(view).Window().Height());
+        SendMessageA(window.Pane(view), WM_PRINT, reinterpret_cast<WPARAM>(canvas->memory.get()), PRF_CLIENT);
+        GdiFlush();
+        return canvas;
+    };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(print(i)->Distinct(host.ViewportAt(i).Window().Height()), 2) << "viewport " << i << " drew nothing";
+
+    // Zoomed about the last box until it is a dozen pixels wide.
+    simhost::SimNode* last = host.GetScene().Find("Box19999");
+    ASSERT_NE(last, nullptr);
+    const Point3 centre = last->TransformAt(0).Translation();
+    auto pixel = [&](const Point3& world) {
+        ScreenPoint at{};
+        float depth = 0;
+        EXPECT_TRUE(host.ViewportAt(0).Project(world, 0, at, depth));
+        return at;
+    };
+    for (int notch = 0; notch < 40 && pixel(centre + Point3(2, 0, 0)).x - pixel(centre).x < 6; ++notch) {
+        POINT screen{pixel(centre).x, pixel(centre).y};
+        ClientToScreen(window.Pane(0), &screen);
+        PostMessageA(window.Pane(0), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+        window.PumpWaiting();
     }
-    // A corner of the last box's outline in the top view.
-    ScreenPoint at{};
-    float depth = 0;
-    const Point3 corner = host.GetScene().Find("Box1599")->TransformAt(0).Translation() + Point3(2, 2, 0);
-    ASSERT_TRUE(host.ViewportAt(0).Project(corner, 0, at, depth));
-    PostMessageA(window.Pane(0), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-    PostMessageA(window.Pane(0), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    const ScreenPoint corner = pixel(centre + Point3(2, 2, 0));
+    ASSERT_GE(pixel(centre + Point3(2, 0, 0)).x - pixel(centre).x, 6) << "the wheel did not zoom in";
+    // White near the corner: the selection colour, or a label's.
+    auto whiteNear = [&](const Canvas& canvas) {
+        const int h = host.ViewportAt(0).Window().Height();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = corner.x + dx, y = corner.y + dy;
+                if (x >= 0 && y >= 0 && x < canvas.width && y < h &&
+                    (canvas.bits[y * canvas.width + x] & 0xFFFFFF) == 0xFFFFFF)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_FALSE(whiteNear(*print(0))) << "the box is drawn in its own colour before the click";
+
+    PostMessageA(window.Pane(0), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(corner.x, corner.y));
+    PostMessageA(window.Pane(0), WM_LBUTTONUP, 0, MAKELPARAM(corner.x, corner.y));
     window.PumpWaiting();
     ASSERT_EQ(host.GetScene().Selection().size(), 1u);
-    EXPECT_EQ(host.GetScene().Selection()[0]->Name(), "Box1599");
-    EXPECT_TRUE(Contains(window.StatusReport(), "selection: Box1599")) << window.StatusReport();
+    EXPECT_EQ(host.GetScene().Selection()[0]->Name(), "Box19999");
+    EXPECT_TRUE(whiteNear(*print(0))) << "the redraw shows the selected box white";
+    EXPECT_TRUE(Contains(window.StatusReport(), "selection: Box19999")) << window.StatusReport();
+    EXPECT_TRUE(Contains(out.Text(), "> click viewport 0 Top at ")) << out.Text();
 }
 
 }  // namespace
