@@ -2,34 +2,11 @@
 
 #include <vector>
 
-#include "owners.h"
+#include "canvas.h"
 
 namespace support {
 
 namespace {
-
-// A 32-bit top-down DIB section in a memory DC.
-struct Canvas {
-    Canvas(int width, int height) : width(width), height(height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc.reset(CreateCompatibleDC(nullptr));
-        bitmap.reset(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
-        if (bitmap) selected = winkit::SelectObjectScoped(dc.get(), bitmap.get());
-    }
-    DWORD At(int x, int y) const { return bits[y * width + x] & 0xffffff; }
-
-    int width, height;
-    DWORD* bits = nullptr;
-    winkit::unique_hdc dc;
-    winkit::unique_hbitmap bitmap;
-    winkit::unique_select_object selected;
-};
 
 std::string Size(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
@@ -49,9 +26,9 @@ std::string PictureShownWhole(HWND control) {
     {
         winkit::unique_hdc source(CreateCompatibleDC(nullptr));
         auto in = winkit::SelectObjectScoped(source.get(), picture);
-        BitBlt(bitmap.dc.get(), 0, 0, size.bmWidth, size.bmHeight, source.get(), 0, 0, SRCCOPY);
+        BitBlt(bitmap.dc(), 0, 0, size.bmWidth, size.bmHeight, source.get(), 0, 0, SRCCOPY);
     }
-    SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shown.dc.get()), PRF_CLIENT);
+    SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shown.dc()), PRF_CLIENT);
     GdiFlush();
     int differing = 0;
     std::string first;

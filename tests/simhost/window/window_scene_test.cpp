@@ -16,12 +16,16 @@
 #include "host.h"
 #include "hostsdk/controls.h"
 #include "layout.h"
+#include "canvas.h"
 #include "owners.h"
 #include "window.h"
 #include "window_text.h"
 #include "test_utility_probe.h"
 
 namespace {
+
+using support::Canvas;
+using support::Capture;
 
 using simhost::Host;
 using simhost::HostWindow;
@@ -41,50 +45,6 @@ RECT RectIn(HWND window, HWND parent) {
 bool Shown(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// Everything written to a temporary file, read back.
-struct Capture {
-    Capture() : file(std::tmpfile()) {}
-    ~Capture() {
-        if (file) std::fclose(file);
-    }
-    std::string Text() const {
-        std::fflush(file);
-        std::rewind(file);
-        std::string text;
-        for (int c; (c = std::fgetc(file)) != EOF;) text += char(c);
-        return text;
-    }
-    std::FILE* file;
-};
-
-// A 32-bit DIB to print a pane into.
-struct Canvas {
-    Canvas(int width, int height) : width(width) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        memory.reset(CreateCompatibleDC(nullptr));
-        bitmap.reset(CreateDIBSection(memory.get(), &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
-        selected = winkit::SelectObjectScoped(memory.get(), bitmap.get());
-    }
-    int Distinct(int height) const {
-        GdiFlush();
-        std::vector<std::uint32_t> seen;
-        for (int i = 0; i < width * height && seen.size() < 8; ++i)
-            if (std::find(seen.begin(), seen.end(), bits[i]) == seen.end()) seen.push_back(bits[i]);
-        return int(seen.size());
-    }
-    int width;
-    winkit::unique_hdc memory;
-    winkit::unique_hbitmap bitmap;
-    winkit::unique_select_object selected;
-    std::uint32_t* bits = nullptr;
-};
 
 // The built plug-in open in a host with the built-in scene and its window,
 // the two perspective views looking through the scene's cameras.
@@ -599,7 +559,7 @@ TEST(LargeScene, TheFirstFrameDrawsAndAClickSelectsAndRedraws) {
         return canvas;
     };
     for (int i = 0; i < 4; ++i)
-        EXPECT_GT(print(i)->Distinct(host.ViewportAt(i).Window().Height()), 2) << "viewport " << i << " drew nothing";
+        EXPECT_GT(print(i)->Colours({0, 0, host.ViewportAt(i).Window().Width(), host.ViewportAt(i).Window().Height()}, 8), 2) << "viewport " << i << " drew nothing";
 
     // Zoomed about the last box until it is a dozen pixels wide.
     simhost::SimNode* last = host.GetScene().Find("Box19999");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base_window.h"
+#include "canvas.h"
 #include "owners.h"
 #include "host.h"
 #include "render.h"
@@ -25,47 +26,8 @@ namespace {
 using simhost::Host;
 using simhost::HostWindow;
 using namespace hosttest;
-
-// A 32-bit top-down DIB in a memory DC, to print windows into and read back.
-struct Canvas {
-    Canvas(int width, int height) : width(width), height(height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        memory.reset(CreateCompatibleDC(nullptr));
-        bitmap.reset(CreateDIBSection(memory.get(), &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
-        selected = winkit::SelectObjectScoped(memory.get(), bitmap.get());
-        dc = memory.get();
-    }
-    COLORREF At(int x, int y) const {
-        GdiFlush();
-        const std::uint32_t p = bits[std::size_t(y) * width + x];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    // How many distinct colours the rectangle holds.
-    int Colours(RECT r) const {
-        std::vector<COLORREF> seen;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) {
-                const COLORREF c = At(x, y);
-                bool known = false;
-                for (COLORREF s : seen) known = known || s == c;
-                if (!known) seen.push_back(c);
-            }
-        return int(seen.size());
-    }
-    int width, height;
-    // Released in reverse: the bitmap is put out of the DC before either goes.
-    winkit::unique_hdc memory;
-    winkit::unique_hbitmap bitmap;
-    winkit::unique_select_object selected;
-    HDC dc = nullptr;
-    std::uint32_t* bits = nullptr;
-};
+using support::Canvas;
+using support::Capture;
 
 class WindowTest : public ::testing::Test, protected TestUtilityProbe {
 protected:
@@ -112,7 +74,7 @@ TEST_F(WindowTest, PanesDrawTheirLabelsAndHighlightTheActiveViewport) {
         for (int i = 0; i < 4; ++i) {
             const int w = host.ViewportAt(i).Window().Width(), h = host.ViewportAt(i).Window().Height();
             Canvas canvas(w, h);
-            SendMessageA(window.Pane(i), WM_PRINT, reinterpret_cast<WPARAM>(canvas.dc), PRF_CLIENT);
+            SendMessageA(window.Pane(i), WM_PRINT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
             EXPECT_GT(canvas.Colours({4, 2, 80, 20}), 2) << "no label in viewport " << i;
             const bool highlighted = canvas.At(1, h / 2) == simhost::ActiveViewportColour &&
                                      canvas.At(w / 2, h - 2) == simhost::ActiveViewportColour;
@@ -182,7 +144,7 @@ TEST(PanelPicture, SpinnerTextShowsInThePrintedPage) {
     GetWindowRect(GetDlgItem(page, IDC_TEST_EDIT), &edit);
     MapWindowPoints(HWND_DESKTOP, page, reinterpret_cast<POINT*>(&edit), 2);
     Canvas canvas(pageRect.right - pageRect.left, pageRect.bottom - pageRect.top);
-    simhost::DrawPanelPage(canvas.dc, page, {0, 0}, canvas.width, canvas.height);
+    simhost::DrawPanelPage(canvas.dc(), page, {0, 0}, canvas.width, canvas.height);
     const COLORREF background = canvas.At(edit.left + 2, edit.top + 2);
     int drawn = 0;
     for (int y = edit.top + 2; y < edit.bottom - 2; ++y)
@@ -248,22 +210,6 @@ TEST(ModalAnswering, ABoxWaitsForAPersonOnlyWhenAnsweringIsOff) {
     }
 }
 
-
-// Everything written to a temporary file, read back.
-struct Capture {
-    Capture() : file(std::tmpfile()) {}
-    ~Capture() {
-        if (file) std::fclose(file);
-    }
-    std::string Text() const {
-        std::fflush(file);
-        std::rewind(file);
-        std::string text;
-        for (int c; (c = std::fgetc(file)) != EOF;) text += char(c);
-        return text;
-    }
-    std::FILE* file;
-};
 
 // The scene file's text in a file of its own, loaded into the host.
 void LoadSceneText(Host& host, const char* text) {
@@ -544,7 +490,7 @@ TEST_F(WindowTest, FittedStandardViewsDrawTheCameras) {
         SendMessageA(window.Pane(i), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuFitScene, 0), 0);
         const int w = host.ViewportAt(i).Window().Width(), h = host.ViewportAt(i).Window().Height();
         Canvas canvas(w, h);
-        SendMessageA(window.Pane(i), WM_PRINT, reinterpret_cast<WPARAM>(canvas.dc), PRF_CLIENT);
+        SendMessageA(window.Pane(i), WM_PRINT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
         for (const char* name : {"Camera01", "Camera02"}) {
             ScreenPoint at{};
             float depth = 0;
