@@ -254,6 +254,51 @@ bool ToScreen(const Projector& p, Point3 a, Point3 b, ScreenSegment& s) {
     return true;
 }
 
+// What the views need of a node that has an object: its world transform,
+// how far its wireframe reaches in world units, and its innermost object's
+// kind. Worked out once for every view and every click until the scene
+// changes (its change clock or its time moves): four views of a large scene
+// then read one short list instead of every node four times over, and a
+// click that only selects costs no walk through the nodes at all.
+struct NodeShape {
+    SimNode* node;
+    Matrix3 world;
+    float radius;
+    ObjectKind kind;
+};
+
+const std::vector<NodeShape>& ShapesOf(const Scene& scene) {
+    struct Kept {
+        const Scene* scene = nullptr;
+        const void* nodes = nullptr;
+        std::size_t count = 0;
+        std::uint64_t clock = 0;
+        TimeTick time = 0;
+        std::vector<NodeShape> shapes;
+    };
+    // One host thread draws, as it makes every change.
+    static Kept kept;
+    const TimeTick t = scene.Time();
+    const auto& nodes = scene.Nodes();
+    if (kept.scene == &scene && kept.nodes == nodes.data() && kept.count == nodes.size() &&
+        kept.clock == ChangeClock() && kept.time == t)
+        return kept.shapes;
+    kept.shapes.clear();
+    for (const auto& node : nodes) {
+        const SimObject* object = node->Object();
+        if (!object) continue;
+        const Matrix3 tm = node->TransformAt(t);
+        float scale2 = 0;
+        for (int i = 0; i < 3; ++i)
+            scale2 = std::max(scale2, tm.m[i][0] * tm.m[i][0] + tm.m[i][1] * tm.m[i][1] + tm.m[i][2] * tm.m[i][2]);
+        kept.shapes.push_back({node.get(), tm, ReachOf(*object, t) * std::sqrt(scale2), object->Innermost()->Kind()});
+    }
+    // Read after the walk: working out world transforms keeps the clock, but
+    // should anything tick it the list is made again next time.
+    kept = {&scene, nodes.data(), nodes.size(), ChangeClock(), t, std::move(kept.shapes)};
+    return kept.shapes;
+}
+
 // A node as one view shows it, when it may show there at all.
 struct NodeInView {
     Matrix3 toView;  // object space to view space
@@ -261,16 +306,11 @@ struct NodeInView {
     float pixelRadius;
 };
 
-bool InView(const Projector& p, const SimNode& node, TimeTick t, float margin, NodeInView& shown) {
-    const Matrix3 tm = node.TransformAt(t);
-    float scale2 = 0;
-    for (int i = 0; i < 3; ++i)
-        scale2 = std::max(scale2, tm.m[i][0] * tm.m[i][0] + tm.m[i][1] * tm.m[i][1] + tm.m[i][2] * tm.m[i][2]);
-    const float radius = ReachOf(*node.Object(), t) * std::sqrt(scale2);
-    shown.centre = Projector::Apply(p.toView, tm.Row(3));
-    if (!p.MayShow(shown.centre, radius, margin)) return false;
-    shown.toView = tm * p.toView;
-    shown.pixelRadius = p.PixelRadius(shown.centre, radius);
+bool InView(const Projector& p, const NodeShape& shape, float margin, NodeInView& shown) {
+    shown.centre = Projector::Apply(p.toView, shape.world.Row(3));
+    if (!p.MayShow(shown.centre, shape.radius, margin)) return false;
+    shown.toView = shape.world * p.toView;
+    shown.pixelRadius = p.PixelRadius(shown.centre, shape.radius);
     return true;
 }
 
@@ -548,10 +588,11 @@ SimNode* NodeAtPixel(Host& host, int index, POINT at, float tolerance) {
     SimNode* found = nullptr;
     float foundDepth = 0, foundDistance = 0;
     std::vector<Edge> edges;
-    for (const auto& node : host.GetScene().Nodes()) {
-        if (!node->Object() || view.Camera() == node.get()) continue;
+    for (const NodeShape& shape : ShapesOf(host.GetScene())) {
+        SimNode* node = shape.node;
+        if (view.Camera() == node) continue;
         NodeInView shown;
-        if (!InView(p, *node, t, tolerance, shown)) continue;
+        if (!InView(p, shape, tolerance, shown)) continue;
         // A node whose pixels all lie farther than the tolerance is not looked at closer.
         if (shown.pixelRadius < 1e8f) {
             float cx, cy;
@@ -573,7 +614,7 @@ SimNode* NodeAtPixel(Host& host, int index, POINT at, float tolerance) {
             const bool nearer = !found || depth < foundDepth - 1e-3f ||
                                 (std::fabs(depth - foundDepth) <= 1e-3f && distance < foundDistance);
             if (nearer) {
-                found = node.get();
+                found = node;
                 foundDepth = depth;
                 foundDistance = distance;
             }
@@ -612,19 +653,18 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
     Batches layers[Layers];
     std::vector<Name> names;
     std::vector<Edge> edges;
-    for (const auto& node : scene.Nodes()) {
-        if (!node->Object()) continue;
+    const SimNode* activeGrid = host.ActiveGrid();
+    for (const NodeShape& shape : ShapesOf(scene)) {
+        const SimNode* node = shape.node;
         // The camera the view looks through is not drawn in its own view.
-        if (view.Camera() == node.get()) continue;
+        if (view.Camera() == node) continue;
         NodeInView shown;
-        if (!InView(p, *node, t, 2, shown)) continue;
-        const bool selected = selection.count(node.get()) != 0;
-        const bool marker = pick && pick->marker == node.get();
-        const bool grid = host.ActiveGrid() == node.get();
+        if (!InView(p, shape, 2, shown)) continue;
+        const bool selected = !selection.empty() && selection.count(node) != 0;
+        const bool marker = pick && pick->marker == node;
+        const bool grid = activeGrid == node;
         const Layer layer = selected ? Selected : marker ? Marker : grid ? ActiveGrid : Plain;
-        const COLORREF colour = selected ? SelectedColour
-                                : marker ? PickMarkerColour
-                                         : ColourOf(node->Object()->Innermost()->Kind());
+        const COLORREF colour = selected ? SelectedColour : marker ? PickMarkerColour : ColourOf(shape.kind);
         LineBatch& batch = layers[layer].For(colour, layer == Plain ? 1 : 2);
         float x, y;
         if (layer == Plain && shown.pixelRadius < 1) {
@@ -640,8 +680,7 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
         if (p.perspective && !(depth >= NearDepth)) continue;
         p.Pixel(shown.centre, x, y);
         if (x >= 0 && y >= 0 && x < p.width && y < p.height)
-            names.push_back({origin.x + std::lround(x), origin.y + std::lround(y), node.get(), colour, selected,
-                             depth});
+            names.push_back({origin.x + std::lround(x), origin.y + std::lround(y), node, colour, selected, depth});
     }
     for (const Batches& batches : layers) batches.Draw(dc);
     DrawPicks(dc, host, index, p, origin);
