@@ -6,13 +6,19 @@
 
 namespace simhost {
 
-std::uint16_t CallLog::NameId(std::string_view name) {
-    Recent& recent = recent_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % std::size(recent_)];
-    // Checked by its text too: the same place may hold another name by now.
-    if (recent.text == name.data() && recent.size == name.size() && names_[recent.id] == name) return recent.id;
+std::uint16_t CallLog::NameId(CallName call) {
+    Recent* recent = nullptr;
+    if (call.literal) {
+        // Literals lie apart by a few bytes to a few hundred: a multiplicative
+        // hash spreads them over the table.
+        const auto at = reinterpret_cast<std::uintptr_t>(call.text.data());
+        recent = &recent_[((at * 0x9E3779B97F4A7C15ull) >> 58) % std::size(recent_)];
+        if (recent->text == call.text.data()) return recent->id;
+    }
+    const std::string_view name = call.text;
     const auto known = nameIds_.find(name);
     if (known != nameIds_.end()) {
-        recent = {name.data(), name.size(), known->second};
+        if (recent) *recent = {name.data(), known->second};
         return known->second;
     }
     Counted counted = Counted::Nothing;
@@ -29,7 +35,7 @@ std::uint16_t CallLog::NameId(std::string_view name) {
     counted_.push_back(counted);
     const auto id = std::uint16_t(names_.size() - 1);
     nameIds_.emplace(names_.back(), id);
-    recent = {name.data(), name.size(), id};
+    if (recent) *recent = {name.data(), id};
     return id;
 }
 
@@ -49,7 +55,7 @@ void CallLog::Tally(const Record_& record) {
     else if (counted == Counted::HostCommand) ++counters_.hostCommands;
 }
 
-void CallLog::Add(Call::Direction direction, std::string_view name, CallWords words, std::string_view text,
+void CallLog::Add(Call::Direction direction, CallName name, CallWords words, std::string_view text,
                   const double* numbers, std::size_t count, CallEffect effect) {
     Record_ record;
     record.words = words;
@@ -69,16 +75,16 @@ void CallLog::Add(Call::Direction direction, std::string_view name, CallWords wo
     if (direction == Call::ToHost) Tally(record);
 }
 
-void CallLog::Record(Call::Direction direction, std::string_view name, std::string_view arguments, CallEffect effect) {
+void CallLog::Record(Call::Direction direction, CallName name, std::string_view arguments, CallEffect effect) {
     Add(direction, name, nullptr, arguments, nullptr, 0, effect);
 }
 
-void CallLog::Record(Call::Direction direction, std::string_view name, CallWords words, std::string_view text,
+void CallLog::Record(Call::Direction direction, CallName name, CallWords words, std::string_view text,
                      std::initializer_list<double> numbers, CallEffect effect) {
     Add(direction, name, words, text, numbers.begin(), numbers.size(), effect);
 }
 
-void CallLog::Record(Call::Direction direction, std::string_view name, CallWords words, std::string_view text,
+void CallLog::Record(Call::Direction direction, CallName name, CallWords words, std::string_view text,
                      const double* numbers, std::size_t count, CallEffect effect) {
     Add(direction, name, words, text, numbers, count, effect);
 }

@@ -24,6 +24,20 @@ struct Call {
     CallEffect effect = CallEffect::None;  // what the plug-in was handed or gave back
 };
 
+// A call's name as a call site gives it. A literal is known again by where
+// it lies, without its text being read: a call site names its call by the
+// same literal every time, and a literal lives as long as the program. Any
+// other text is known by its text.
+struct CallName {
+    template <std::size_t N>
+    constexpr CallName(const char (&literal)[N]) : text(literal, N - 1), literal(true) {}
+    constexpr CallName(std::string_view text) : text(text) {}
+    CallName(const std::string& text) : text(text) {}
+
+    std::string_view text;
+    bool literal = false;
+};
+
 // Puts a call's arguments in words when the log is read, from the text and
 // the numbers they were recorded with.
 using CallWords = void (*)(std::string& out, std::string_view text, const double* numbers);
@@ -47,13 +61,13 @@ struct CallCounters {
 class CallLog {
 public:
     // A call whose arguments are already words.
-    void Record(Call::Direction direction, std::string_view name, std::string_view arguments = {},
+    void Record(Call::Direction direction, CallName name, std::string_view arguments = {},
                 CallEffect effect = CallEffect::None);
     // A call whose arguments `words` writes when the log is read; `text` (a
     // node's name, say) and `numbers` are kept as they are now.
-    void Record(Call::Direction direction, std::string_view name, CallWords words, std::string_view text,
+    void Record(Call::Direction direction, CallName name, CallWords words, std::string_view text,
                 std::initializer_list<double> numbers, CallEffect effect = CallEffect::None);
-    void Record(Call::Direction direction, std::string_view name, CallWords words, std::string_view text,
+    void Record(Call::Direction direction, CallName name, CallWords words, std::string_view text,
                 const double* numbers, std::size_t count, CallEffect effect = CallEffect::None);
     void Clear();
 
@@ -87,16 +101,14 @@ private:
         Call::Direction direction : 8;
         CallEffect effect : 8;
     };
-    // The names last looked up, by where their text lay: a call site names
-    // its call by the same text every time.
+    // The literals last looked up, by where they lie.
     struct Recent {
         const char* text = nullptr;
-        std::size_t size = 0;
         std::uint16_t id = 0;
     };
 
-    std::uint16_t NameId(std::string_view name);
-    void Add(Call::Direction direction, std::string_view name, CallWords words, std::string_view text,
+    std::uint16_t NameId(CallName name);
+    void Add(Call::Direction direction, CallName name, CallWords words, std::string_view text,
              const double* numbers, std::size_t count, CallEffect effect);
     void Tally(const Record_& record);
 

@@ -55,7 +55,7 @@ bool TakeFault(CallLog* log, Service service) {
     if (it == armed.end()) return false;
     if (it->second-- > 0) return false;
     armed.erase(it);
-    if (log) log->Record(Call::ToHost, ServiceName(service), "fault -> none");
+    if (log) log->Record(Call::ToHost, std::string_view(ServiceName(service)), "fault -> none");
     return true;
 }
 

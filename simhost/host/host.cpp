@@ -89,7 +89,7 @@ Host::~Host() {
 
 void Host::OnLibraryCall(void* context, const char* call, const char* arguments, CallEffect effect) {
     auto* host = static_cast<Host*>(context);
-    if (host->quiet_ == 0) host->log_.Record(Call::ToHost, call ? call : "", arguments ? arguments : "", effect);
+    if (host->quiet_ == 0) host->log_.Record(Call::ToHost, std::string_view(call ? call : ""), arguments ? arguments : "", effect);
 }
 
 LRESULT Host::MainFrame::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -64,11 +64,18 @@ std::string ChangeVerbs::Text() const {
 ChangeVerbs TransformChange(const Matrix3& from, const Matrix3& to) {
     ChangeVerbs change;
     if (from == to) return change;
-    // Positions and scales are floats of any size; angles lie within a turn.
-    constexpr float Relative = 1e-6f;
-    const TransformParts a = DecomposeTransform(from), b = DecomposeTransform(to);
-    if (!Unchanged(a.position, b.position, 1e-4f, Relative)) change.Add(ChangeVerbs::Moved);
-    if (!Unchanged(a.rotationDegrees, b.rotationDegrees, 1e-3f)) change.Add(ChangeVerbs::Turned);
+    // Positions and scales are floats of any size. A turn is read off the
+    // rotation's rows, not its angles: a turn of a thousandth of a degree
+    // moves their tips about as far, in radians, and near a right angle
+    // about y, where angles jump for the least turn, rows do not.
+    constexpr float Relative = 1e-6f, TurnTolerance = Radians(1e-3f);
+    if (!Unchanged(from.Translation(), to.Translation(), 1e-4f, Relative)) change.Add(ChangeVerbs::Moved);
+    const RotationAndScale a = SplitRotationAndScale(from), b = SplitRotationAndScale(to);
+    for (int i = 0; i < 3; ++i)
+        if (!Unchanged(a.rows[i], b.rows[i], TurnTolerance)) {
+            change.Add(ChangeVerbs::Turned);
+            break;
+        }
     if (!Unchanged(a.scale, b.scale, 1e-5f, Relative)) change.Add(ChangeVerbs::Scaled);
     return change;
 }

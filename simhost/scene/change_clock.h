@@ -15,16 +15,18 @@ std::uint64_t ChangeClock();  // the last tick given
 std::uint64_t LastNaming();
 
 // When a thing last changed. A copy is a change too: whatever it is copied
-// into now holds other values than before.
+// into now holds other values than before. Nothing here throws, so that a
+// vector of things that hold a stamp moves them when it grows instead of
+// copying every one.
 class ChangeStamp {
 public:
-    ChangeStamp() { Touch(); }
-    ChangeStamp(const ChangeStamp&) { Touch(); }
-    ChangeStamp& operator=(const ChangeStamp&) {
+    ChangeStamp() noexcept { Touch(); }
+    ChangeStamp(const ChangeStamp&) noexcept { Touch(); }
+    ChangeStamp& operator=(const ChangeStamp&) noexcept {
         Touch();
         return *this;
     }
-    void Touch();
+    void Touch() noexcept;
     std::uint64_t Tick() const { return tick_; }
 
 private:

@@ -2,9 +2,12 @@
 
 // Values kept per time, as a node's transform and an object's parameters are.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <map>
+#include <memory>
 
 #include "hostsdk/services.h"
 #include "change_clock.h"
@@ -16,43 +19,69 @@ namespace simhost {
 template <typename T>
 class Keyed {
 public:
+    Keyed() = default;
+    Keyed(const Keyed& o)
+        : keys_(o.keys_ ? std::make_unique<Map>(*o.keys_) : nullptr),
+          count_(o.count_),
+          onlyTime_(o.onlyTime_),
+          only_(o.only_) {}
+    Keyed& operator=(const Keyed& o) {
+        if (this != &o) *this = Keyed(o);
+        return *this;
+    }
+    Keyed(Keyed&&) noexcept = default;
+    Keyed& operator=(Keyed&&) noexcept = default;
+
     void Set(TimeTick t, const T& value) {
         changed_.Touch();
         if (count_ == 0 || (count_ == 1 && t == onlyTime_)) {
             onlyTime_ = t;
             only_ = value;
             count_ = 1;
-            if (!keys_.empty()) keys_.begin()->second = value;
+            if (keys_ && !keys_->empty()) keys_->begin()->second = value;
             return;
         }
-        if (keys_.empty()) keys_.emplace(onlyTime_, only_);
-        keys_[t] = value;
-        count_ = keys_.size();
+        if (!keys_) keys_ = std::make_unique<Map>();
+        if (keys_->empty()) keys_->emplace(onlyTime_, only_);
+        (*keys_)[t] = value;
+        count_ = static_cast<std::uint32_t>(keys_->size());
     }
     bool Empty() const { return count_ == 0; }
     T Get(TimeTick t, const T& fallback = T{}) const {
         if (count_ == 1) return only_;
         if (count_ == 0) return fallback;
-        auto it = keys_.upper_bound(t);
-        if (it == keys_.begin()) return it->second;
+        auto it = keys_->upper_bound(t);
+        if (it == keys_->begin()) return it->second;
         return std::prev(it)->second;
     }
     const std::map<TimeTick, T>& Keys() const {
-        if (count_ == 1 && keys_.empty()) keys_.emplace(onlyTime_, only_);
-        return keys_;
+        if (!keys_) keys_ = std::make_unique<Map>();
+        if (count_ == 1 && keys_->empty()) keys_->emplace(onlyTime_, only_);
+        return *keys_;
     }
     // Most values have one key: it is kept here alone, read without a walk
     // through a map and made without one (a scene file of a hundred thousand
     // nodes sets some four hundred thousand); the map is made when a second
-    // key comes or someone asks for the keys.
+    // key comes or someone asks for the keys, and held by a pointer, so that
+    // a value of one key stays small to copy (an undo step keeps a copy of
+    // every transform it changes).
     bool Single() const { return count_ == 1; }
     TimeTick OnlyTime() const { return onlyTime_; }
     const T& Only() const { return only_; }
+    // The same keys at the same times, told without making either map.
+    bool SameKeys(const Keyed& o) const {
+        if (count_ != o.count_) return false;
+        if (count_ == 0) return true;
+        if (count_ == 1) return onlyTime_ == o.onlyTime_ && only_ == o.only_;
+        return std::equal(keys_->begin(), keys_->end(), o.keys_->begin(), o.keys_->end(),
+                          [](const auto& x, const auto& y) { return x.first == y.first && x.second == y.second; });
+    }
     std::uint64_t LastChange() const { return changed_.Tick(); }
 
 private:
-    mutable std::map<TimeTick, T> keys_;  // every key once there are two; empty or the one key before
-    std::size_t count_ = 0;
+    using Map = std::map<TimeTick, T>;
+    mutable std::unique_ptr<Map> keys_;  // every key once there are two; none, empty or the one key before
+    std::uint32_t count_ = 0;
     TimeTick onlyTime_ = 0;
     T only_{};
     ChangeStamp changed_;

@@ -14,7 +14,7 @@ namespace simhost {
 
 namespace {
 
-void Log(CallLog* log, const char* name, const std::string& arguments = {}) {
+void Log(CallLog* log, CallName name, const std::string& arguments = {}) {
     if (log) log->Record(Call::ToHost, name, arguments);
 }
 
@@ -79,7 +79,7 @@ std::uint64_t ChangeClock() { return clockOfChanges; }
 
 std::uint64_t LastNaming() { return lastNaming; }
 
-void ChangeStamp::Touch() { tick_ = ++clockOfChanges; }
+void ChangeStamp::Touch() noexcept { tick_ = ++clockOfChanges; }
 
 // Parameters ----------------------------------------------------------------------
 

@@ -52,20 +52,27 @@ Matrix3 ComposeTransform(const TransformParts& parts) {
     return tm;
 }
 
+RotationAndScale SplitRotationAndScale(const Matrix3& tm) {
+    RotationAndScale split;
+    for (int i = 0; i < 3; ++i) {
+        const Measured row = Measure(tm.Row(i));
+        split.scale[i] = float(row.length);
+        split.rows[i] = row.length != 0.0 ? row.unit : tm.Row(i);
+    }
+    // A mirrored frame shows as a negative x scale.
+    if (DotProd(CrossProd(split.rows[0], split.rows[1]), split.rows[2]) < 0.0f) {
+        split.scale.x = -split.scale.x;
+        split.rows[0] = -split.rows[0];
+    }
+    return split;
+}
+
 TransformParts DecomposeTransform(const Matrix3& tm) {
     TransformParts parts;
     parts.position = tm.Translation();
-    Point3 rows[3] = {tm.Row(0), tm.Row(1), tm.Row(2)};
-    for (int i = 0; i < 3; ++i) {
-        const Measured row = Measure(rows[i]);
-        parts.scale[i] = float(row.length);
-        if (row.length != 0.0) rows[i] = row.unit;
-    }
-    // A mirrored frame shows as a negative x scale.
-    if (DotProd(CrossProd(rows[0], rows[1]), rows[2]) < 0.0f) {
-        parts.scale.x = -parts.scale.x;
-        rows[0] = -rows[0];
-    }
+    const RotationAndScale split = SplitRotationAndScale(tm);
+    const Point3* rows = split.rows;
+    parts.scale = split.scale;
     // Rows of Rx*Ry*Rz: row 0 = (cy cz, cy sz, -sy), row 1 = (.., .., sx cy), row 2 = (.., -sx, cx cy).
     const float sy = std::max(-1.0f, std::min(1.0f, -rows[0].z));
     float ax, ay = std::asin(sy), az;

@@ -17,6 +17,14 @@ struct TransformParts {
 };
 Matrix3 ComposeTransform(const TransformParts& parts);
 TransformParts DecomposeTransform(const Matrix3& tm);
+// Rows 0..2 taken apart as DecomposeTransform does before it reads the
+// angles off: the rotation's unit rows and the scale (a mirrored frame's x
+// scale negative). A row of length 0 is kept as it is.
+struct RotationAndScale {
+    Point3 rows[3];
+    Point3 scale;
+};
+RotationAndScale SplitRotationAndScale(const Matrix3& tm);
 // "pos (1, 2, 3)", followed by ", rot (...)" and ", scale (...)" only where
 // they are not the identity's.
 std::string FormatTransform(const Matrix3& tm);

@@ -4,24 +4,15 @@
 #include <cmath>
 #include <unordered_map>
 
-
 namespace simhost {
 
 namespace {
 
-template <typename T>
-bool SameKeys(const std::map<TimeTick, T>& a, const std::map<TimeTick, T>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
-               return x.first == y.first && x.second == y.second;
-           });
-}
-
 bool SameValues(const ParamTable& a, const ParamTable& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
-               return x.first == y.first && SameKeys(x.second.Keys(), y.second.Keys());
+               return x.first == y.first && x.second.SameKeys(y.second);
            });
 }
-
 
 }  // namespace
 
@@ -56,7 +47,7 @@ void UndoHistory::End(Scene& scene, SimNode* activeGrid) {
     current_ = UndoStep();
     auto& t = step.transforms;
     t.erase(std::remove_if(t.begin(), t.end(),
-                           [](const auto& k) { return SameKeys(k.keys.Keys(), k.node->Transform().Keys()); }),
+                           [](const auto& k) { return k.keys.SameKeys(k.node->Transform()); }),
             t.end());
     auto& p = step.parameters;
     p.erase(std::remove_if(p.begin(), p.end(),

@@ -12,6 +12,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,7 +27,7 @@ struct UndoStep {
         SimNode* node;
         Keyed<Matrix3> keys;
     };
-    std::vector<KeptTransform> transforms;
+    std::vector<KeptTransform> transforms;  // an align of every node keeps them all: moved, never copied, as it grows
     struct KeptParameters {
         SimParams* params;
         SimParams::Kept values;
@@ -56,6 +57,8 @@ struct UndoStep {
     // Trades the kept transforms, parameters, names, parents and selection with the scene's.
     void SwapWithScene(Scene& scene);
 };
+
+static_assert(std::is_nothrow_move_constructible_v<UndoStep::KeptTransform>);
 
 class UndoHistory {
 public:

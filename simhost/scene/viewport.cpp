@@ -11,7 +11,7 @@ namespace simhost {
 
 namespace {
 
-void Log(CallLog* log, const char* name, const std::string& arguments = {}) {
+void Log(CallLog* log, CallName name, const std::string& arguments = {}) {
     if (log) log->Record(Call::ToHost, name, arguments);
 }
 

@@ -15,7 +15,7 @@ struct AllocationCounter {
     static int seen;
     static int failAt;  // -1: none
     static void Observe(void*, const char* call, const char* arguments, CallEffect effect) {
-        if (host) host->Log().Record(Call::ToHost, call ? call : "", arguments ? arguments : "", effect);
+        if (host) host->Log().Record(Call::ToHost, std::string_view(call ? call : ""), arguments ? arguments : "", effect);
         if (lstrcmpA(call, "HeapAllocate") == 0 && effect == CallEffect::HandedOut && ++seen == failAt)
             FailNextHeapAllocations(1);
     }

@@ -69,7 +69,7 @@ TEST(CallLogTest, CountersFollowEffectsAndNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "(" + c.arguments + "), " + EffectName(c.effect));
         CallLog log;
-        log.Record(Call::ToHost, c.name, c.arguments, c.effect);
+        log.Record(Call::ToHost, std::string_view(c.name), c.arguments, c.effect);
         for (int CallCounters::*counter : all)
             EXPECT_EQ(counter == c.counter ? 1 : 0, log.Counters().*counter) << Text(log.Counters());
         ASSERT_EQ(1u, log.Calls().size());
@@ -102,6 +102,23 @@ TEST(CallLogTest, NamesFilterAndDumpMarkCallsIntoThePlugin) {
     EXPECT_EQ((std::vector<std::string>{"OnEnter", "SetButtonChecked", "ViewMatrix", "OnExit"}), log.Names());
     EXPECT_EQ((std::vector<std::string>{"OnEnter", "OnExit"}), log.Names({"OnExit", "OnEnter"}));
     EXPECT_EQ("-> OnEnter()\nSetButtonChecked(1)\nViewMatrix(Camera01)\n-> OnExit()\n", log.Dump());
+}
+
+// A name is one call's whether a literal or a text gives it. A literal is
+// known again by where it lies; any other text is read every time, so a
+// buffer that holds another name by the next call gives that name.
+TEST(CallLogTest, ANameIsKnownByItsTextWhateverGivesIt) {
+    CallLog log;
+    std::string buffer = "ViewMatrix";
+    log.Record(Call::ToHost, "ViewMatrix");
+    log.Record(Call::ToHost, buffer);
+    buffer.replace(0, buffer.size(), "CameraNode");  // the same length, in the same place
+    log.Record(Call::ToHost, buffer);
+    log.Record(Call::ToHost, std::string_view(buffer.c_str()));
+    log.Record(Call::ToHost, "ViewMatrix");
+    EXPECT_EQ((std::vector<std::string>{"ViewMatrix", "ViewMatrix", "CameraNode", "CameraNode", "ViewMatrix"}),
+              log.Names());
+    EXPECT_EQ(3, log.Count("ViewMatrix"));
 }
 
 // A call's arguments are kept as values and put in words only when the log

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host.h"
+#include "node_words.h"
 #include "report.h"
 #include "undo_words.h"
 
@@ -154,6 +155,34 @@ TEST(ReportTest, ASnapshotKeepsWhatANodeWasAfterItChanges) {
     EXPECT_EQ(std::string("A") + kBox, DescribeNode(before, before.nodes[0]));
     EXPECT_EQ("Later: box, pos (1, 2, 3), rot (0, 0, 0), scale (1, 1, 1), length 25, width 25, height 25",
               DescribeNode(*a, 0));
+}
+
+// What a transform's change is called: a move by its position, a scale by
+// its rows' lengths, a turn by its rows' directions, each within the report's
+// tolerances.
+TEST(ReportTest, ATransformsChangeIsCalledByWhatChangedOfIt) {
+    const Matrix3 nearRightAngle = Placed({}, {0, 89.7f, 0});
+    Matrix3 rounded = nearRightAngle;
+    rounded.m[1][2] += 1e-6f;  // a rounding of its frame, where its x angle swings by a hundredth of a degree
+    const struct {
+        const char* what;
+        Matrix3 from, to;
+        const char* words;
+    } cases[] = {
+        {"the same", Placed({1, 2, 3}, {10, 20, 30}), Placed({1, 2, 3}, {10, 20, 30}), ""},
+        {"moved", Placed({}), Placed({0, 0, 1}), "moved"},
+        {"moved far off by less than its rounding", Placed({1e7f, 0, 0}), Placed({1e7f + 1, 0, 0}), ""},
+        {"turned by less than a thousandth of a degree", Placed({}, {0, 0, 30}), Placed({}, {0, 0, 30.0005f}), ""},
+        {"turned by a hundredth of a degree", Placed({}, {0, 0, 30}), Placed({}, {0, 0, 30.01f}), "turned"},
+        {"turned at a right angle about y", Placed({}, {0, 90, 0}), Placed({}, {0.01f, 90, 0}), "turned"},
+        {"rounded near a right angle about y", nearRightAngle, rounded, ""},
+        {"scaled", Placed({}, {0, 0, 30}), Placed({}, {0, 0, 30}, {1, 2, 1}), "scaled"},
+        {"mirrored", Placed({}), Placed({}, {}, {-1, 1, 1}), "scaled"},
+        {"moved, turned and scaled", Placed({}), Placed({1, 0, 0}, {45, 0, 0}, {3, 3, 3}),
+         "moved, turned and scaled"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.words, simhost::TransformChange(c.from, c.to).Text()) << c.what;
 }
 
 }  // namespace

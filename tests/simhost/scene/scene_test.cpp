@@ -84,6 +84,36 @@ TEST_F(SceneTest, TransformsAreKeptPerTime) {
     EXPECT_EQ(1, node->TransformAt(9).Translation().x);
 }
 
+// Keys copy as a whole: a copy keeps its own when the original takes more,
+// and two values compare key by key whether or not one was asked for its map.
+TEST(KeyedTest, ACopyKeepsItsOwnKeysAndKeysCompareAsTheyAre) {
+    Keyed<float> a;
+    a.Set(0, 1);
+    a.Set(10, 2);
+    Keyed<float> copy = a;
+    a.Set(10, 5);
+    a.Set(20, 3);
+    EXPECT_EQ(2.0f, copy.Get(15));
+    EXPECT_EQ((std::map<TimeTick, float>{{0, 1}, {10, 2}}), copy.Keys());
+    EXPECT_FALSE(copy.SameKeys(a));
+    copy = a;
+    EXPECT_TRUE(copy.SameKeys(a));
+    EXPECT_EQ(3.0f, copy.Get(25));
+
+    Keyed<float> one, other;
+    one.Set(5, 1);
+    other.Set(5, 1);
+    EXPECT_EQ(1u, one.Keys().size());  // its map made, the other's not
+    EXPECT_TRUE(one.SameKeys(other));
+    other.Set(5, 2);
+    EXPECT_FALSE(one.SameKeys(other));
+    Keyed<float> later;
+    later.Set(6, 1);
+    EXPECT_FALSE(one.SameKeys(later));
+    EXPECT_TRUE(Keyed<float>().SameKeys(Keyed<float>()));
+    EXPECT_FALSE(Keyed<float>().SameKeys(one));
+}
+
 TEST_F(SceneTest, ANodeWithoutKeysStandsAtTheIdentity) {
     SimNode* node = MakeBox(1, 1, 1);
     Matrix3 identity;
