@@ -187,8 +187,8 @@ void Host::NotifySelection() {
     utility_->SelectionChanged(this, this);
 }
 
-void Host::Select(const std::vector<SimNode*>& nodes) {
-    scene_.Select(nodes);
+void Host::Select(std::vector<SimNode*> nodes) {
+    scene_.Select(std::move(nodes));
     NotifySelection();
 }
 

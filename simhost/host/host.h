@@ -55,7 +55,7 @@ public:
     HWND PanelPage() const { return page_; }  // the utility's page, or none
 
     // What a person does ---------------------------------------------------------
-    void Select(const std::vector<SimNode*>& nodes);  // then SelectionChanged
+    void Select(std::vector<SimNode*> nodes);  // then SelectionChanged
     void SetTime(TimeTick t);
     void ActivateViewport(int index);
     SimViewport& ViewportAt(int index) { return *viewports_[index]; }

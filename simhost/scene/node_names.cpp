@@ -106,7 +106,29 @@ void NodeNameIndex::Renamed(SimNode* node, const std::string& oldName) {
 
 SimNode* NodeNameIndex::Find(std::string_view name) const {
     if (slots_.empty()) return nullptr;
-    const std::uint64_t hash = FoldedNameHash(name);
+    return FindHashed(name, FoldedNameHash(name));
+}
+
+std::vector<SimNode*> NodeNameIndex::FindEach(const std::string* names, std::size_t count) const {
+    std::vector<SimNode*> found(count, nullptr);
+    if (slots_.empty()) return found;
+    // Hashes of the names ahead, in a ring as deep as the fetches in flight.
+    constexpr std::size_t Ahead = 32;
+    std::uint64_t hashes[Ahead];
+    const auto fetch = [&](std::size_t i) {
+        hashes[i % Ahead] = FoldedNameHash(names[i]);
+        __builtin_prefetch(&slots_[Home(hashes[i % Ahead])]);
+    };
+    for (std::size_t i = 0; i < std::min(count, Ahead); ++i) fetch(i);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t hash = hashes[i % Ahead];
+        if (i + Ahead < count) fetch(i + Ahead);
+        found[i] = FindHashed(names[i], hash);
+    }
+    return found;
+}
+
+SimNode* NodeNameIndex::FindHashed(std::string_view name, std::uint64_t hash) const {
     // One node of the name is the one, whatever its case; of several, the
     // one of exactly that name, else the earliest made.
     SimNode* first = nullptr;

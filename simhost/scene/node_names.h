@@ -32,6 +32,11 @@ public:
     void Remove(SimNode* node);
     void Renamed(SimNode* node, const std::string& oldName);
     SimNode* Find(std::string_view name) const;
+    // Find for each name in turn, none where no node is so named. The slots
+    // of the names a few ahead are fetched while one is looked at, so that a
+    // long list (a selection of every node) waits on memory for several
+    // names at once, not for each name alone.
+    std::vector<SimNode*> FindEach(const std::string* names, std::size_t count) const;
     void Clear();
     void Reserve(std::size_t nodes);
 
@@ -46,6 +51,7 @@ private:
     static Slot SlotOf(SimNode* node);
     static bool Names(const Slot& slot, std::uint64_t hash, std::string_view name);
     std::size_t Home(std::uint64_t hash) const { return std::size_t(hash) & (slots_.size() - 1); }
+    SimNode* FindHashed(std::string_view name, std::uint64_t hash) const;
     void Place(const Slot& slot);
     void Resize(std::size_t slots);
 

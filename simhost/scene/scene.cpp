@@ -472,30 +472,39 @@ SimNode* Scene::MakeNode(SimObject* object, const std::string& name) {
 
 SimNode* Scene::Find(std::string_view name) const { return names_->Find(name); }
 
+std::vector<SimNode*> Scene::FindEach(const std::string* names, std::size_t count) const {
+    return names_->FindEach(names, count);
+}
+
 void Scene::Reserve(std::size_t nodes) {
     nodes_.reserve(nodes_.size() + nodes);
     objects_.reserve(objects_.size() + nodes);
     names_->Reserve(nodes_.size() + nodes);
 }
 
-void Scene::Select(const std::vector<SimNode*>& nodes) {
-    history_->SelectionChanging(selection_);
+void Scene::Select(std::vector<SimNode*> nodes) {
     // Each call marks the nodes it takes, so that one named again is seen
-    // without a search.
+    // without a search. The list given becomes the selection: a selection
+    // of every node is neither copied nor made again.
     static std::uint64_t round = 0;
     ++round;
-    selection_.clear();
-    selection_.reserve(nodes.size());
+    std::size_t kept = 0;
     bool none = false;
-    for (SimNode* node : nodes) {
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        SimNode* node = nodes[i];
         if (!node) {
-            if (!none) selection_.push_back(node);
+            if (none) continue;
             none = true;
         } else if (node->selectionRound_ != round) {
             node->selectionRound_ = round;
-            selection_.push_back(node);
+        } else {
+            continue;
         }
+        nodes[kept++] = node;
     }
+    nodes.resize(kept);
+    std::swap(selection_, nodes);
+    history_->SelectionReplaced(std::move(nodes));
 }
 
 void Scene::Delete(SimNode* node) {

@@ -39,6 +39,8 @@ public:
     SimNode* MakeNode(SimObject* object, const std::string& name = {});  // a new unique name when empty
 
     SimNode* Find(std::string_view name) const;  // by the rule of FoldNodeName
+    // Find of each name, faster than one by one for a long list.
+    std::vector<SimNode*> FindEach(const std::string* names, std::size_t count) const;
     void Reserve(std::size_t nodes);  // room for that many nodes, as a scene file knows
     // Leaves the selection too; its children go to its parent and keep
     // their world transforms at their keys and at the deleted node's.
@@ -53,7 +55,7 @@ public:
     std::vector<SimNode*>& Selection() { return selection_; }
     const std::vector<SimNode*>& Selection() const { return selection_; }
     // A set: the first of each node, in order.
-    void Select(const std::vector<SimNode*>& nodes);
+    void Select(std::vector<SimNode*> nodes);
     TimeTick Time() const { return time_; }
     void SetTime(TimeTick t) { time_ = t; }
 

@@ -110,6 +110,10 @@ void UndoHistory::SelectionChanging(const std::vector<SimNode*>& selection) {
     if (Recording() && !current_.selection) current_.selection = selection;
 }
 
+void UndoHistory::SelectionReplaced(std::vector<SimNode*>&& before) {
+    if (Recording() && !current_.selection) current_.selection = std::move(before);
+}
+
 void UndoHistory::GridChanging(SimNode* grid) {
     if (Recording() && !current_.grid) current_.grid = grid;
 }

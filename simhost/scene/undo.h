@@ -84,6 +84,9 @@ public:
     void ParentChanging(SimNode& node);
     void ParametersChanging(SimParams& params);
     void SelectionChanging(const std::vector<SimNode*>& selection);
+    // The same, told after the selection was replaced whole: the one before
+    // is handed over rather than copied.
+    void SelectionReplaced(std::vector<SimNode*>&& before);
     void GridChanging(SimNode* grid);
 
     bool CanUndo() const { return !undo_.empty(); }

@@ -20,6 +20,18 @@ namespace simhost {
 
 namespace {
 
+// A picture is titled with the action that led to it: a line of a hundred
+// thousand names is told by its start, which is all a title has room for.
+constexpr std::size_t ActionTextLimit = 200;
+
+std::string ShortenedText(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t cut = limit;
+    // Not inside a character of several bytes.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "...";
+}
+
 // Cuts a line into words; false with what went wrong. `end` is where the
 // last word ends: a comment and the spaces before it lie past it.
 bool SplitWords(const std::string& text, std::vector<std::string>& words, std::size_t& end, std::string& error) {
@@ -307,7 +319,7 @@ SessionResult Session::Play(const std::string& name, const std::vector<ScriptLin
             continue;
         }
         lastAction_ = scriptName_.substr(scriptName_.find_last_of("\\/") + 1) + ":" + std::to_string(line.number) +
-                      ": " + line.text;
+                      ": " + ShortenedText(line.text, ActionTextLimit);
         const HostSnapshot before = TakeSnapshot(host_);
         shownBefore_ = {before.messageBoxes, before.dialogs, before.links, before.calls};
         // What the action changes is one step to undo.

@@ -151,13 +151,12 @@ bool RunSelect(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
     std::vector<SimNode*> nodes;
     if (!(w.size() == 2 && Lower(w[1]) == "none")) {
-        for (std::size_t i = 1; i < w.size(); ++i) {
-            SimNode* node = nullptr;
-            if (!s.NodeArgument(line, i, node)) return false;
-            nodes.push_back(node);
-        }
+        nodes = s.GetHost().GetScene().FindEach(w.data() + 1, w.size() - 1);
+        // The first name that names no node is told as any such argument is.
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            if (!nodes[i] && !s.NodeArgument(line, i + 1, nodes[i])) return false;
     }
-    s.GetHost().Select(nodes);
+    s.GetHost().Select(std::move(nodes));
     return true;
 }
 

@@ -122,7 +122,11 @@ void TextSessionOutput::CouldNotStart(const std::string& message) {
 }
 
 void TextSessionOutput::LineBegins(const ScriptLine& line) {
-    if (!IsNarration(line)) Print("> " + line.text);
+    if (quiet_ || IsNarration(line)) return;
+    // Written as it is: a line may hold a hundred thousand names.
+    std::fputs("> ", out_);
+    std::fwrite(line.text.data(), 1, line.text.size(), out_);
+    std::fputc('\n', out_);
 }
 
 void TextSessionOutput::Say(const std::string& text) { Print(text); }

@@ -370,10 +370,16 @@ TEST_F(SceneTest, NamesMatchWithoutRegardToCaseAndTheExactOneFirst) {
         {"Box_A ", nullptr},
         {"", nullptr},
     };
+    std::vector<std::string> names;
     for (const auto& [name, want] : cases) {
         SimNode* got = scene.Find(name);
         EXPECT_EQ(want, got) << "'" << name << "' found " << (got ? got->Name() : std::string("none"));
+        names.push_back(name);
     }
+    // A list of names finds what each name finds alone.
+    const std::vector<SimNode*> found = scene.FindEach(names.data(), names.size());
+    ASSERT_EQ(names.size(), found.size());
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(cases[i].second, found[i]) << "'" << names[i] << "'";
 }
 
 TEST_F(SceneTest, TheNameIndexFollowsRenamesDeletesAndClear) {
@@ -426,6 +432,12 @@ TEST_F(SceneTest, TheNameIndexFindsEveryNameLeftAfterManyGo) {
             EXPECT_EQ(nodes[i], scene.Find("r" + names[i])) << "R" << names[i];
         }
     }
+    // The same names as one long list, the renamed ones' new names among them.
+    std::vector<std::string> list = names;
+    for (std::size_t i = 1; i < nodes.size(); i += 6) list.push_back("r" + names[i]);
+    const std::vector<SimNode*> found = scene.FindEach(list.data(), list.size());
+    ASSERT_EQ(list.size(), found.size());
+    for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(scene.Find(list[i]), found[i]) << list[i];
 }
 
 TEST_F(SceneTest, NodesStayInTheOrderOfTheirSerialsAndTheIndexMovesWithTheScene) {
