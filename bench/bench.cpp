@@ -43,9 +43,28 @@ struct Measure {
 // An operation's cost below this is too small to judge its growth by.
 constexpr double kNoiseFloorSeconds = 0.0002;
 
-// Actions that must stay under the per-action target, and the load's own.
-constexpr double kActionTargetSeconds = 0.050;
-constexpr double kLoadTargetSeconds = 1.0;
+// What each operation must stay under at 100,000 nodes: an action 50 ms,
+// but for those that the table names with their own (a load, an align that
+// turns every node and keeps each for undo, the drawing). A row over its
+// target fails the benchmark.
+struct Target {
+    const char* prefix;  // of the operation's name
+    double seconds;
+    const char* text;
+};
+constexpr int kTargetNodes = 100000;
+
+const Target* TargetOf(const std::string& operation) {
+    static const Target targets[] = {
+        {"scene load", 1.0, "1 s"},       {"align all", 0.150, "150 ms"},
+        {"picture", 1.0, "1 s"},          {"click and redraw", 0.1, "100 ms"},
+        {"FindNodeByName", 0, nullptr},  // a thousand calls: no action's target
+        {"", 0.050, "50 ms"},
+    };
+    for (const Target& t : targets)
+        if (operation.rfind(t.prefix, 0) == 0) return t.text ? &t : nullptr;
+    return nullptr;
+}
 
 std::vector<int> ParseSizes(const std::string& text) {
     std::vector<int> sizes;
@@ -128,21 +147,6 @@ private:
     simhost::Session session_;
     bool ok_ = true;
 };
-
-// The drawing rows' own targets: a picture within a second, a click's redraw
-// within a tenth.
-struct DrawingTarget {
-    const char* prefix;
-    double seconds;
-    const char* text;
-};
-
-const DrawingTarget* DrawingTargetOf(const std::string& operation) {
-    static const DrawingTarget targets[] = {{"picture", 1.0, "1 s"}, {"click and redraw", 0.1, "100 ms"}};
-    for (const DrawingTarget& t : targets)
-        if (operation.rfind(t.prefix, 0) == 0) return &t;
-    return nullptr;
-}
 
 // Drawing as `save picture` and the window do it, Target selected: a picture
 // of the four standard views, one with two views through the cameras, and a
@@ -400,7 +404,7 @@ int main(int argc, char** argv) {
                 roundCount, "operation");
     for (int nodes : sizes) std::printf(" %10d", nodes);
     std::printf("  %-26s %-18s %s\n", "growth for 2x", "plug-in share", "target");
-    std::vector<std::string> failed;
+    std::vector<std::string> failed, overTarget;
     const std::size_t operations = rounds[0][0].size();
     for (std::size_t op = 0; op < operations; ++op) {
         const Measure last = MedianMeasure(rounds, op, sizes.size() - 1);
@@ -429,15 +433,15 @@ int main(int argc, char** argv) {
             }
         }
         std::string target = "-";
-        if (last.nodes >= 100000) {
-            const bool isLoad = op == 0;
-            const bool perCall = last.operation.rfind("FindNodeByName", 0) == 0;
-            const DrawingTarget* drawing = DrawingTargetOf(last.operation);
-            if (drawing) {
-                target = (last.seconds <= drawing->seconds ? "under " : "OVER ") + std::string(drawing->text);
-            } else if (!perCall) {
-                const double limit = isLoad ? kLoadTargetSeconds : kActionTargetSeconds;
-                target = (last.seconds <= limit ? "under " : "OVER ") + std::string(isLoad ? "1 s" : "50 ms");
+        const Target* t = TargetOf(last.operation);
+        if (t && last.nodes >= kTargetNodes) {
+            const bool within = last.seconds <= t->seconds;
+            target = (within ? "under " : "OVER ") + std::string(t->text);
+            if (!within) {
+                char text[96];
+                std::snprintf(text, sizeof text, " took %.1f ms at %d nodes, over its target of %s", last.seconds * 1e3,
+                              last.nodes, t->text);
+                overTarget.push_back(last.operation + text);
             }
         }
         std::printf("  %-26s %-18s %s\n", growthText.c_str(), Share(last).c_str(), target.c_str());
@@ -450,7 +454,7 @@ int main(int argc, char** argv) {
     if (!failed.empty()) {
         std::printf("FAILED: grew more than x%.2f for twice the nodes (marked !):\n", maxGrowth);
         for (const auto& line : failed) std::printf("FAILED: %s\n", line.c_str());
-        return 1;
     }
-    return 0;
+    for (const auto& line : overTarget) std::printf("FAILED: %s\n", line.c_str());
+    return failed.empty() && overTarget.empty() ? 0 : 1;
 }
