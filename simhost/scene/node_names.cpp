@@ -41,45 +41,53 @@ std::uint64_t FoldedNameHash(std::string_view name) {
 
 }  // namespace
 
-NodeNameIndex::Slot NodeNameIndex::SlotOf(SimNode* node) {
-    Slot slot;
+NodeNameIndex::Entry NodeNameIndex::EntryOf(SimNode* node) {
+    Entry entry;
     const std::string& name = node->Name();
-    slot.hash = FoldedNameHash(name);
-    slot.node = node;
-    if (name.size() <= sizeof slot.folded) {
-        slot.length = std::uint8_t(name.size());
+    entry.hash = FoldedNameHash(name);
+    entry.node = node;
+    if (name.size() <= sizeof entry.folded) {
+        entry.length = std::uint8_t(name.size());
         for (std::size_t i = 0; i < name.size(); ++i) {
             const char c = name[i];
-            slot.folded[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+            entry.folded[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
         }
     }
-    return slot;
+    return entry;
 }
 
-// Whether the slot's node is named `name` by the rule of FoldNodeName.
-bool NodeNameIndex::Names(const Slot& slot, std::uint64_t hash, std::string_view name) {
-    if (slot.hash != hash) return false;
-    if (slot.length == Slot::Long) return SameNodeName(slot.node->Name(), name);
-    return slot.length == name.size() && SameNodeName(std::string_view(slot.folded, slot.length), name);
+// Whether the entry's node is named `name` by the rule of FoldNodeName.
+bool NodeNameIndex::Names(const Entry& entry, std::uint64_t hash, std::string_view name) {
+    if (entry.hash != hash) return false;
+    if (entry.length == Entry::Long) return SameNodeName(entry.node->Name(), name);
+    return entry.length == name.size() && SameNodeName(std::string_view(entry.folded, entry.length), name);
 }
 
 void NodeNameIndex::Add(SimNode* node) {
     if (2 * (count_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
-    Place(SlotOf(node));
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+        entries_[index] = EntryOf(node);
+    } else {
+        index = std::uint32_t(entries_.size());
+        entries_.push_back(EntryOf(node));
+    }
+    Place(entries_[index].hash, index + 1);
     ++count_;
 }
 
-void NodeNameIndex::Place(const Slot& slot) {
-    std::size_t i = Home(slot.hash);
-    while (slots_[i].node) i = (i + 1) & (slots_.size() - 1);
-    slots_[i] = slot;
+void NodeNameIndex::Place(std::uint64_t hash, std::uint32_t entry) {
+    std::size_t i = Home(hash);
+    while (slots_[i].entry) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = {TagOf(hash), entry};
 }
 
 void NodeNameIndex::Resize(std::size_t slots) {
-    std::vector<Slot> old(slots);
-    old.swap(slots_);
-    for (const Slot& slot : old)
-        if (slot.node) Place(slot);
+    slots_.assign(slots, Slot());
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].node) Place(entries_[i].hash, std::uint32_t(i + 1));
 }
 
 void NodeNameIndex::Remove(SimNode* node) { Renamed(node, node->Name()); }
@@ -88,12 +96,15 @@ void NodeNameIndex::Renamed(SimNode* node, const std::string& oldName) {
     if (slots_.empty()) return;
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = Home(FoldedNameHash(oldName));
-    while (slots_[i].node && slots_[i].node != node) i = (i + 1) & mask;
-    if (!slots_[i].node) return;
+    while (slots_[i].entry && entries_[slots_[i].entry - 1].node != node) i = (i + 1) & mask;
+    if (!slots_[i].entry) return;
+    const std::uint32_t gone = slots_[i].entry - 1;
+    entries_[gone] = Entry();
+    free_.push_back(gone);
     // The slots after it that could not have their own place move up into
     // the gap, so that no run of taken slots is broken.
-    for (std::size_t j = (i + 1) & mask; slots_[j].node; j = (j + 1) & mask) {
-        const std::size_t home = Home(slots_[j].hash);
+    for (std::size_t j = (i + 1) & mask; slots_[j].entry; j = (j + 1) & mask) {
+        const std::size_t home = Home(entries_[slots_[j].entry - 1].hash);
         const bool homeInGap = i <= j ? (home <= i || home > j) : (home <= i && home > j);
         if (homeInGap) {
             slots_[i] = slots_[j];
@@ -138,15 +149,18 @@ SimNode* NodeNameIndex::FindHashed(std::string_view name, std::uint64_t hash) co
         if (node->Name() == name && (!exact || node->Serial() < exact->Serial())) exact = node;
         if (!earliest || node->Serial() < earliest->Serial()) earliest = node;
     };
+    const std::uint32_t tag = TagOf(hash);
     int found = 0;
-    for (std::size_t i = Home(hash); slots_[i].node; i = (i + 1) & (slots_.size() - 1)) {
-        if (!Names(slots_[i], hash, name)) continue;
+    for (std::size_t i = Home(hash); slots_[i].entry; i = (i + 1) & (slots_.size() - 1)) {
+        if (slots_[i].tag != tag) continue;
+        const Entry& entry = entries_[slots_[i].entry - 1];
+        if (!Names(entry, hash, name)) continue;
         if (++found == 1) {
-            first = slots_[i].node;
+            first = entry.node;
             continue;
         }
         if (found == 2) consider(first);
-        consider(slots_[i].node);
+        consider(entry.node);
     }
     if (found <= 1) return first;
     return exact ? exact : earliest;
@@ -154,6 +168,8 @@ SimNode* NodeNameIndex::FindHashed(std::string_view name, std::uint64_t hash) co
 
 void NodeNameIndex::Clear() {
     std::fill(slots_.begin(), slots_.end(), Slot());
+    entries_.clear();
+    free_.clear();
     count_ = 0;
 }
 
@@ -161,6 +177,7 @@ void NodeNameIndex::Reserve(std::size_t nodes) {
     std::size_t slots = 16;
     while (slots < 2 * nodes) slots *= 2;
     if (slots > slots_.size()) Resize(slots);
+    entries_.reserve(nodes);
 }
 
 }  // namespace simhost

@@ -432,6 +432,12 @@ TEST_F(SceneTest, TheNameIndexFindsEveryNameLeftAfterManyGo) {
             EXPECT_EQ(nodes[i], scene.Find("r" + names[i])) << "R" << names[i];
         }
     }
+    // Nodes made after take the places of those gone, and the names of the
+    // nodes gone stay unknown.
+    std::vector<SimNode*> later;
+    for (int i = 0; i < 1500; ++i) later.push_back(MakeBox(1, 1, 1, "Later " + std::to_string(i)));
+    for (int i = 0; i < 1500; ++i) EXPECT_EQ(later[i], scene.Find("later " + std::to_string(i)));
+    for (std::size_t i = 0; i < nodes.size(); i += 3) EXPECT_EQ(nullptr, scene.Find(names[i])) << names[i];
     // The same names as one long list, the renamed ones' new names among them.
     std::vector<std::string> list = names;
     for (std::size_t i = 1; i < nodes.size(); i += 6) list.push_back("r" + names[i]);
