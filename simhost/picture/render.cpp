@@ -502,6 +502,17 @@ public:
         boxes_.push_back(box);
         ForCells(box, [&](std::size_t cell) { cells_[cell].push_back(index); });
     }
+    // Taken for good: no name goes over it, not even a selected one's.
+    void Keep(const RECT& box) {
+        Take(box);
+        kept_.push_back(box);
+    }
+    bool ClearOfKept(const RECT& box) const {
+        RECT overlap;
+        for (const RECT& k : kept_)
+            if (IntersectRect(&overlap, &box, &k)) return false;
+        return true;
+    }
 
 private:
     static constexpr LONG CellWidth = 64, CellHeight = 16;
@@ -517,6 +528,7 @@ private:
     LONG columns_, rows_;
     std::vector<std::vector<int>> cells_;
     std::vector<RECT> boxes_;
+    std::vector<RECT> kept_;  // the view's caption and its tripod's corner
 };
 
 // A node's name, to be placed beside the pixel of its position.
@@ -530,7 +542,9 @@ struct Name {
 
 // The names nearest the eye first, the selection's before all; each takes the
 // first free place of four round its pixel, and a name with none is left out,
-// but for the selection's, which show where the first would be.
+// but for the selection's, which show at the first place clear of the view's
+// caption and tripod (over other names, when it must), else where the first
+// would be.
 void DrawNames(HDC dc, std::vector<Name>& names, LabelSpace& space, POINT origin, std::vector<ShownName>* shown) {
     std::stable_sort(names.begin(), names.end(), [](const Name& a, const Name& b) {
         return a.always != b.always ? a.always : a.depth < b.depth;
@@ -550,6 +564,8 @@ void DrawNames(HDC dc, std::vector<Name>& names, LabelSpace& space, POINT origin
                 chosen = &place;
                 break;
             }
+        for (const RECT& place : places)
+            if (!chosen && name.always && space.Inside(place) && space.ClearOfKept(place)) chosen = &place;
         if (!chosen && name.always) chosen = &places[0];
         if (!chosen) continue;
         space.Take(*chosen);
@@ -691,8 +707,8 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
     LabelSpace space(area);
     RECT caption = ViewportLabelBox(dc, host, index);
     OffsetRect(&caption, origin.x, origin.y);
-    space.Take(caption);
-    space.Take({area.left, area.bottom - TripodCorner, area.left + TripodCorner, area.bottom});
+    space.Keep(caption);
+    space.Keep({area.left, area.bottom - TripodCorner, area.left + TripodCorner, area.bottom});
     DrawTripod(dc, p, origin);
     DrawNames(dc, names, space, origin, shown);
     DrawText(dc, origin.x + LabelLeft, origin.y + LabelTop, ViewportCaption(host, index), RGB(230, 230, 230));

@@ -313,6 +313,32 @@ TEST_F(Pictures, CrowdedViewsShowNamesBesideTheirNodesNoneOverAnother) {
     }
 }
 
+// A selected node's name always shows, but never over the view's caption:
+// with no free place beside it, it takes the first place clear of the
+// caption, over another name if it must. Here the place above right of S
+// runs into the Top view's caption, the one below right is taken by the name
+// of B (nearer the eye, so placed first), and the view ends to the left.
+TEST_F(Pictures, ASelectedNameWithNoRoomStaysOffTheCaption) {
+    winkit::unique_hdc dc(CreateCompatibleDC(nullptr));
+    const RECT caption = simhost::ViewportLabelBox(dc.get(), host, 0);
+    const auto groundAt = [&](LONG x, LONG y, float height) {
+        Point3 origin, direction;
+        host.ViewportAt(0).PixelRay(float(x), float(y), 0, origin, direction);
+        const float t = (height - origin.z) / direction.z;
+        return origin + direction * t;
+    };
+    const LONG x = caption.left + 2, y = caption.bottom + 8;
+    SimNode* s = AddNode(host, GeometrySuperClass, BoxClassKey, "S", groundAt(x, y, 0), {1, 1, 1});
+    SimNode* b = AddNode(host, GeometrySuperClass, BoxClassKey, "BlockerB", groundAt(x, y + 18, 50), {1, 1, 1});
+    host.Select({s, b});
+    const std::vector<simhost::ShownName> names = simhost::ShownNames(host, 0);
+    const auto shown = std::find_if(names.begin(), names.end(), [&](const simhost::ShownName& n) { return n.node == s; });
+    ASSERT_NE(names.end(), shown) << "a selected node's name always shows";
+    RECT overlap;
+    EXPECT_FALSE(IntersectRect(&overlap, &shown->box, &caption)) << "over the view's caption";
+    EXPECT_LE(DistanceToBox(PixelOf(0, s->TransformAt(0).Row(3)), shown->box), 8.0f) << "beside its node";
+}
+
 // What the views show of the nodes is worked out once for all of them and
 // kept until the scene changes: after a click and a drawing that saw
 // Sphere01 where it was, every kind of change is seen by the next click and
