@@ -199,11 +199,11 @@ int GuiResourceCounter::ThreadWindows() {
     return count;
 }
 
-std::size_t ResidentBytes() {
+std::size_t PrivateBytes() {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
     if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
-    return counters.WorkingSetSize;
+    return counters.PagefileUsage;
 }
 
 }  // namespace simhost

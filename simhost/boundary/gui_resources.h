@@ -40,8 +40,12 @@ public:
     static int ThreadWindows();
 };
 
-// The resident set of this process in bytes (Wine reads it from the process's
-// unix side), 0 when the system does not tell.
-std::size_t ResidentBytes();
+// The memory this process's allocations hold, in bytes, 0 when the system
+// does not tell: the commit charge on Windows; under Wine the process's
+// anonymous resident pages. The pages of mapped files (the libraries' code)
+// are not counted: Linux may page them out and in again at any time, and
+// does so more on a busy machine, which made a resident set wander by tens
+// to hundreds of kilobytes a reload.
+std::size_t PrivateBytes();
 
 }  // namespace simhost

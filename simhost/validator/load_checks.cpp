@@ -16,7 +16,7 @@ namespace {
 // panel and keeps past its unload stays in the process, which the checks of a
 // utility, with the plug-in loaded all along, never see. The first half
 // lets Wine's heaps and caches settle (the first host, windows and pages of
-// a process). Over the second half the resident set is judged by the median
+// a process). Over the second half the private memory is judged by the median
 // of its growth over each run of a few reloads: Wine's heap now and then
 // takes a step of some megabytes at once, which a mean would count as a leak,
 // while what a plug-in keeps at every reload shows in every run. A plug-in
@@ -39,7 +39,7 @@ struct Reloads {
 Reloads ReloadWithPages(const std::string& folder, const std::string& file, int count) {
     Reloads r;
     r.count = count;
-    std::vector<std::size_t> resident;
+    std::vector<std::size_t> memory;
     for (int reload = 0; reload < count; ++reload) {
         Doing("loading the plug-ins, opening and closing the utilities of " + file + ", unloading, round " +
               std::to_string(reload + 1));
@@ -60,13 +60,13 @@ Reloads ReloadWithPages(const std::string& folder, const std::string& file, int 
             }
         }
         r.left = counter.Live();
-        resident.push_back(ResidentBytes());
+        memory.push_back(PrivateBytes());
     }
-    const std::size_t from = resident.size() / 2;
-    r.judged = static_cast<int>(resident.size() - 1 - from);
+    const std::size_t from = memory.size() / 2;
+    r.judged = static_cast<int>(memory.size() - 1 - from);
     std::vector<double> runs;
-    for (std::size_t i = from; i + ReloadsARun < resident.size(); ++i)
-        if (resident[i]) runs.push_back((double(resident[i + ReloadsARun]) - double(resident[i])) / 1024.0 / ReloadsARun);
+    for (std::size_t i = from; i + ReloadsARun < memory.size(); ++i)
+        if (memory[i]) runs.push_back((double(memory[i + ReloadsARun]) - double(memory[i])) / 1024.0 / ReloadsARun);
     if (!runs.empty()) {
         std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
         r.perReloadKb = runs[runs.size() / 2];
@@ -107,10 +107,10 @@ int RunLoadCheck(const ValidationOptions& options) {
             for (const auto& plugin : loader.Loaded()) first.push_back({plugin.file, nullptr, plugin.description,
                                                                          plugin.classes});
         }
-        if (round == 1) memoryAfterFirst = ResidentBytes();
+        if (round == 1) memoryAfterFirst = PrivateBytes();
     }
     const double perRoundKb =
-        rounds > 2 && memoryAfterFirst ? (double(ResidentBytes()) - double(memoryAfterFirst)) / 1024.0 / (rounds - 2) : 0;
+        rounds > 2 && memoryAfterFirst ? (double(PrivateBytes()) - double(memoryAfterFirst)) / 1024.0 / (rounds - 2) : 0;
     const int reloads = ReloadsAtLevel1 + ReloadsPerLevel * (options.level - 1);
     std::vector<Reloads> reloaded;
     for (const auto& plugin : first) {
@@ -139,12 +139,12 @@ int RunLoadCheck(const ValidationOptions& options) {
             std::printf("FAIL load %s: still loaded after the host let it go\n", plugin.file.c_str());
             ++failed;
         } else if (options.level >= PictureLevel && perRoundKb > MemoryPerRoundLimitKb) {
-            std::printf("FAIL load %s: the resident set grew by %s kB a load\n", plugin.file.c_str(),
+            std::printf("FAIL load %s: the private memory grew by %s kB a load\n", plugin.file.c_str(),
                         Figure(perRoundKb).c_str());
             ++failed;
         } else if (r.perReloadKb > MemoryPerReloadLimitKb) {
             const std::string left = LeftBehind(r.left);
-            std::printf("FAIL load %s: the resident set grew by %s kB a reload (the median over the last %d of %d "
+            std::printf("FAIL load %s: the private memory grew by %s kB a reload (the median over the last %d of %d "
                         "loads with the utilities opened and closed)%s\n",
                         plugin.file.c_str(), Figure(r.perReloadKb).c_str(), r.judged, r.count,
                         left.empty() ? "" : (" (not freed as it went: " + left + ")").c_str());
@@ -153,9 +153,9 @@ int RunLoadCheck(const ValidationOptions& options) {
             std::string reloadFigures;
             if (r.count)
                 reloadFigures = "; " + std::to_string(r.count) + " loads with " + std::to_string(r.openings) +
-                                " opening(s) and closing(s), resident set " + Figure(r.perReloadKb) +
+                                " opening(s) and closing(s), private memory " + Figure(r.perReloadKb) +
                                 " kB a reload (the median over the last " + std::to_string(r.judged) + ")";
-            std::printf("PASS load %s: loaded and unloaded %d times, %d utilit%s, resident set %s kB a load%s\n",
+            std::printf("PASS load %s: loaded and unloaded %d times, %d utilit%s, private memory %s kB a load%s\n",
                         plugin.file.c_str(), rounds, utilities, utilities == 1 ? "y" : "ies", Figure(perRoundKb).c_str(),
                         reloadFigures.c_str());
         }

@@ -280,7 +280,7 @@ bool Checker::Round(const std::string& what, const std::function<void()>& body, 
     body();
     if (!problem_.empty()) return false;
     Close();
-    residentAfterRound_.push_back(ResidentBytes());
+    memoryAfterRound_.push_back(PrivateBytes());
     const std::string onEye = kind == Plain ? "" : OnAnEye(kind == Picking ? &before : nullptr);
     for (const std::string& problem : {NonFinite(), onEye, Unbalanced(start_)})
         if (!problem.empty()) return Fail(what + ": " + problem);
@@ -463,15 +463,15 @@ int Checker::Run(Check check, bool extremeScene) {
         problem_ = "no such check";
     if (problem_.empty() && !firstPluginFault.empty()) problem_ = firstPluginFault + ", caught by the system";
 
-    const std::size_t rounds = residentAfterRound_.size();
+    const std::size_t rounds = memoryAfterRound_.size();
     const std::size_t from = (rounds - 1) / 2;  // the round, from 0, after which the later half starts
-    if (problem_.empty() && rounds > from + 1 && residentAfterRound_[from]) {
-        const double perRoundKb = (double(residentAfterRound_.back()) - double(residentAfterRound_[from])) / 1024.0 /
+    if (problem_.empty() && rounds > from + 1 && memoryAfterRound_[from]) {
+        const double perRoundKb = (double(memoryAfterRound_.back()) - double(memoryAfterRound_[from])) / 1024.0 /
                                   double(rounds - 1 - from);
         if (judgeMemory_ && perRoundKb > MemoryPerRoundLimitKb)
-            problem_ = "the resident set grew by " + Figure(perRoundKb) + " kB a round over the last " +
+            problem_ = "the private memory grew by " + Figure(perRoundKb) + " kB a round over the last " +
                        std::to_string(rounds - 1 - from) + " of " + std::to_string(rounds) + " rounds";
-        figures += ", resident set " + Figure(perRoundKb) + " kB a round";
+        figures += ", private memory " + Figure(perRoundKb) + " kB a round";
     }
     if (!problem_.empty()) {
         std::printf("FAIL %s: %s\n", name.c_str(), problem_.c_str());

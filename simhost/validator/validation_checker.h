@@ -32,7 +32,7 @@ constexpr int PictureLevel = 6;    // images left by picture controls, memory pe
 constexpr int ExtremeLevel = 7;    // overflowing distances and scales, eyes equal up to rounding
 constexpr int NeverNoneLevel = 8;  // none from services no host leaves empty
 
-// Growth of the resident set per round, over the later half of a check's
+// Growth of the private memory per round, over the later half of a check's
 // rounds, above which a check fails from PictureLevel on. The first rounds
 // are left out: Wine's own heap and caches settle over the first few dialogs
 // a process shows (about 360 kB over the first four about boxes, the host's
@@ -144,7 +144,7 @@ private:
     std::mt19937 random_;
     Balance start_;
     int removedNodes_ = 0;
-    std::vector<std::size_t> residentAfterRound_;
+    std::vector<std::size_t> memoryAfterRound_;
     std::string problem_;
     bool judgePictures_ = false;  // only the check of dialogs: elsewhere it would hide every other finding
     bool judgeMemory_ = false;

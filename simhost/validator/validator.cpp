@@ -225,7 +225,7 @@ const char* ValidationHelp() {
            "  5  each host service that may give none gives none, one call at a time\n"
            "     (the least a host should ask of a plug-in)\n"
            "  6  the page and its dialogs opened again and again: images their picture controls\n"
-           "     leave behind, and the growth of the resident set per opening, judged\n"
+           "     leave behind, and the growth of the private memory per opening, judged\n"
            "  7  nodes far beyond float range of the camera, huge scales, two eyes equal up to rounding,\n"
            "     spinners set by the host to nan and infinity\n"
            "  8  none also from services no host leaves empty (a selected node, a viewport's window)\n"
