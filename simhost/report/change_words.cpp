@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "text.h"
 
@@ -9,7 +10,7 @@ namespace simhost {
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using Lines = std::vector<ChangeLine>;
 
 std::string KeysText(const NodeSnapshot& n) {
     std::string text;
@@ -225,25 +226,26 @@ void ViewLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lin
 // What the host saw of a pick mode that was active before and after: entered
 // again, or a click it kept going through. Whether the mode takes another
 // click is the plug-in's to know, not the host's.
-std::string PickModeSeen(const CallLog& log, std::size_t from) {
+std::optional<ChangeLine> PickModeSeen(const CallLog& log, std::size_t from) {
     bool tested = false, accepting = false;
     for (std::size_t i = std::min(from, log.Size()); i < log.Size(); ++i) {
         if (log.DirectionOf(i) != Call::ToPlugin) continue;
         const std::string_view name = log.NameOf(i);
-        if (name == "OnEnter") return "pick mode started again";
+        if (name == "OnEnter") return ChangeLine("pick mode started again");
         tested = tested || name == "TestHit";
         accepting = accepting || name == "AcceptPick";
     }
-    if (accepting) return "AcceptPick returned false: the pick mode stays active";
-    if (tested) return "TestHit found nothing to pick: the pick mode stays active";
-    return "";
+    if (accepting)
+        return ChangeLine("AcceptPick returned false: the pick mode stays active", ChangeLine::Kind::PickClickNotTaken);
+    if (tested)
+        return ChangeLine("TestHit found nothing to pick: the pick mode stays active", ChangeLine::Kind::PickNothingHit);
+    return std::nullopt;
 }
 
 void PickModeLines(Host& host, const HostSnapshot& before, const HostSnapshot& after, Lines& lines) {
-    if (before.pickActive != after.pickActive) lines.push_back(after.pickActive ? "pick mode started" : "pick mode ended");
+    if (before.pickActive != after.pickActive) lines.emplace_back(after.pickActive ? "pick mode started" : "pick mode ended");
     if (before.pickActive && after.pickActive) {
-        std::string seen = PickModeSeen(host.Log(), before.calls);
-        if (!seen.empty()) lines.push_back(std::move(seen));
+        if (std::optional<ChangeLine> seen = PickModeSeen(host.Log(), before.calls)) lines.push_back(std::move(*seen));
     }
 }
 
@@ -262,8 +264,11 @@ void HostCallLines(Host& host, const HostSnapshot& before, Lines& lines) {
     for (std::size_t i = before.calls; i < log.Size(); ++i) {
         if (log.DirectionOf(i) != Call::ToHost) continue;
         const std::string_view name = log.NameOf(i);
-        if (name == "RedrawViewports" || name == "RedrawEverything" || name == "RunHostCommand")
-            lines.push_back("host call " + std::string(name) + "(" + log.ArgumentsOf(i) + ")");
+        if (name != "RedrawViewports" && name != "RedrawEverything" && name != "RunHostCommand") continue;
+        ChangeLine line("host call " + std::string(name) + "(" + log.ArgumentsOf(i) + ")", ChangeLine::Kind::HostCall);
+        line.call = std::string(name);
+        line.arguments = log.ArgumentsOf(i);
+        lines.push_back(std::move(line));
     }
     if (host.ViewportsOut() != 0)
         lines.push_back("warning: " + std::to_string(host.ViewportsOut()) + " viewport(s) acquired and not returned");
@@ -303,6 +308,12 @@ std::vector<std::string> PickLines(Host& host, const SimNode* node) {
 }
 
 std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before, const HostSnapshot& after) {
+    std::vector<std::string> texts;
+    for (ChangeLine& line : DescribeChangeLines(host, before, after)) texts.push_back(std::move(line.text));
+    return texts;
+}
+
+std::vector<ChangeLine> DescribeChangeLines(Host& host, const HostSnapshot& before, const HostSnapshot& after) {
     Lines lines;
     ModalLines(host, before, lines);
     PageLines(before, after, lines);

@@ -18,6 +18,24 @@ namespace simhost {
 // 100,000 nodes: ...").
 std::vector<std::string> DescribeChanges(Host& host, const HostSnapshot& before, const HostSnapshot& after);
 constexpr std::size_t NamesShown = 20;
+
+// A line of those, with what it tells where a reader words some of them
+// otherwise (the window speaks of a pick the plug-in did not take, and of
+// the host commands it ran, in its own words).
+struct ChangeLine {
+    enum class Kind {
+        Plain,
+        PickClickNotTaken,  // the pick mode went on past a click the plug-in did not take
+        PickNothingHit,     // the pick mode went on past a click that hit nothing
+        HostCall,           // a call the report lists: `call` and its `arguments`
+    };
+    ChangeLine(std::string text, Kind kind = Kind::Plain) : kind(kind), text(std::move(text)) {}
+
+    Kind kind;
+    std::string text;
+    std::string call, arguments;
+};
+std::vector<ChangeLine> DescribeChangeLines(Host& host, const HostSnapshot& before, const HostSnapshot& after);
 constexpr std::size_t SelectionNamesShown = NamesShown;
 
 // The report's line about a node as the snapshot holds it (DescribeNode's words).

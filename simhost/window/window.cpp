@@ -723,33 +723,37 @@ std::string HostCommandText(const std::string& command) {
 
 // The report's lines as a person reads them: what happened and what to do
 // next, controls by their captions, warnings first.
-std::vector<std::string> HostWindow::InPersonsWords(std::vector<std::string> lines, const HostSnapshot& before) const {
+std::vector<std::string> HostWindow::InPersonsWords(std::vector<ChangeLine> lines, const HostSnapshot& before) const {
     std::vector<std::string> words;
     const bool perspectiveClick = clickedPane_ >= 0 && host_.ViewportAt(clickedPane_).Perspective();
     const std::string clickedView = clickedPane_ >= 0 ? host_.ViewportAt(clickedPane_).Label() : "the view";
-    for (auto& line : lines) {
-        if (line == "AcceptPick returned false: the pick mode stays active") {
+    for (ChangeLine& line : lines) {
+        switch (line.kind) {
+        case ChangeLine::Kind::PickClickNotTaken:
             if (!perspectiveClick)
-                line = clickedView + " is not a perspective view, so the click was not taken: click in a "
-                                     "perspective view (Perspective or a camera's)";
+                line.text = clickedView + " is not a perspective view, so the click was not taken: click in a "
+                                          "perspective view (Perspective or a camera's)";
             else if (justRefused_)
-                line = "the plug-in refused the two clicks (its message says why): press the pick button to pick "
-                       "again";
+                line.text = "the plug-in refused the two clicks (its message says why): press the pick button to "
+                            "pick again";
             else if (pickRefused_)
-                line = "the pick takes no more clicks: press the pick button to pick again";
+                line.text = "the pick takes no more clicks: press the pick button to pick again";
             else if (!firstPickBefore_ && host_.FirstPickOfRunningMode())
-                line = "first click taken in " + clickedView + ": now click the same feature in a second "
-                                                               "perspective view";
+                line.text = "first click taken in " + clickedView + ": now click the same feature in a second "
+                                                                    "perspective view";
             else
-                line = "the click was taken; the pick mode goes on (right-click or Escape ends it)";
-        } else if (line == "TestHit found nothing to pick: the pick mode stays active") {
-            line = "nothing to pick there: click on the feature, or right-click or Escape to end the pick mode";
-        } else if (StartsWith(line, "host call RunHostCommand(")) {
-            line = HostCommandText(line.substr(25, line.size() - 26));
-        } else if (StartsWith(line, "host call ")) {
-            continue;  // a redraw shows itself
+                line.text = "the click was taken; the pick mode goes on (right-click or Escape ends it)";
+            break;
+        case ChangeLine::Kind::PickNothingHit:
+            line.text = "nothing to pick there: click on the feature, or right-click or Escape to end the pick mode";
+            break;
+        case ChangeLine::Kind::HostCall:
+            if (line.call != "RunHostCommand") continue;  // a redraw shows itself
+            line.text = HostCommandText(line.arguments);
+            break;
+        case ChangeLine::Kind::Plain: break;
         }
-        words.push_back(std::move(line));
+        words.push_back(std::move(line.text));
     }
     // What the controls said of typed text, by the field's caption.
     const CallLog& log = host_.Log();
@@ -947,9 +951,10 @@ void HostWindow::FinishSpinnerPress() {
 
 void HostWindow::Tell(const std::string& action, const HostSnapshot& before, std::vector<std::string> said) {
     const HostSnapshot after = TakeSnapshot(host_);
-    std::vector<std::string> lines = std::move(said);
-    for (auto& line : DescribeChanges(host_, before, after)) lines.push_back(std::move(line));
-    lines = InPersonsWords(std::move(lines), before);
+    std::vector<ChangeLine> told;
+    for (std::string& line : said) told.emplace_back(std::move(line));
+    for (ChangeLine& line : DescribeChangeLines(host_, before, after)) told.push_back(std::move(line));
+    const std::vector<std::string> lines = InPersonsWords(std::move(told), before);
     if (lines.empty()) return;
     if (out_) {
         std::fprintf(out_, "> %s\n", action.c_str());

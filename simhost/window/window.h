@@ -200,7 +200,7 @@ private:
     bool IsAction(const MSG& message) const;
     HWND PageControlOf(HWND window) const;
     std::string Describe(const MSG& message) const;
-    std::vector<std::string> InPersonsWords(std::vector<std::string> lines, const HostSnapshot& before) const;
+    std::vector<std::string> InPersonsWords(std::vector<ChangeLine> lines, const HostSnapshot& before) const;
     void Tell(const std::string& action, const HostSnapshot& before, std::vector<std::string> said = {});
     void ShowPrompt();
     void ShowStatusTip();
