@@ -101,63 +101,79 @@ void PageLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lin
 }
 
 // The lines about nodes, in the scene's order. A change that more than
-// NamesShown nodes share is one line, where its first node's would be.
+// NamesShown nodes share is one line, where its first node's would be; so
+// are more than NamesShown nodes made, or removed.
 class NodeLines {
 public:
     NodeLines(Host& host, const HostSnapshot& after) : host_(host), after_(after) {}
 
     void Made(const NodeSnapshot& n) {
-        Say("made " + DescribeNode(after_, n));
-        for (std::string& line : PickLines(host_, n.node)) Say(std::move(line));
+        const std::size_t group = Grouped("made", {}, n);
+        if (Told(group)) return;
+        Say("made " + DescribeNode(after_, n), group);
+        for (std::string& line : PickLines(host_, n.node)) Say(std::move(line), group, false);
     }
     void Changed(const NodeSnapshot& was, const NodeSnapshot& n) {
         if (was.name != n.name) Say("renamed " + was.name + " to " + n.name);
         ChangeVerbs verbs = TransformChange(was.facts.transform, n.facts.transform);
         if (Resized(was, n)) verbs.Add(ChangeVerbs::Resized);
-        if (!verbs.Empty()) Shared(verbs, n);
+        if (!verbs.Empty()) {
+            const std::size_t group = Grouped(verbs.Text(), verbs, n);
+            if (!Told(group)) Say(verbs.Text() + " " + DescribeNode(after_, n), group);
+        }
         if (!SameKeys(was, n)) Say(n.name + " has transform keys at " + KeysText(n));
     }
-    void Removed(const NodeSnapshot& n) { Say("removed " + n.name); }
+    void Removed(const NodeSnapshot& n) {
+        const std::size_t group = Grouped("removed", {}, n);
+        if (!Told(group)) Say("removed " + n.name, group);
+    }
 
     void AddTo(Lines& lines) {
         for (Entry& entry : entries_) {
-            if (entry.change < 0) {
+            if (entry.group < 0) {
                 lines.push_back(std::move(entry.line));
                 continue;
             }
-            const Change& change = changes_[std::size_t(entry.change)];
-            if (change.names.size() <= NamesShown) lines.push_back(std::move(entry.line));
+            const Group& group = groups_[std::size_t(entry.group)];
+            if (group.names.size() <= NamesShown) lines.push_back(std::move(entry.line));
             else if (entry.first)
-                lines.push_back(change.verbs.Text() + " " + GroupedDigits(change.names.size()) + " nodes: " +
-                                FirstNames(change.names.size(), [&](std::size_t i) { return *change.names[i]; }));
+                lines.push_back(group.verb + " " + GroupedDigits(group.names.size()) + " nodes: " +
+                                FirstNames(group.names.size(), [&](std::size_t i) { return *group.names[i]; }));
         }
     }
 
 private:
     struct Entry {
-        std::string line;  // none past the first NamesShown of a change
-        int change = -1;   // the shared change it tells, if any
+        std::string line;  // none past the first NamesShown of a group
+        int group = -1;    // the group it tells, if any
         bool first = false;
     };
-    struct Change {
+    // Nodes that one change befell: "turned", "made", "removed".
+    struct Group {
+        std::string verb;
         ChangeVerbs verbs;
-        std::vector<const std::string*> names;  // the snapshot's, which outlives this
+        std::vector<const std::string*> names;  // the snapshots', which outlive this
     };
 
     void Say(std::string line) { entries_.push_back({std::move(line)}); }
-    void Shared(const ChangeVerbs& verbs, const NodeSnapshot& n) {
-        auto it = std::find_if(changes_.begin(), changes_.end(), [&](const Change& c) { return c.verbs == verbs; });
-        if (it == changes_.end()) it = changes_.insert(changes_.end(), Change{verbs, {}});
-        it->names.push_back(&n.name);
-        const bool first = it->names.size() == 1;
-        if (it->names.size() > NamesShown) return;  // told by the change's one line
-        entries_.push_back({verbs.Text() + " " + DescribeNode(after_, n), int(it - changes_.begin()), first});
+    void Say(std::string line, std::size_t group, bool first = true) {
+        entries_.push_back({std::move(line), int(group), first && groups_[group].names.size() == 1});
     }
+    // The node counted in its group; the group's index.
+    std::size_t Grouped(const std::string& verb, const ChangeVerbs& verbs, const NodeSnapshot& n) {
+        auto it = std::find_if(groups_.begin(), groups_.end(),
+                               [&](const Group& g) { return g.verb == verb && g.verbs == verbs; });
+        if (it == groups_.end()) it = groups_.insert(groups_.end(), Group{verb, verbs, {}});
+        it->names.push_back(&n.name);
+        return std::size_t(it - groups_.begin());
+    }
+    // Past its first NamesShown nodes a group's nodes are told by its one line.
+    bool Told(std::size_t group) const { return groups_[group].names.size() > NamesShown; }
 
     Host& host_;
     const HostSnapshot& after_;
     std::vector<Entry> entries_;
-    std::vector<Change> changes_;
+    std::vector<Group> groups_;
 };
 
 // Nodes made, removed, renamed, moved, turned, scaled, changed. Both lists

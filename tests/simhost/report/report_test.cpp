@@ -342,6 +342,8 @@ TEST(ReportTest, AChangeOfManyNodesIsToldByItsFirstNamesAndHowManyMore) {
     };
     std::vector<std::string> twenty;
     for (int i = 100; i < 120; ++i) twenty.push_back(boxLine("moved", i, "(5, 0, 0)", "(0, 0, 0)"));
+    std::string madeNames;
+    for (int i = 100; i < 120; ++i) madeNames += (i > 100 ? ", M" : "M") + std::to_string(i);
     const ChangeCase cases[] = {
         {"twenty moved, each told", moveFrom(100, 20), twenty},
         {"twenty-one moved", moveFrom(100, 21), {"moved 21 nodes: " + namesFrom(100, 20) + ", ... and 1 more"}},
@@ -355,6 +357,24 @@ TEST(ReportTest, AChangeOfManyNodesIsToldByItsFirstNamesAndHowManyMore) {
          {"renamed N0004 to Four", boxLine("moved", 5, "(5, 0, 0)", "(0, 0, 0)"),
           boxLine("moved", 6, "(5, 0, 0)", "(0, 0, 0)"),
           "turned 1,000 nodes: " + namesFrom(10, 20) + ", ... and 980 more"}},
+        {"many removed, one moved after them",
+         [&](Host& h) {
+             Scene& scene = h.GetScene();
+             moveFrom(1100, 1)(h);  // by its place in the scene, before the nodes go
+             for (int i = 10; i < 1010; ++i) scene.Delete(scene.Find(namesFrom(i, 1)));
+         },
+         {boxLine("moved", 1100, "(5, 0, 0)", "(0, 0, 0)"),
+          "removed 1,000 nodes: " + namesFrom(10, 20) + ", ... and 980 more"}},
+        {"many made, one removed",
+         [&](Host& h) {
+             Scene& scene = h.GetScene();
+             scene.Delete(scene.Find("N0003"));
+             for (int i = 0; i < 500; ++i)
+                 scene.MakeNode(scene.MakeObject(GeometrySuperClass, BoxClassKey), "M" + std::to_string(100 + i))
+                     ->Transform()
+                     .Set(0, Placed({}));
+         },
+         {"made 500 nodes: " + madeNames + ", ... and 480 more", "removed N0003"}},
     };
     for (const ChangeCase& c : cases) {
         Host host;
