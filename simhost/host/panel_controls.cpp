@@ -196,6 +196,16 @@ std::string ControlName(const PanelControl& control) {
            std::to_string(control.id) + ")";
 }
 
+std::string ControlCaption(const PanelControl& control) {
+    return control.caption.empty() ? ControlName(control) : control.caption + " " + KindWords(control);
+}
+
+std::string ControlCaption(Host& host, int id) {
+    for (const PanelControl& control : PanelControls(host))
+        if (control.id == id) return ControlCaption(control);
+    return "control " + std::to_string(id);
+}
+
 std::string ControlName(Host& host, int id) {
     for (const PanelControl& control : PanelControls(host))
         if (control.id == id) return ControlName(control);

@@ -41,5 +41,9 @@ std::string KindWords(const PanelControl& control);
 std::string ControlName(const PanelControl& control);
 // The open page's control of that id by its name, "control ID" when there is none.
 std::string ControlName(Host& host, int id);
+// The same as a person reads it, by its caption alone ("distance spinner",
+// "Help button"); a control without a caption keeps its id.
+std::string ControlCaption(const PanelControl& control);
+std::string ControlCaption(Host& host, int id);
 
 }  // namespace simhost

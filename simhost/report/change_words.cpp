@@ -270,7 +270,10 @@ void PanelLines(const HostSnapshot& before, const HostSnapshot& after, Lines& li
         bool same = false;
         for (const PanelControlSnapshot& o : before.panel)
             if (o.id == c.id && o.kind == c.kind) same = o.state == c.state;
-        if (!same) lines.push_back(c.name + ": " + c.state);
+        if (same) continue;
+        ChangeLine line(c.name + ": " + c.state);
+        line.inWords = c.caption + ": " + c.state;
+        lines.push_back(std::move(line));
     }
 }
 

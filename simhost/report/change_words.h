@@ -34,6 +34,7 @@ struct ChangeLine {
     Kind kind;
     std::string text;
     std::string call, arguments;
+    std::string inWords;  // the line with controls by caption alone, where it names one
 };
 std::vector<ChangeLine> DescribeChangeLines(Host& host, const HostSnapshot& before, const HostSnapshot& after);
 constexpr std::size_t SelectionNamesShown = NamesShown;

@@ -126,7 +126,8 @@ struct PanelControlSnapshot {
     int id = 0;
     ControlKind kind = ControlKind::Other;
     std::string state;  // "\"Box01\"", "250 (disabled)", "checked"
-    std::string name;   // "distance spinner (1036)"
+    std::string name;     // "distance spinner (1036)"
+    std::string caption;  // "distance spinner"
 };
 
 struct HostSnapshot {

@@ -690,7 +690,7 @@ std::string HostWindow::Describe(const MSG& message) const {
     }
     if (HWND control = PageControlOf(message.hwnd)) {
         // Named by caption and kind, never by what a picture's text holds.
-        const std::string name = ControlName(host_, GetDlgCtrlID(control));
+        const std::string name = ControlCaption(host_, GetDlgCtrlID(control));
         if (message.message == WM_CHAR && message.wParam == VK_RETURN)
             return "Enter in the " + name + " with " + QuotedText(WindowText(message.hwnd));
         if (key) return keyName + " in the " + name;
@@ -751,7 +751,9 @@ std::vector<std::string> HostWindow::InPersonsWords(std::vector<ChangeLine> line
             if (line.call != "RunHostCommand") continue;  // a redraw shows itself
             line.text = HostCommandText(line.arguments);
             break;
-        case ChangeLine::Kind::Plain: break;
+        case ChangeLine::Kind::Plain:
+            if (!line.inWords.empty()) line.text = std::move(line.inWords);
+            break;
         }
         words.push_back(std::move(line.text));
     }
@@ -763,13 +765,13 @@ std::vector<std::string> HostWindow::InPersonsWords(std::vector<ChangeLine> line
         const std::string_view name = log.NameOf(i);
         if (name != "SpinnerTextRefused" && name != "SpinnerValueClamped") continue;
         if (name == "SpinnerTextRefused" && SplitId(log.ArgumentsOf(i), id, rest)) {
-            words.push_back(ControlName(host_, id) + ": " + rest + " is not a number, so it keeps its value; "
+            words.push_back(ControlCaption(host_, id) + ": " + rest + " is not a number, so it keeps its value; "
                                                                    "type a number and press Enter");
         } else if (name == "SpinnerValueClamped" && SplitId(log.ArgumentsOf(i), id, rest)) {
             // "\"1e3\", maximum 100": the typed text, then the limit it met.
             const auto comma = rest.rfind(", ");
             const std::string typed = rest.substr(0, comma), limit = comma == std::string::npos ? "" : rest.substr(comma + 2);
-            words.push_back(ControlName(host_, id) + ": " + typed + " is beyond its " +
+            words.push_back(ControlCaption(host_, id) + ": " + typed + " is beyond its " +
                             (StartsWith(limit, "maximum") ? "largest value " + limit.substr(8)
                                                           : "smallest value " + limit.substr(8)) +
                             ", so it took that");
@@ -843,7 +845,7 @@ void HostWindow::Handle(MSG& message) {
         pageControl == message.hwnd) {
         pressedSpinner_ = message.hwnd;
         pressBefore_ = TakeSnapshot(host_);
-        pressedName_ = ControlName(host_, GetDlgCtrlID(message.hwnd));
+        pressedName_ = ControlCaption(host_, GetDlgCtrlID(message.hwnd));
         pressDragged_ = false;
         host_.BeginStep();
         DispatchMessageA(&message);

@@ -207,7 +207,9 @@ TEST_F(OculaportWindow, ControlsAreNamedInWordsOnTheOutput) {
     for (int id : {Banner, HelpButton, SideFront}) Press(id);
     const std::string text = out.Text();
     for (unsigned char c : text) EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << "byte " << int(c) << " in\n" << text;
-    for (const char* said : {"(1017)\n", "Help button (1153)\n", "(1006)\n", "turned the active view to its grid"})
+    // By caption alone; the banner, which has none, by its kind and id.
+    for (const char* said : {"> press picture (1017)\n", "> press Help button\n", "> press F button\n",
+                             "turned the active view to its grid"})
         EXPECT_TRUE(Contains(text, said)) << said << " not in\n" << text;
     EXPECT_FALSE(Contains(text, "host call")) << text;
 }
@@ -269,7 +271,7 @@ TEST_F(OculaportWindow, ADragOfTheDistanceArrowsIsOneStepToUndo) {
         EXPECT_NEAR(Length(position() - after), 0.0f, 1e-3f) << window.StatusReport();
     }
     const std::string text = out.Text();
-    const auto drag = text.find("> drag the distance spinner (1036)\n");
+    const auto drag = text.find("> drag the distance spinner\n");
     EXPECT_NE(drag, std::string::npos) << text;
     EXPECT_EQ(text.find("> drag", drag + 1), std::string::npos) << "told once\n" << text;
 }

@@ -724,7 +724,7 @@ TEST(WindowPick, EachActionIsEchoedToTheOutput) {
     EXPECT_EQ(report.Text(),
               "> click viewport 1 Front at 1 1\n"
               "  active viewport: 1 Front\n"
-              "> press Close button (2004)\n"
+              "> press Close button\n"
               "  panel page \"Test Page\" closed\n")
         << report.Text();
 }
@@ -744,7 +744,7 @@ TEST(WindowPick, ALinkOfAPressIsToldOnce) {
     Capture report;
     window.Run(report.file);
     EXPECT_EQ(report.Text(),
-              "> press Link button (2007)\n"
+              "> press Link button\n"
               "  link (recorded, not opened): https://example.invalid/test-utility\n")
         << report.Text();
 }
