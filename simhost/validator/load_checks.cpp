@@ -31,6 +31,7 @@ constexpr double MemoryPerReloadLimitKb = 24.0;
 struct Reloads {
     int count = 0, judged = 0, openings = 0;
     double perReloadKb = 0;
+    std::vector<std::size_t> memory;  // after each load
     GuiCounts left;  // what it made in the last reload and had not freed when it went
 };
 
@@ -71,6 +72,7 @@ Reloads ReloadWithPages(const std::string& folder, const std::string& file, int 
         std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
         r.perReloadKb = runs[runs.size() / 2];
     }
+    r.memory = std::move(memory);
     return r;
 }
 
@@ -148,6 +150,10 @@ int RunLoadCheck(const ValidationOptions& options) {
                         "loads with the utilities opened and closed)%s\n",
                         plugin.file.c_str(), Figure(r.perReloadKb).c_str(), r.judged, r.count,
                         left.empty() ? "" : (" (not freed as it went: " + left + ")").c_str());
+            // Where it grew, for whoever looks for the cause.
+            std::string series;
+            for (std::size_t kb : r.memory) series += (series.empty() ? "" : " ") + std::to_string(kb / 1024);
+            std::printf("  private memory after each load, kB: %s\n", series.c_str());
             ++failed;
         } else {
             std::string reloadFigures;

@@ -106,7 +106,7 @@ struct Tally {
     int passed = 0, failed = 0;
 };
 
-// Echoes the child's result lines and counts them. A child that did not end
+// Echoes the child's result lines, and the indented details under them, and counts them. A child that did not end
 // as a check ends (exit code 0 or 1) failed, whatever it printed before:
 // the line says how it ended and what it was doing.
 void Report(const ChildRun& run, const std::string& checkName, Tally& tally, std::vector<std::string>* utilities) {
@@ -120,6 +120,8 @@ void Report(const ChildRun& run, const std::string& checkName, Tally& tally, std
             if (passed && !endedWell) continue;
             std::printf("%s\n", line.c_str());
             (passed ? tally.passed : tally.failed)++;
+        } else if (line.rfind("  ", 0) == 0 && endedWell) {
+            std::printf("%s\n", line.c_str());  // a check's detail under its line
         } else if (line.rfind("utility ", 0) == 0 && utilities) {
             utilities->push_back(line.substr(8));
         } else if (line.rfind("doing ", 0) == 0) {
