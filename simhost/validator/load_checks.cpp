@@ -17,15 +17,16 @@ namespace {
 // utility, with the plug-in loaded all along, never see. The first half
 // lets Wine's heaps and caches settle (the first host, windows and pages of
 // a process). Over the second half the private memory is judged by the median
-// of its growth over each run of a few reloads: Wine's heap now and then
-// takes a step of some megabytes at once, which a mean would count as a leak,
-// while what a plug-in keeps at every reload shows in every run. A plug-in
-// that keeps 36 kB a reload shows about 36 kB; the plug-in and the fixtures
-// that keep nothing between 0 and 14 kB (the host library's tooltip windows
-// and Wine's loader among it), settling as the reloads go on.
+// of its growth from one reload to the next: Wine's heap now and then takes
+// or gives back a block of some megabytes at once (2.3 MB up at one reload,
+// down at a later one, up again, as the process's timing goes), which a mean,
+// or a median over runs of several reloads, can count as a leak, while what
+// a plug-in keeps at every reload shows at every reload. A plug-in that keeps
+// 36 kB a reload shows about 36 kB; the plug-in and the fixtures that keep
+// nothing between 0 and 14 kB (the host library's tooltip windows and Wine's
+// loader among it).
 constexpr int ReloadsAtLevel1 = 36;
 constexpr int ReloadsPerLevel = 4;
-constexpr int ReloadsARun = 4;
 constexpr double MemoryPerReloadLimitKb = 24.0;
 
 struct Reloads {
@@ -65,13 +66,7 @@ Reloads ReloadWithPages(const std::string& folder, const std::string& file, int 
     }
     const std::size_t from = memory.size() / 2;
     r.judged = static_cast<int>(memory.size() - 1 - from);
-    std::vector<double> runs;
-    for (std::size_t i = from; i + ReloadsARun < memory.size(); ++i)
-        if (memory[i]) runs.push_back((double(memory[i + ReloadsARun]) - double(memory[i])) / 1024.0 / ReloadsARun);
-    if (!runs.empty()) {
-        std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
-        r.perReloadKb = runs[runs.size() / 2];
-    }
+    r.perReloadKb = MedianGrowthKb(memory, from);
     r.memory = std::move(memory);
     return r;
 }

@@ -4,6 +4,7 @@
 
 #include "validation_checker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -440,6 +441,15 @@ void Checker::Scenario() {
     }
 }
 
+double MedianGrowthKb(const std::vector<std::size_t>& memory, std::size_t from) {
+    std::vector<double> steps;
+    for (std::size_t i = from; i + 1 < memory.size(); ++i)
+        if (memory[i] && memory[i + 1]) steps.push_back((double(memory[i + 1]) - double(memory[i])) / 1024.0);
+    if (steps.empty()) return 0;
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+    return steps[steps.size() / 2];
+}
+
 int Checker::Run(Check check, bool extremeScene) {
     const std::string name = options_.check + " " + options_.utility;
     if (!host_.Plugins().FindClass(options_.utility)) {
@@ -466,8 +476,7 @@ int Checker::Run(Check check, bool extremeScene) {
     const std::size_t rounds = memoryAfterRound_.size();
     const std::size_t from = (rounds - 1) / 2;  // the round, from 0, after which the later half starts
     if (problem_.empty() && rounds > from + 1 && memoryAfterRound_[from]) {
-        const double perRoundKb = (double(memoryAfterRound_.back()) - double(memoryAfterRound_[from])) / 1024.0 /
-                                  double(rounds - 1 - from);
+        const double perRoundKb = MedianGrowthKb(memoryAfterRound_, from);
         if (judgeMemory_ && perRoundKb > MemoryPerRoundLimitKb)
             problem_ = "the private memory grew by " + Figure(perRoundKb) + " kB a round over the last " +
                        std::to_string(rounds - 1 - from) + " of " + std::to_string(rounds) + " rounds";

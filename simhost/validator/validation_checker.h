@@ -39,6 +39,12 @@ constexpr int NeverNoneLevel = 8;  // none from services no host leaves empty
 // own as much as the plug-in's) and then grow no more.
 constexpr double MemoryPerRoundLimitKb = 16.0;
 
+// The median growth in kB from one value of `memory` to the next, from index
+// `from` on: what a plug-in keeps at every round shows at every round, while
+// Wine's heap taking or giving back a block of megabytes at one round, as
+// the process's timing goes, does not move a median of single steps.
+double MedianGrowthKb(const std::vector<std::size_t>& memory, std::size_t from);
+
 std::string Figure(double value, int decimals = 1);
 // A "doing ..." line, for the parent to tell where a crash happened.
 void Doing(const std::string& what);
