@@ -85,6 +85,17 @@ std::string LeftBehind(const GuiCounts& left) {
 
 }  // namespace
 
+int ListUtilities(const ValidationOptions& options) {
+    PluginLoader loader;
+    loader.LoadFolder(options.pluginFolder.empty() ? DefaultPluginFolder() : options.pluginFolder);
+    for (const auto& plugin : loader.Loaded())
+        for (const auto& c : plugin.classes)
+            if (c.superClass == UtilitySuperClass) std::printf("utility %s\n", c.displayName.c_str());
+    // Told before the plug-ins go, should one of them crash as it goes.
+    std::fflush(stdout);
+    return 0;
+}
+
 // Every plug-in file loaded and unloaded again and again; each refused one
 // fails with the loader's reason.
 int RunLoadCheck(const ValidationOptions& options) {

@@ -158,5 +158,6 @@ private:
 
 // load_checks.cpp: every plug-in file of the folder loaded and unloaded.
 int RunLoadCheck(const ValidationOptions& options);
+int ListUtilities(const ValidationOptions& options);
 
 }  // namespace simhost::checks

@@ -55,6 +55,7 @@ std::string DefaultPluginFolder() {
 int RunCheckHere(const ValidationOptions& options) {
     AddVectoredExceptionHandler(1, checks::NotePluginFault);
     if (options.check == LoadCheckName) return checks::RunLoadCheck(options);
+    if (options.check == UtilitiesListName) return checks::ListUtilities(options);
     const Registered* found = nullptr;
     for (const Registered& r : registered)
         if (options.check == r.check.name) found = &r;

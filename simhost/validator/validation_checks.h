@@ -19,9 +19,12 @@ struct UtilityCheck {
 };
 // In the order they run.
 const std::vector<UtilityCheck>& UtilityChecks();
-// Every plug-in file loaded and unloaded; prints "utility NAME" for each
-// utility found, for the parent to check next.
+// Every plug-in file loaded and unloaded, again and again.
 constexpr const char* LoadCheckName = "load";
+// The plug-ins loaded once: prints "utility NAME" for each utility found, for
+// the parent to check (its load check among them, side by side), and no
+// PASS or FAIL of its own.
+constexpr const char* UtilitiesListName = "utilities";
 
 // options.check on options.utility in this process. 0 passed, 1 failed.
 int RunCheckHere(const ValidationOptions& options);

@@ -109,7 +109,7 @@ struct Tally {
 // Echoes the child's result lines, and the indented details under them, and counts them. A child that did not end
 // as a check ends (exit code 0 or 1) failed, whatever it printed before:
 // the line says how it ended and what it was doing.
-void Report(const ChildRun& run, const std::string& checkName, Tally& tally, std::vector<std::string>* utilities) {
+void Report(const ChildRun& run, const std::string& checkName, Tally& tally) {
     const bool endedWell = run.started && !run.timedOut && run.exitCode <= 1;
     bool concluded = false;
     std::string doing, fault;
@@ -122,8 +122,6 @@ void Report(const ChildRun& run, const std::string& checkName, Tally& tally, std
             (passed ? tally.passed : tally.failed)++;
         } else if (line.rfind("  ", 0) == 0 && endedWell) {
             std::printf("%s\n", line.c_str());  // a check's detail under its line
-        } else if (line.rfind("utility ", 0) == 0 && utilities) {
-            utilities->push_back(line.substr(8));
         } else if (line.rfind("doing ", 0) == 0) {
             doing = line.substr(6);
         } else if (line.rfind("fault ", 0) == 0) {
@@ -170,14 +168,18 @@ int RunParent(const ValidationOptions& options) {
     std::printf("oculahost validate: level %d, plug-ins %s\n", options.level, options.pluginFolder.c_str());
     std::fflush(stdout);
     Tally tally;
-    std::vector<std::string> utilities;
     const std::string level = std::to_string(options.level);
-    Report(RunChild({"--validate-check", LoadCheckName, "--level", level, "--plugins", options.pluginFolder},
-                    TimeoutFor(options.level)),
-           LoadCheckName, tally, &utilities);
-    std::fflush(stdout);
-    std::vector<std::vector<std::string>> arguments;
-    std::vector<std::string> names;
+    // The utilities, from one load in a child of their own; then the load
+    // check and every check of every utility side by side.
+    std::vector<std::string> utilities;
+    const ChildRun listed =
+        RunChild({"--validate-check", UtilitiesListName, "--level", level, "--plugins", options.pluginFolder},
+                 TimeoutFor(options.level));
+    for (const auto& line : listed.lines)
+        if (line.rfind("utility ", 0) == 0) utilities.push_back(line.substr(8));
+    std::vector<std::vector<std::string>> arguments = {
+        {"--validate-check", LoadCheckName, "--level", level, "--plugins", options.pluginFolder}};
+    std::vector<std::string> names = {LoadCheckName};
     for (const auto& utility : utilities) {
         for (const UtilityCheck& kind : UtilityChecks()) {
             if (options.level < kind.fromLevel) continue;
@@ -188,7 +190,7 @@ int RunParent(const ValidationOptions& options) {
     }
     // Told in the checks' order, whichever ended first.
     const std::vector<ChildRun> runs = RunChildren(arguments, TimeoutFor(options.level));
-    for (std::size_t i = 0; i < runs.size(); ++i) Report(runs[i], names[i], tally, nullptr);
+    for (std::size_t i = 0; i < runs.size(); ++i) Report(runs[i], names[i], tally);
     std::printf("%d checks passed, %d failed\n", tally.passed, tally.failed);
     return tally.failed == 0 && tally.passed > 0 ? 0 : 1;
 }
