@@ -355,9 +355,10 @@ bool ReadStatement(LineReader& line, Scene& scene, SceneRest& rest) {
 }
 
 
-}  // namespace
-
-// A node's times are its parent's and its own, shared down a chain while it adds none.
+// The node whose world transform, at a time its keys or its ancestors'
+// keys name, is out of a float's range, or is a matrix no transform's parts
+// can be read from; none when every node stands somewhere. A node's times
+// are its parent's and its own, shared down a chain while it adds none.
 const SimNode* FirstOutOfRange(const Scene& scene) {
     using Times = std::shared_ptr<const std::vector<TimeTick>>;
     const auto& nodes = scene.Nodes();
@@ -392,6 +393,8 @@ const SimNode* FirstOutOfRange(const Scene& scene) {
     }
     return nullptr;
 }
+
+}  // namespace
 
 std::string ParameterWord(ObjectKind kind, int index) {
     for (const Option& o : OptionsOf(kind))

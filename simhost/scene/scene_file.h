@@ -52,10 +52,5 @@ bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error);
 // "parameter N" for one it has no word for.
 std::string ParameterWord(ObjectKind kind, int index);
 
-// The node whose world transform, at a time its keys or its ancestors'
-// keys name, is out of a float's range, or is a matrix no transform's parts
-// can be read from; none when every node stands somewhere.
-const SimNode* FirstOutOfRange(const Scene& scene);
-
 
 }  // namespace simhost

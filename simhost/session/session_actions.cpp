@@ -444,7 +444,7 @@ bool RunMove(Session& s, const ScriptLine& line) {
     // refused, and the node stays as it was.
     const Keyed<Matrix3> before = node->Transform();
     node->SetLocalTransform(now, ComposeTransform(parts));
-    if (const SimNode* lost = FirstOutOfRange(host.GetScene())) {
+    if (const SimNode* lost = node->FirstOutOfRangeUnder()) {
         node->Transform() = before;
         return s.Fail(line, "expected a transform that '" + node->Name() + "' and the nodes under it can hold, found '" +
                                 lost->Name() + "' under its parents out of range");
