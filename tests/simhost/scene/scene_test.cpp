@@ -114,6 +114,45 @@ TEST(KeyedTest, ACopyKeepsItsOwnKeysAndKeysCompareAsTheyAre) {
     EXPECT_FALSE(Keyed<float>().SameKeys(one));
 }
 
+// Keys compare bit for bit, as the undo asks whether an action changed
+// them: a zero's sign tells a turn of a matrix of no size (its rows read
+// as 180 degrees or 0), and a value that is no number is the same as itself.
+TEST(KeyedTest, KeysCompareBitForBit) {
+    const float nan = std::nanf("");
+    const struct {
+        const char* name;
+        float a, b;
+        bool same;
+    } cases[] = {
+        {"equal", 2.5f, 2.5f, true},      {"zero and minus zero", 0.0f, -0.0f, false},
+        {"no number itself", nan, nan, true}, {"no number and a number", nan, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool twoKeys : {false, true}) {
+            Keyed<float> x, y;
+            x.Set(0, c.a);
+            y.Set(0, c.b);
+            if (twoKeys) {
+                x.Set(10, 1);
+                y.Set(10, 1);
+            }
+            EXPECT_EQ(c.same, x.SameKeys(y));
+            Keyed<Matrix3> m, n;
+            Matrix3 tm;
+            tm.IdentityMatrix();
+            m.Set(0, tm);
+            tm.m[1][0] = c.a;
+            m.Set(twoKeys ? 10 : 0, tm);
+            tm.m[1][0] = c.b;
+            tm.flags = 0x1234;  // flags are no values
+            n.Set(0, m.Get(0));
+            n.Set(twoKeys ? 10 : 0, tm);
+            EXPECT_EQ(c.same, m.SameKeys(n));
+        }
+    }
+}
+
 TEST_F(SceneTest, ANodeWithoutKeysStandsAtTheIdentity) {
     SimNode* node = MakeBox(1, 1, 1);
     Matrix3 identity;
