@@ -94,16 +94,16 @@ private:
         case 3: return rng_.Pick(Strings{"none", "default", "empty", "scene", "at", "Top", "Grid", "Perspective"}) +
                        (rng_.Chance(50) ? "" : std::to_string(made_));
         case 4: return std::to_string(rng_.Below(5));  // a name that reads as a number
-        case 5: return plain + rng_.Pick(Strings{"\"", "\\", "'", ".", "-", "#x", "|", "..."});
+        case 5: return plain + rng_.Pick(Strings{"\"", "\\", "'", ".", "-", "|", "..."});
         case 6: return "\xef\xbb\xbf" + plain;
         default: return plain;
         }
     }
     // A name as a script may write it: any case, sometimes one no node has.
     std::string NodeWord() {
-        if (names_.empty() || rng_.Chance(1)) return rng_.Pick(Strings{"Nobody", "Box1", "sphere0", "\xe5\x90\x8d"});
+        if (names_.empty() || rng_.Below(1000) < 3) return rng_.Pick(Strings{"Nobody", "Box1", "sphere0", "\xe5\x90\x8d"});
         // What the plug-in makes, which is there only once a tool made it.
-        if (rng_.Chance(2)) return rng_.Pick(Strings{"OculaportGrid", "Sphere02", "oculaportgrid"});
+        if (rng_.Below(1000) < 5) return rng_.Pick(Strings{"OculaportGrid", "Sphere02", "oculaportgrid"});
         std::string name = rng_.Pick(names_);
         named_.push_back(name);
         if (rng_.Chance(20))
@@ -178,6 +178,7 @@ private:
     Strings named_;  // the nodes the line being made names, as the scene has them
     int made_ = 0;
     bool open_ = false;   // the script has opened the utility by this line
+    bool edits_ = false;  // a case mostly of the scene's own edits
     bool broken_ = false;  // the case's one wrong word is still to come
 };
 
@@ -393,6 +394,11 @@ std::string Maker::ScriptLine() {
         if (word == "move" || word == "undo" || word == "redo" || word == "delete" || word == "press" ||
             word == "spinner" || word == "select")
             weight = 5;
+        // A case of edits: long chains of them to undo, and undo and redo between.
+        if (edits_) weight = word == "move" || word == "delete" || word == "rename" || word == "undo" ||
+                                     word == "redo" || word == "time"
+                                 ? 12
+                                 : 1;
         for (int i = 0; i < weight; ++i) weighted.push_back(&verb);
     }
     const simhost::Verb& verb = *weighted[rng_.Below(weighted.size())];
@@ -429,6 +435,7 @@ Case Maker::Make(std::uint64_t seed) {
     if (c.defaultScene) MakeDefaultScene();
     else MakeScene(c);
     c.broken = broken_ = rng_.Chance(8);
+    edits_ = rng_.Chance(30);
     std::ostringstream script;
     if (rng_.Chance(5)) script << "\xef\xbb\xbf";
     const std::string end = rng_.Pick(Strings{"\n", "\n", "\n", "\r\n", "\r\r\n"});

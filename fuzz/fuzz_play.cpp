@@ -20,6 +20,7 @@ namespace fuzz {
 
 namespace {
 
+// A value to the bit: -0 is not 0, since a turn read off a matrix may tell them apart.
 std::string Hex(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%a", double(value));
