@@ -163,18 +163,25 @@ std::string ExitText(const fuzz::Ran& ran) {
     return std::string("exit code ") + code;
 }
 
+// A case's folder, with what a case may have written there.
+void RemoveCaseFolder(const std::string& folder) {
+    for (const char* name : {fuzz::SceneFileName, fuzz::ScriptFileName, "fuzz.png", "\xc3\xa9.png"})
+        DeleteFileA((folder + "\\" + name).c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
 void RunInProcessCases(const Options& o, const std::string& out, const fuzz::PanelNames& panel, Tally& tally) {
     std::vector<fuzz::Launch> launches;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> batches;
     for (std::uint64_t from = o.seed; from < o.seed + o.cases; from += std::uint64_t(o.batch)) {
         const std::uint64_t count = std::min<std::uint64_t>(std::uint64_t(o.batch), o.seed + o.cases - from);
-        const std::string folder = out + "\\batch" + std::to_string(batches.size() % std::size_t(o.jobs * 2));
+        const std::string folder = out + "\\batch" + std::to_string(from);
         CreateDirectoryA(folder.c_str(), nullptr);
         // A case takes well under a second; a batch past this has hung.
         launches.push_back({ChildCommand(from, count, folder), "", folder, DWORD(60000 + 3000 * count)});
         batches.push_back({from, count});
     }
-    // Batches run `jobs` at a time; two batches that share a folder never run together.
+    // Batches run `jobs` at a time, each in a folder of its own.
     const std::vector<fuzz::Ran> ran = fuzz::RunAll(launches, o.jobs);
     std::vector<Found> findings;
     for (std::size_t b = 0; b < batches.size(); ++b) {
@@ -198,6 +205,8 @@ void RunInProcessCases(const Options& o, const std::string& out, const fuzz::Pan
                                 ""});
         }
     }
+    // The batches' folders held only the case being played.
+    for (const fuzz::Launch& launch : launches) RemoveCaseFolder(launch.folder);
     for (Found& f : findings) {
         f.reproducer = SeedFolder(out, "seed-", f.seed);
         fuzz::WriteCase(fuzz::MakeCase(f.seed, panel), f.reproducer);
@@ -221,10 +230,7 @@ void RunWholeCases(const std::vector<std::uint64_t>& seeds, int jobs, const std:
         ++tally.counts[std::string("whole-process cases: ") + fuzz::WholeKindName(cases[i].kind)];
         const std::vector<Finding> findings = fuzz::CheckWhole(cases[i], ran[i]);
         if (findings.empty()) {
-            // Nothing to keep: the folder goes.
-            for (const char* name : {fuzz::SceneFileName, fuzz::ScriptFileName, "fuzz.png"})
-                DeleteFileA((launches[i].folder + "\\" + name).c_str());
-            RemoveDirectoryA(launches[i].folder.c_str());
+            RemoveCaseFolder(launches[i].folder);  // nothing to keep
             continue;
         }
         for (const Finding& f : findings)
