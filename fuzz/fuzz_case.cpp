@@ -193,7 +193,11 @@ std::string Maker::Placement(bool parented, const Strings& above) {
         if (used[part]) continue;
         used[part] = true;
         switch (part) {
-        case 0: words += " pos " + Number() + " " + Number() + " " + Number(); break;
+        case 0:
+            // Now and then at the far end of a float, where a turn of a parent carries it past.
+            if (rng_.Chance(8)) words += " pos " + rng_.Pick(Strings{"3e38 3e38 0", "-3e38 0 3e38", "2e38 -2e38 2e38"});
+            else words += " pos " + Number() + " " + Number() + " " + Number();
+            break;
         case 1:
             if (!used[3]) words += " rot " + Number() + " " + Number() + " " + Number();
             break;
