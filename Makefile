@@ -12,7 +12,7 @@ STEP   := @bash scripts/step.sh
 # What the demo runs: the stand-in host, its SDK library and the plug-in.
 DEMO_TARGETS := oculahost hostsdk oculaport
 
-.PHONY: all bootstrap build demo test bench stress two-cores clean
+.PHONY: all bootstrap build demo test bench fuzz stress two-cores clean
 
 all: build
 
@@ -38,6 +38,15 @@ test: build
 
 bench: build
 	@sh scripts/bench.sh $(BUILD)
+
+# The fuzzer (docs/fuzzing.md): CASES in-process cases and PROCESS_CASES
+# whole-process ones from seed SEED; reproducers go to $(BUILD)/fuzz/.
+CASES ?= 5000
+PROCESS_CASES ?= 300
+SEED ?= 1
+fuzz: build
+	@cd $(BUILD)/bin && $(CURDIR)/$(BUILD)/wine-run oculaport_fuzz.exe --cases $(CASES) \
+	  --process-cases $(PROCESS_CASES) --seed $(SEED) --jobs 5 --out '..\fuzz'
 
 stress: | bootstrap
 	@PRESET=$(PRESET) sh scripts/stress.sh load

@@ -33,10 +33,11 @@ set(may_simhost/window       simhost/report simhost/picture ${may_simhost/report
 set(may_simhost/validator    simhost/host ${may_simhost/host})
 set(may_simhost/program      simhost/session simhost/window simhost/validator ${may_simhost/session})
 set(may_bench                simhost/session plugin/resources ${may_simhost/session})
+set(may_fuzz                 simhost/session ${may_simhost/session})
 set(may_tests/support        simhost/host plugin/resources ${may_simhost/host})
 set(layers host/include host/hostside winkit host/src plugin/tools plugin/resources plugin/shell
            simhost/boundary simhost/scene simhost/host simhost/report simhost/picture simhost/session
-           simhost/window simhost/validator simhost/program bench tests/support)
+           simhost/window simhost/validator simhost/program bench fuzz tests/support)
 
 # Every header of the project, as "folder|name", from the layers and the
 # folders of the tests that hold headers of their own.

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "text.h"
+
 namespace simhost {
 
 namespace {
@@ -27,14 +29,6 @@ public:
 private:
     HRESULT result_;
 };
-
-std::wstring Widened(const std::string& text) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(n > 0 ? n : 1, L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], n);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
 
 std::string Failure(const char* step, HRESULT hr) {
     char buffer[96];
@@ -63,7 +57,7 @@ bool WritePngFile(const std::string& path, const void* bgrRows, int width, int h
     }
     ComPtr<IWICStream> stream;
     hr = factory->CreateStream(&stream);
-    if (SUCCEEDED(hr)) hr = stream->InitializeFromFilename(Widened(path).c_str(), GENERIC_WRITE);
+    if (SUCCEEDED(hr)) hr = stream->InitializeFromFilename(WidePath(path).c_str(), GENERIC_WRITE);
     if (FAILED(hr)) {
         error = path + ": cannot write the picture";
         return false;

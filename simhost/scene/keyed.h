@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -13,6 +14,17 @@
 #include "change_clock.h"
 
 namespace simhost {
+
+// Values equal to the bit: -0 is not 0, since what is read off a matrix
+// (a turn, from the signs of its zeros) may tell them apart, and a value
+// that is no number is itself. A matrix by its twelve values, not its flags.
+inline bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool SameBits(const Matrix3& a, const Matrix3& b) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (!SameBits(a.m[r][c], b.m[r][c])) return false;
+    return true;
+}
 
 // A value kept per time. Setting at t writes a key at t; reading at t gives
 // the key at t, else the latest key before t, else the first key.
@@ -68,13 +80,14 @@ public:
     bool Single() const { return count_ == 1; }
     TimeTick OnlyTime() const { return onlyTime_; }
     const T& Only() const { return only_; }
-    // The same keys at the same times, told without making either map.
+    // The same keys at the same times, told without making either map; the
+    // values bit for bit (SameBits), as the undo keeps what an action changed.
     bool SameKeys(const Keyed& o) const {
         if (count_ != o.count_) return false;
         if (count_ == 0) return true;
-        if (count_ == 1) return onlyTime_ == o.onlyTime_ && only_ == o.only_;
+        if (count_ == 1) return onlyTime_ == o.onlyTime_ && SameBits(only_, o.only_);
         return std::equal(keys_->begin(), keys_->end(), o.keys_->begin(), o.keys_->end(),
-                          [](const auto& x, const auto& y) { return x.first == y.first && x.second == y.second; });
+                          [](const auto& x, const auto& y) { return x.first == y.first && SameBits(x.second, y.second); });
     }
     std::uint64_t LastChange() const { return changed_.Tick(); }
 

@@ -305,7 +305,69 @@ std::uint64_t SimNode::AncestorsChange() const {
 void SimNode::SetParent(SimNode* parent) {
     if (history_) history_->ParentChanging(*this);
     changed_.Touch();
+    if (parent_) {
+        std::vector<SimNode*>& siblings = parent_->children_;
+        siblings[childSlot_] = siblings.back();
+        siblings[childSlot_]->childSlot_ = childSlot_;
+        siblings.pop_back();
+    }
     parent_ = parent;
+    if (parent_) {
+        childSlot_ = parent_->children_.size();
+        parent_->children_.push_back(this);
+    }
+}
+
+const SimNode* SimNode::FirstOutOfRangeUnder() const {
+    // A node's world changes only at its keys and its ancestors': it is
+    // checked at those times, worked out from its parent's world at each,
+    // which is the parent's at the latest of the parent's times not after it.
+    using Worlds = std::vector<std::pair<TimeTick, Matrix3>>;
+    auto outOfRange = [](const Matrix3& world) {
+        if (!IsFinite(world)) return true;
+        const TransformParts parts = DecomposeTransform(world);
+        return !IsFinite(parts.position) || !IsFinite(parts.rotationDegrees) || !IsFinite(parts.scale);
+    };
+    auto keyTimes = [](const SimNode& node, std::vector<TimeTick>& times) {
+        if (node.transform_.Single()) times.push_back(node.transform_.OnlyTime());
+        else
+            for (const auto& key : node.transform_.Keys()) times.push_back(key.first);
+    };
+    std::vector<TimeTick> times;
+    for (const SimNode* n = this; n; n = n->parent_) keyTimes(*n, times);
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    Worlds mine;
+    for (TimeTick t : times) {
+        mine.push_back({t, TransformAt(t)});
+        if (outOfRange(mine.back().second)) return this;
+    }
+    std::vector<std::pair<const SimNode*, Worlds>> stack = {{this, std::move(mine)}};
+    while (!stack.empty()) {
+        const auto [node, worlds] = std::move(stack.back());
+        stack.pop_back();
+        for (const SimNode* child : node->children_) {
+            if (!child->names_) continue;  // deleted
+            times.clear();
+            for (const auto& w : worlds) times.push_back(w.first);
+            keyTimes(*child, times);
+            std::sort(times.begin(), times.end());
+            times.erase(std::unique(times.begin(), times.end()), times.end());
+            Worlds below;
+            for (TimeTick t : times) {
+                auto at = std::upper_bound(worlds.begin(), worlds.end(), t,
+                                           [](TimeTick x, const auto& w) { return x < w.first; });
+                // A parent with no keys above or at it stands at the identity, as TransformAt has it.
+                const Matrix3 parent = worlds.empty()          ? node->TransformAt(t)
+                                       : at == worlds.begin() ? at->second
+                                                              : std::prev(at)->second;
+                below.push_back({t, child->LocalTransformAt(t) * parent});
+                if (outOfRange(below.back().second)) return child;
+            }
+            stack.push_back({child, std::move(below)});
+        }
+    }
+    return nullptr;
 }
 
 Matrix3 SimNode::LocalTransformAt(TimeTick t) const {
@@ -341,7 +403,14 @@ bool SimNode::SetWorldTransform(TimeTick t, const Matrix3& world) {
         assert1(__LINE__, "scene.cpp", "SimNode::SetWorldTransform", "a world transform the node's parent can hold");
         return false;
     }
+    const Keyed<Matrix3> before = children_.empty() ? Keyed<Matrix3>() : transform_;
     SetLocalTransform(t, local);
+    // The nodes under it follow: none of them may be taken beyond a float.
+    if (!children_.empty() && FirstOutOfRangeUnder()) {
+        transform_ = before;
+        assert1(__LINE__, "scene.cpp", "SimNode::SetWorldTransform", "a world transform the nodes under it can hold");
+        return false;
+    }
     return true;
 }
 

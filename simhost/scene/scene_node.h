@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "hostsdk/services.h"
 #include "change_clock.h"
@@ -49,6 +50,11 @@ public:
     bool SetWorldTransform(TimeTick t, const Matrix3& world);
     // Writes the key at t in the parent's frame; the host's undo hears of it.
     void SetLocalTransform(TimeTick t, const Matrix3& local);
+    // The first of this node and the nodes under it whose world transform,
+    // at a time its keys or its ancestors' keys name, is beyond a float or
+    // a matrix no transform's parts can be read from; none when all stand
+    // somewhere. What a write of a parent must leave true.
+    const SimNode* FirstOutOfRangeUnder() const;
     // The last tick of the change clock at which anything a report shows of
     // the node changed: its name, its parent, its transform keys, its
     // object's (or the objects under it) points, base and parameters, and
@@ -75,6 +81,10 @@ private:
     SimObject* object_;
     Keyed<Matrix3> transform_;
     SimNode* parent_ = nullptr;
+    // Nodes whose parent this is, in no order; a deleted one stays listed
+    // (out of its scene, it is passed over). Each knows its place here.
+    std::vector<SimNode*> children_;
+    std::size_t childSlot_ = 0;
     ObjectState evaluated_;
     CallLog* log_;
     ChangeStamp changed_;  // of its name and parent

@@ -1,11 +1,26 @@
 #include "text.h"
 
+#include <windows.h>
+
 #include <cstdio>
 
 namespace simhost {
 
+std::wstring WidePath(const std::string& path) {
+    UINT page = CP_UTF8;
+    int n = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, path.c_str(), -1, nullptr, 0);
+    if (n <= 0) {
+        page = CP_ACP;
+        n = MultiByteToWideChar(page, 0, path.c_str(), -1, nullptr, 0);
+    }
+    std::wstring wide(n > 0 ? n : 1, L'\0');
+    if (n > 0) MultiByteToWideChar(page, 0, path.c_str(), -1, &wide[0], n);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = _wfopen(WidePath(path).c_str(), L"rb");
     if (!file) return false;
     std::string content;
     char buffer[1 << 16];

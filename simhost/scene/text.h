@@ -10,6 +10,11 @@ namespace simhost {
 // The whole of a file as it is, or false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& text);
 
+// A path as Windows takes it: read as UTF-8, as scripts and scene files are
+// written, unless it is no well-formed UTF-8 (a path of the ANSI code page,
+// from the command line); then as the ANSI code page has it.
+std::wstring WidePath(const std::string& path);
+
 // What scene files and session scripts read alike. Every ASCII space (space,
 // tab, CR, LF, vertical tab, form feed) is blank.
 bool IsBlank(char c);

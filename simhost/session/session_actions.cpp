@@ -440,7 +440,15 @@ bool RunMove(Session& s, const ScriptLine& line) {
         else parts.scale = value;
         i += part == "scale" && one ? 2 : 4;
     }
+    // What would put the node, or a node under it, beyond a float is
+    // refused, and the node stays as it was.
+    const Keyed<Matrix3> before = node->Transform();
     node->SetLocalTransform(now, ComposeTransform(parts));
+    if (const SimNode* lost = node->FirstOutOfRangeUnder()) {
+        node->Transform() = before;
+        return s.Fail(line, "expected a transform that '" + node->Name() + "' and the nodes under it can hold, found '" +
+                                lost->Name() + "' under its parents out of range");
+    }
     host.InvalidateViewports();
     return true;
 }

@@ -307,6 +307,26 @@ TEST_F(Undo, ChangesOfALoadedScenesNodesAreUndone) {
     EXPECT_EQ(before, State()) << "undo said:" << Join(said);
 }
 
+// A write that changes only the signs of a key's zeros is a change: a node
+// scaled to nothing reads its turn off them, and undo gives them back.
+TEST_F(Undo, AKeyWhoseZerosChangeSignIsGivenBackBitForBit) {
+    std::string error;
+    ASSERT_TRUE(simhost::LoadSceneText("grid Flat scale 0 target 1e38 -64 192.9\n", "flat.scene", host.GetScene(), error))
+        << error;
+    simhost::SimNode* flat = Node("Flat");
+    const Matrix3 before = flat->Transform().Get(0);
+    const std::string words = simhost::DescribeNode(*flat, 0);
+    Matrix3 flipped = before;
+    for (auto& row : flipped.m)
+        for (float& v : row)
+            if (v == 0.0f) v = -v;
+    ASSERT_FALSE(simhost::SameBits(before, flipped));
+    Act([&] { flat->SetLocalTransform(0, flipped); });
+    const Lines said = UndoAndTell(host);
+    EXPECT_TRUE(simhost::SameBits(before, flat->Transform().Get(0))) << "undo said:" << Join(said);
+    EXPECT_EQ(words, simhost::DescribeNode(*flat, 0));
+}
+
 TEST_F(Undo, StepsNestAndOnlyTheOutermostCounts) {
     host.Select({Node("Box01")});
     host.BeginStep();

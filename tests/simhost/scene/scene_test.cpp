@@ -114,6 +114,45 @@ TEST(KeyedTest, ACopyKeepsItsOwnKeysAndKeysCompareAsTheyAre) {
     EXPECT_FALSE(Keyed<float>().SameKeys(one));
 }
 
+// Keys compare bit for bit, as the undo asks whether an action changed
+// them: a zero's sign tells a turn of a matrix of no size (its rows read
+// as 180 degrees or 0), and a value that is no number is the same as itself.
+TEST(KeyedTest, KeysCompareBitForBit) {
+    const float nan = std::nanf("");
+    const struct {
+        const char* name;
+        float a, b;
+        bool same;
+    } cases[] = {
+        {"equal", 2.5f, 2.5f, true},      {"zero and minus zero", 0.0f, -0.0f, false},
+        {"no number itself", nan, nan, true}, {"no number and a number", nan, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool twoKeys : {false, true}) {
+            Keyed<float> x, y;
+            x.Set(0, c.a);
+            y.Set(0, c.b);
+            if (twoKeys) {
+                x.Set(10, 1);
+                y.Set(10, 1);
+            }
+            EXPECT_EQ(c.same, x.SameKeys(y));
+            Keyed<Matrix3> m, n;
+            Matrix3 tm;
+            tm.IdentityMatrix();
+            m.Set(0, tm);
+            tm.m[1][0] = c.a;
+            m.Set(twoKeys ? 10 : 0, tm);
+            tm.m[1][0] = c.b;
+            tm.flags = 0x1234;  // flags are no values
+            n.Set(0, m.Get(0));
+            n.Set(twoKeys ? 10 : 0, tm);
+            EXPECT_EQ(c.same, m.SameKeys(n));
+        }
+    }
+}
+
 TEST_F(SceneTest, ANodeWithoutKeysStandsAtTheIdentity) {
     SimNode* node = MakeBox(1, 1, 1);
     Matrix3 identity;
@@ -619,6 +658,55 @@ TEST_F(SceneTest, AWorldTransformItsParentCannotHoldIsRefusedAndTheNodeKeepsItsK
     EXPECT_FALSE(alone->SetWorldTransform(0, Translation({nan, 0, 0})));
     EXPECT_TRUE(alone->SetWorldTransform(0, Scaled(3e38f)));
     EXPECT_EQ(1u, asserts.Reported().size());
+}
+
+// A write to a parent moves the nodes under it: one that would take any of
+// them beyond a float, at any time their keys name, is refused as well, and
+// the parent keeps its keys. A deleted child is no longer under it.
+struct UnderCase {
+    const char* name;
+    Matrix3 childAt0, childAt10;  // the child's keys under the parent
+    bool grandchild;              // a grandchild hangs 1e19 out under the child
+    bool deleteChild;
+    Matrix3 parentWorld;          // what is written to the parent at time 0
+    bool held;
+};
+
+TEST_F(SceneTest, AWriteThatWouldTakeANodeUnderItBeyondAFloatIsRefused) {
+    const Matrix3 turned = ComposeTransform({{}, {0, 0, 45}, {1, 1, 1}});
+    const Matrix3 outward = Translation({3e38f, 3e38f, 0}), close = Translation({1, 2, 3});
+    const UnderCase cases[] = {
+        {"a child swung beyond a float", outward, outward, false, false, turned, false},
+        {"a child swung beyond a float at another key", close, outward, false, false, turned, false},
+        {"a grandchild taken beyond a float", Translation({1e10f, 0, 0}), close, true, false, Scaled(1e20f), false},
+        {"a child swung within a float", Translation({1e38f, 1e38f, 0}), close, false, false, turned, true},
+        {"a deleted child", outward, outward, false, true, turned, true},
+        {"a grandchild within a float", Translation({1e10f, 0, 0}), close, true, false, Scaled(1e10f), true},
+    };
+    for (const UnderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimNode* parent = MakeBox(1, 1, 1, std::string("P ") + c.name);
+        SimNode* child = MakeBox(1, 1, 1, std::string("C ") + c.name);
+        child->SetParent(parent);
+        child->Transform().Set(0, c.childAt0);
+        child->Transform().Set(10, c.childAt10);
+        if (c.grandchild) {
+            SimNode* grandchild = MakeBox(1, 1, 1, std::string("G ") + c.name);
+            grandchild->SetParent(child);
+            grandchild->Transform().Set(0, Translation({1e19f, 0, 0}));
+        }
+        if (c.deleteChild) scene.Delete(child);
+        const std::map<TimeTick, Matrix3> keys = parent->Transform().Keys();
+
+        support::AssertRecorder asserts;
+        EXPECT_EQ(c.held, parent->SetWorldTransform(0, c.parentWorld));
+        EXPECT_EQ(c.held ? 0u : 1u, asserts.Reported().size());
+        if (!c.held) {
+            EXPECT_TRUE(keys == parent->Transform().Keys()) << "the parent's keys were changed";
+        }
+        for (const auto& node : scene.Nodes())
+            for (TimeTick t : {0, 10}) EXPECT_TRUE(IsFinite(node->TransformAt(t))) << node->Name() << " at " << t;
+    }
 }
 
 // Transforms as written -----------------------------------------------------------

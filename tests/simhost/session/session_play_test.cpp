@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "host.h"
+#include "report.h"
+#include "scene_file.h"
 #include "session.h"
 #include "test_utility_probe.h"
 
@@ -194,5 +196,68 @@ TEST_F(PickReport, SaysWhatTheHostSawOfEachClick) {
         EXPECT_EQ(after, c.clicks) << report.Text();
     }
 }
+
+// A move that would take the node, or a node under it, beyond what a float
+// holds is refused: the session stops naming the node, and the scene stays
+// as it was, with nothing to undo. Hand hangs 1e10 out along an arm scaled
+// 1e20, so that its world already lies at 1e30.
+struct MoveCase {
+    const char* script;
+    const char* stopped;  // "" when the move is taken
+};
+
+class MovesUnderParents : public Played, public ::testing::WithParamInterface<MoveCase> {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(simhost::LoadSceneText("box Arm pos 10 0 0 scale 1e20\nbox Hand parent Arm pos 1e10 0 0\n"
+                                           "key Hand at 10 pos 2 0 0\n",
+                                           "arm.scene", host.GetScene(), error))
+            << error;
+    }
+    // Both nodes as the report words them, at both of Hand's keys.
+    Lines Words() {
+        Lines words;
+        for (const char* name : {"Arm", "Hand"})
+            for (TimeTick t : {0, 10}) words.push_back(simhost::DescribeNode(*host.GetScene().Find(name), t));
+        return words;
+    }
+};
+
+TEST_P(MovesUnderParents, AreRefusedWhereAWorldTransformWouldLeaveAFloat) {
+    const MoveCase& c = GetParam();
+    const Lines before = Words();
+    const simhost::SessionResult result = Play(c.script);
+    EXPECT_EQ(report.stopped, c.stopped) << report.Text();
+    for (const auto& node : host.GetScene().Nodes())
+        for (TimeTick t : {0, 5, 10})
+            EXPECT_TRUE(simhost::IsFinite(node->TransformAt(t))) << node->Name() << " at " << t;
+    if (*c.stopped) {
+        EXPECT_EQ(result, simhost::SessionBroken);
+        EXPECT_EQ(Words(), before);
+        EXPECT_EQ(host.Undo(), nullptr) << "a refused move is no step";
+    } else {
+        EXPECT_EQ(result, simhost::SessionPassed);
+        EXPECT_NE(Words(), before);
+        EXPECT_NE(host.Undo(), nullptr);
+        EXPECT_EQ(Words(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorldTransforms, MovesUnderParents,
+    ::testing::Values(
+        MoveCase{"move Arm scale 1e19\n", ""},
+        // At time 10 Hand stands 2 out: the arm may grow there.
+        MoveCase{"time 10\nmove Arm scale 1e30\n", ""},
+        MoveCase{"move Arm scale 1e30\n",
+                 "s:1: expected a transform that 'Arm' and the nodes under it can hold, found 'Hand' under its "
+                 "parents out of range"},
+        MoveCase{"move Hand pos 1e19 0 0\n",
+                 "s:1: expected a transform that 'Hand' and the nodes under it can hold, found 'Hand' under its "
+                 "parents out of range"},
+        MoveCase{"time 10\nmove Hand scale 1e19 rot 0 0 45\n",
+                 "s:2: expected a transform that 'Hand' and the nodes under it can hold, found 'Hand' under its "
+                 "parents out of range"}));
 
 }  // namespace

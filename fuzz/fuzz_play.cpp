@@ -1,0 +1,252 @@
+#include "fuzz_play.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "hostside.h"
+#include "faults.h"
+#include "host.h"
+#include "names.h"
+#include "panel_controls.h"
+#include "report.h"
+#include "session.h"
+#include "session_language.h"
+#include "text.h"
+
+namespace fuzz {
+
+namespace {
+
+// A value to the bit: -0 is not 0, since a turn read off a matrix may tell them apart.
+std::string Hex(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%a", double(value));
+    return text;
+}
+
+std::string MatrixText(const Matrix3& m) {
+    std::string text;
+    for (const auto& row : m.m)
+        for (float v : row) text += Hex(v) + " ";
+    return text;
+}
+
+// The scene as values, exactly: every node (who it is, its name, parent,
+// object, every transform key and every parameter key), the selection and
+// the active grid, and each node's line of `print scene` at time 0. The
+// time and the views are left out: setting them is no step to undo.
+std::vector<std::string> SceneState(simhost::Host& host) {
+    std::vector<std::string> lines;
+    simhost::Scene& scene = host.GetScene();
+    for (const auto& owned : scene.Nodes()) {
+        const simhost::SimNode& node = *owned;
+        std::string line = "node " + std::to_string(node.Serial()) + " '" + node.Name() + "' parent " +
+                           (node.Parent() ? std::to_string(node.Parent()->Serial()) : std::string("none"));
+        for (const auto& [t, tm] : node.Transform().Keys()) line += " | key " + std::to_string(t) + ": " + MatrixText(tm);
+        for (const simhost::SimObject* object = node.Object(); object; object = object->Base()) {
+            line += std::string(" | ") + simhost::SimObject::KindName(object->Kind());
+            for (const auto& [index, keys] : object->Params().All()) {
+                line += " p" + std::to_string(index) + (object->Params().IsInt(index) ? "i" : "") + ":";
+                for (const auto& [t, value] : keys.Keys()) line += " " + std::to_string(t) + "=" + Hex(value);
+            }
+            line += " points " + std::to_string(object->MeshPoints().size());
+            if (object->Kind() != simhost::ObjectKind::Derived) break;
+        }
+        lines.push_back(line);
+        lines.push_back("  " + simhost::DescribeNode(node, 0));
+    }
+    std::string selection = "selection:";
+    for (const simhost::SimNode* node : scene.Selection()) selection += " " + std::to_string(node->Serial());
+    lines.push_back(selection);
+    lines.push_back("active grid: " + (host.ActiveGrid() ? std::to_string(host.ActiveGrid()->Serial()) : "home"));
+    return lines;
+}
+
+// The first line where two states differ, in words.
+std::string FirstDifference(const std::vector<std::string>& expected, const std::vector<std::string>& found) {
+    for (std::size_t i = 0; i < std::max(expected.size(), found.size()); ++i) {
+        const std::string e = i < expected.size() ? expected[i] : "(nothing)";
+        const std::string f = i < found.size() ? found[i] : "(nothing)";
+        if (e != f) return "line " + std::to_string(i + 1) + ": expected " + e + ", found " + f;
+    }
+    return "";
+}
+
+// The first node whose world transform is not finite at a time that any
+// key of the scene names, or at the current time; "" when there is none.
+std::string NonFiniteNode(simhost::Host& host) {
+    simhost::Scene& scene = host.GetScene();
+    std::set<TimeTick> times = {scene.Time()};
+    for (const auto& node : scene.Nodes()) {
+        if (times.size() > 16) break;
+        if (node->Transform().Single()) times.insert(node->Transform().OnlyTime());
+        else
+            for (const auto& key : node->Transform().Keys()) times.insert(key.first);
+    }
+    for (TimeTick t : times)
+        for (const auto& node : scene.Nodes())
+            if (!simhost::IsFinite(node->TransformAt(t)))
+                return "'" + simhost::EscapeControls(node->Name()) + "' at time " + std::to_string(t) + ": " +
+                       MatrixText(node->TransformAt(t));
+    return "";
+}
+
+// Takes the session's report and nothing else of it, and checks the
+// scene between the lines: after each action, no node that is not finite;
+// after each new scene, what an undo of everything must come back to.
+class CheckingSink : public simhost::SessionSink {
+public:
+    CheckingSink(simhost::Host& host, PlayResult& result) : host_(host), result_(result) {
+        baseline_ = SceneState(host);
+    }
+
+    void LineBegins(const simhost::ScriptLine& line) override {
+        AfterAction(false);
+        last_ = line;
+        ++result_.actions;
+    }
+    void Say(const std::string&) override {}
+    void ExpectationFailed(const std::string&, const std::string&, const std::string&) override {}
+    void Stopped(const std::string& message) override {
+        stopped_ = message;
+        AfterAction(true);
+    }
+    void Ended(const std::string&, const std::vector<std::string>&) override { AfterAction(false); }
+
+    const std::vector<std::string>& Baseline() const { return baseline_; }
+    const std::string& StoppedMessage() const { return stopped_; }
+
+private:
+    void AfterAction(bool stopped) {
+        if (last_.words.empty()) return;
+        const std::string where = "line " + std::to_string(last_.number) + " (" +
+                                  simhost::EscapeControls(last_.text.substr(0, 120)) + ")";
+        if (!reported_) {
+            const std::string node = NonFiniteNode(host_);
+            if (!node.empty()) {
+                result_.findings.push_back({"non-finite", "after " + where + ": " + node});
+                reported_ = true;
+            }
+        }
+        // A new scene starts with nothing to undo: what an undo of
+        // everything comes back to is that scene.
+        if (!stopped && simhost::Lower(last_.words[0]) == "scene") baseline_ = SceneState(host_);
+        last_ = {};
+    }
+
+    simhost::Host& host_;
+    PlayResult& result_;
+    simhost::ScriptLine last_;
+    std::vector<std::string> baseline_;
+    std::string stopped_;
+    bool reported_ = false;
+};
+
+// Asserts are how the host refuses what a plug-in must not ask; counted, not printed.
+int asserts = 0;
+void CountAssert(int, const char*, const char*, const char*) { ++asserts; }
+
+}  // namespace
+
+PanelNames ReadPanelNames(const std::string& plugins) {
+    PanelNames names;
+    simhost::Host host;
+    host.LoadPlugins(plugins);
+    host.UseDefaultScene();
+    if (!host.OpenUtility("Oculaport")) return names;
+    for (const simhost::PanelControl& control : simhost::PanelControls(host)) {
+        using simhost::ControlKind;
+        const ControlKind k = control.kind;
+        const char kind = k == ControlKind::Spinner                                  ? 's'
+                          : k == ControlKind::CheckButton || k == ControlKind::CheckBox ? 'c'
+                          : k == ControlKind::Label                                  ? 'l'
+                          : k == ControlKind::Button                                 ? 'b'
+                                                                                     : 'o';
+        names.controls.push_back({control.id, control.caption, kind});
+        // A button answers to its own text too, where that differs.
+        if (kind == 'b' && !control.text.empty() && control.text != control.caption)
+            names.controls.push_back({control.id, control.text, kind});
+    }
+    // A caption that several controls answer to stops a line that calls
+    // by it, as the session tells, unless only one of them is a spinner and
+    // the line wants one.
+    std::vector<std::string> captions;
+    for (const auto& c : names.controls) captions.push_back(c.caption);
+    for (auto& c : names.controls) {
+        int others = 0, spinners = 0;
+        for (std::size_t i : simhost::MatchNames(captions, c.caption)) {
+            others += names.controls[i].id != c.id;
+            spinners += names.controls[i].kind == 's';
+        }
+        c.oneByCaption = !c.caption.empty() && (others == 0 || (c.kind == 's' && spinners == 1));
+    }
+    return names;
+}
+
+bool WriteCase(const Case& c, const std::string& folder) {
+    CreateDirectoryA(folder.c_str(), nullptr);
+    for (const auto& [name, text] : {std::pair<const char*, const std::string*>{SceneFileName, &c.scene},
+                                     {ScriptFileName, &c.script}}) {
+        std::FILE* file = std::fopen((folder + "\\" + name).c_str(), "wb");
+        if (!file) return false;
+        const bool written = std::fwrite(text->data(), 1, text->size(), file) == text->size();
+        if (std::fclose(file) != 0 || !written) return false;
+    }
+    return true;
+}
+
+PlayResult PlayInProcess(const Case& c, const std::string& folder, const std::string& plugins) {
+    PlayResult result;
+    // What one case armed must not reach the next.
+    simhost::ClearFaults();
+    FailNextHeapAllocations(0);
+    SetAssertHandler(CountAssert);
+    {
+        simhost::Host host;
+        host.LoadPlugins(plugins);
+        std::string error;
+        if (c.defaultScene || !host.LoadScene(folder + "\\" + SceneFileName, error)) {
+            result.sceneRefused = !c.defaultScene;
+            host.UseDefaultScene();
+        }
+        const std::string scriptPath = folder + "\\" + ScriptFileName;
+        std::vector<simhost::ScriptLine> lines;
+        if (!simhost::ParseScript(c.script, scriptPath, lines, error)) {
+            result.scriptRefused = true;
+            result.stopped = error;
+        } else {
+            CheckingSink sink(host, result);
+            const std::vector<std::string> ended = [&] {
+                simhost::Session session(host, sink);
+                session.Play(scriptPath, lines);
+                return SceneState(host);
+            }();
+            result.stopped = sink.StoppedMessage();
+            // Every step back, then every step again.
+            int undone = 0;
+            while (undone < 1000 && host.Undo()) ++undone;
+            result.undone = undone;
+            const std::string back = FirstDifference(sink.Baseline(), SceneState(host));
+            if (!back.empty())
+                result.findings.push_back({"undo", std::to_string(undone) + " step(s) undone: " + back});
+            const std::string node = NonFiniteNode(host);
+            if (!node.empty()) result.findings.push_back({"non-finite", "after undoing every step: " + node});
+            int redone = 0;
+            while (redone < undone && host.Redo()) ++redone;
+            const std::string again = FirstDifference(ended, SceneState(host));
+            if (redone != undone || !again.empty())
+                result.findings.push_back({"redo", std::to_string(redone) + " of " + std::to_string(undone) +
+                                                       " step(s) redone: " + again});
+        }
+        host.CloseUtility();
+    }
+    simhost::ClearFaults();
+    FailNextHeapAllocations(0);
+    SetAssertHandler(nullptr);
+    return result;
+}
+
+}  // namespace fuzz
