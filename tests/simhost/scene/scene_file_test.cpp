@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -315,6 +317,28 @@ TEST(SceneFileTest, AMissingFileIsAnError) {
     std::string error;
     EXPECT_FALSE(LoadSceneFile("no-such-folder/none.scene", scene, error));
     EXPECT_EQ("no-such-folder/none.scene: cannot be read", error);
+}
+
+// Scripts and scene files are UTF-8, and so are the paths they name: a
+// file whose name is outside the ANSI code page is found by that name.
+TEST(SceneFileTest, AFileNamedInUtf8IsFoundByThatName) {
+    wchar_t folder[MAX_PATH];
+    ASSERT_NE(0u, GetTempPathW(MAX_PATH, folder));
+    const std::wstring wideName = std::wstring(folder) + L"caf\u00e9 \u4e2d.scene";
+    std::FILE* file = _wfopen(wideName.c_str(), L"wb");
+    ASSERT_NE(nullptr, file);
+    std::fputs("box Caf\xc3\xa9 pos 1 2 3\n", file);
+    std::fclose(file);
+    char utf8[4 * MAX_PATH];
+    ASSERT_GT(WideCharToMultiByte(CP_UTF8, 0, wideName.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr), 0);
+
+    Scene scene;
+    std::string error;
+    const bool loaded = LoadSceneFile(utf8, scene, error);
+    _wremove(wideName.c_str());
+    ASSERT_TRUE(loaded) << error;
+    ASSERT_NE(nullptr, scene.Find("Caf\xc3\xa9"));
+    ExpectNear({1, 2, 3}, scene.Find("Caf\xc3\xa9")->TransformAt(0).Translation());
 }
 
 TEST(SceneFileTest, WordSoupLoadsOrFailsWithALineNumber) {
