@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "child_windows.h"
 #include "hostsdk/controls.h"
 #include "hostside.h"
 #include "layout.h"
@@ -174,9 +175,7 @@ void Host::CloseUtility() {
 }
 
 int Host::PanelPageCount() const {
-    int count = 0;
-    for (HWND child = GetWindow(commandPanel_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) ++count;
-    return count;
+    return static_cast<int>(winkit::ChildWindows(commandPanel_).size());
 }
 
 // What a person does -------------------------------------------------------------
@@ -490,7 +489,7 @@ HWND Host::AddPanelPage(HINSTANCE module, int templateId, DLGPROC proc, const ch
                 "module, " + std::to_string(templateId) + ", proc, \"" + titleCopy + "\", " + std::to_string(param) +
                     ", " + std::to_string(flags) + ", " + std::to_string(category));
     int top = 0;
-    for (HWND child = GetWindow(commandPanel_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child : winkit::ChildWindows(commandPanel_)) {
         RECT r;
         GetWindowRect(child, &r);
         MapWindowPoints(HWND_DESKTOP, commandPanel_, reinterpret_cast<POINT*>(&r), 2);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "child_windows.h"
 #include "hostsdk/controls.h"
 #include "text.h"
 #include "window_text.h"
@@ -22,7 +23,7 @@ struct Child {
 
 std::vector<Child> ChildrenOf(HWND page) {
     std::vector<Child> children;
-    for (HWND window = GetWindow(page, GW_CHILD); window; window = GetWindow(window, GW_HWNDNEXT)) {
+    for (HWND window : winkit::ChildWindows(page)) {
         Child c{window, GetDlgCtrlID(window), WindowClassName(window), GetWindowLongPtrA(window, GWL_STYLE), {},
                 WindowText(window)};
         if (c.id == 0xFFFF) c.id = -1;

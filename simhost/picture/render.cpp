@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "child_windows.h"
 #include "owners.h"
 #include "host.h"
 #include "png_file.h"
@@ -750,7 +751,7 @@ void DrawPanelPage(HDC dc, HWND page, POINT origin, int maxWidth, int maxHeight)
     SendMessageA(page, WM_PRINT, reinterpret_cast<WPARAM>(panel.dc.get()), PRF_CLIENT | PRF_ERASEBKGND);
     // Each control draws itself at its place on the page; the frames first, as they lie under the rest.
     std::vector<HWND> controls;
-    for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child : winkit::ChildWindows(page)) {
         char cls[32] = {0};
         GetClassNameA(child, cls, sizeof cls);
         const bool frame =

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "child_windows.h"
 #include "hostsdk/controls.h"
 #include "hostside.h"
 #include "validation_checks.h"
@@ -236,7 +237,7 @@ bool Checker::Open() {
 
 std::vector<int> Checker::ControlIds() const {
     std::vector<int> ids;
-    for (HWND child = Page() ? GetWindow(Page(), GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child : winkit::ChildWindows(Page())) {
         const int id = GetDlgCtrlID(child);
         if (id > 0 && id != 0xFFFF) ids.push_back(id);
     }

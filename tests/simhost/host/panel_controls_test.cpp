@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "child_windows.h"
 #include "host.h"
 #include "panel_controls.h"
 #include "report.h"
@@ -46,7 +47,7 @@ TEST_F(PanelControls, PrintPanelListsEveryControlOfThePageOnce) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "panel page \"Parameters\":");
     std::vector<int> ids;
-    for (HWND child = GetWindow(host.PanelPage(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child : winkit::ChildWindows(host.PanelPage())) {
         const int id = GetDlgCtrlID(child);
         if (id != -1 && id != 0xFFFF) ids.push_back(id);
     }
