@@ -39,7 +39,37 @@ struct ChildRun {
     DWORD exitCode = 0;
     bool timedOut = false;
     bool started = false;
+    DWORD startError = 0;  // GetLastError of the last start that failed
+    int failedStarts = 0;
 };
+
+constexpr int MaxStarts = 3;
+
+// The child with its output and errors into writeEnd, and no other handle of
+// ours: children started side by side would otherwise each inherit the
+// others' pipes, and a pipe would not end until every child holding it had.
+bool StartChild(std::string& commandLine, HANDLE writeEnd, PROCESS_INFORMATION& process) {
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<char> buffer(size);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(buffer.data());
+    if (!InitializeProcThreadAttributeList(attributes, 1, 0, &size)) return false;
+    HANDLE inherited[] = {writeEnd};
+    STARTUPINFOEXA startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdOutput = writeEnd;
+    startup.StartupInfo.hStdError = writeEnd;  // the plug-in's own reports stay out of the validator's lines
+    startup.lpAttributeList = attributes;
+    const bool started = UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                                   sizeof inherited, nullptr, nullptr) &&
+                         CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT,
+                                        nullptr, nullptr, &startup.StartupInfo, &process);
+    const DWORD error = GetLastError();
+    DeleteProcThreadAttributeList(attributes);
+    SetLastError(error);
+    return started;
+}
 
 ChildRun RunChild(const std::vector<std::string>& arguments, DWORD timeoutMs) {
     ChildRun run;
@@ -48,17 +78,22 @@ ChildRun RunChild(const std::vector<std::string>& arguments, DWORD timeoutMs) {
 
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+        run.startError = GetLastError();
+        return run;
+    }
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;  // the plug-in's own reports stay out of the validator's lines
     PROCESS_INFORMATION process{};
-    run.started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                 &process) != 0;
+    // Under load Wine now and then fails a start with error 1359 (the new
+    // process ended while Wine was starting it up, before it ran a check); such
+    // a start is made again, and said under the check's line.
+    while (!run.started && run.failedStarts < MaxStarts) {
+        run.started = StartChild(commandLine, writeEnd, process);
+        if (!run.started) {
+            run.startError = GetLastError();
+            ++run.failedStarts;
+        }
+    }
     CloseHandle(writeEnd);
     if (!run.started) {
         CloseHandle(readEnd);
@@ -128,10 +163,16 @@ void Report(const ChildRun& run, const std::string& checkName, Tally& tally) {
             fault = line.substr(6);
         }
     }
+    if (run.started && run.failedStarts)
+        std::printf("  its child started at try %d: the start before failed (error %lu)\n", run.failedStarts + 1,
+                    static_cast<unsigned long>(run.startError));
     if (concluded && endedWell) return;
     std::string how;
-    if (!run.started)
-        how = "could not start a child oculahost";
+    if (!run.started && !run.failedStarts)
+        how = "could not make a pipe for a child oculahost (error " + std::to_string(run.startError) + ")";
+    else if (!run.started)
+        how = "could not start a child oculahost in " + std::to_string(run.failedStarts) + " tries (error " +
+              std::to_string(run.startError) + ")";
     else if (run.timedOut)
         how = "did not finish in time (a modal box left waiting, or a loop)";
     else {
