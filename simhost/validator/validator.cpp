@@ -39,11 +39,8 @@ struct ChildRun {
     DWORD exitCode = 0;
     bool timedOut = false;
     bool started = false;
-    DWORD startError = 0;  // GetLastError of the last start that failed
-    int failedStarts = 0;
+    DWORD startError = 0;  // GetLastError of a start that failed
 };
-
-constexpr int MaxStarts = 3;
 
 // The child with its output and errors into writeEnd, and no other handle of
 // ours: children started side by side would otherwise each inherit the
@@ -84,16 +81,8 @@ ChildRun RunChild(const std::vector<std::string>& arguments, DWORD timeoutMs) {
     }
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     PROCESS_INFORMATION process{};
-    // Under load Wine now and then fails a start with error 1359 (the new
-    // process ended while Wine was starting it up, before it ran a check); such
-    // a start is made again, and said under the check's line.
-    while (!run.started && run.failedStarts < MaxStarts) {
-        run.started = StartChild(commandLine, writeEnd, process);
-        if (!run.started) {
-            run.startError = GetLastError();
-            ++run.failedStarts;
-        }
-    }
+    run.started = StartChild(commandLine, writeEnd, process);
+    if (!run.started) run.startError = GetLastError();
     CloseHandle(writeEnd);
     if (!run.started) {
         CloseHandle(readEnd);
@@ -163,16 +152,10 @@ void Report(const ChildRun& run, const std::string& checkName, Tally& tally) {
             fault = line.substr(6);
         }
     }
-    if (run.started && run.failedStarts)
-        std::printf("  its child started at try %d: the start before failed (error %lu)\n", run.failedStarts + 1,
-                    static_cast<unsigned long>(run.startError));
     if (concluded && endedWell) return;
     std::string how;
-    if (!run.started && !run.failedStarts)
-        how = "could not make a pipe for a child oculahost (error " + std::to_string(run.startError) + ")";
-    else if (!run.started)
-        how = "could not start a child oculahost in " + std::to_string(run.failedStarts) + " tries (error " +
-              std::to_string(run.startError) + ")";
+    if (!run.started)
+        how = "could not start a child oculahost (error " + std::to_string(run.startError) + ")";
     else if (run.timedOut)
         how = "did not finish in time (a modal box left waiting, or a loop)";
     else {
