@@ -27,6 +27,7 @@
 #include "owners.h"
 #include "render.h"
 #include "session.h"
+#include "text.h"
 
 namespace {
 
@@ -75,13 +76,6 @@ std::vector<int> ParseSizes(const std::string& text) {
         start = comma + 1;
     }
     return sizes;
-}
-
-bool WriteFile(const std::string& path, const std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && ok;
 }
 
 class Bench {
@@ -193,7 +187,7 @@ void MeasureDrawing(Bench& b, simhost::Host& host, int nodes, const std::string&
 std::vector<Measure> MeasureSize(int nodes, const std::string& outDir, bool& ok) {
     std::vector<Measure> measures;
     const std::string scenePath = outDir + "\\scene_" + std::to_string(nodes) + ".scene";
-    if (!WriteFile(scenePath, bench::MakeSceneText(nodes))) {
+    if (!simhost::WriteWholeFile(scenePath, bench::MakeSceneText(nodes))) {
         std::fprintf(stderr, "oculaport_bench: cannot write %s\n", scenePath.c_str());
         ok = false;
         return measures;
@@ -365,7 +359,7 @@ int main(int argc, char** argv) {
             outDir = argv[++i];
         } else if (arg == "--write-scene" && i + 2 < argc) {
             const int nodes = std::atoi(argv[i + 1]);
-            return WriteFile(argv[i + 2], bench::MakeSceneText(nodes)) ? 0 : 2;
+            return simhost::WriteWholeFile(argv[i + 2], bench::MakeSceneText(nodes)) ? 0 : 2;
         } else {
             std::fprintf(stderr,
                          "usage: oculaport_bench [--sizes N,N...] [--max-growth G] [--rounds R] [--out DIR]\n"

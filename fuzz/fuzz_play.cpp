@@ -190,10 +190,7 @@ bool WriteCase(const Case& c, const std::string& folder) {
     CreateDirectoryA(folder.c_str(), nullptr);
     for (const auto& [name, text] : {std::pair<const char*, const std::string*>{SceneFileName, &c.scene},
                                      {ScriptFileName, &c.script}}) {
-        std::FILE* file = std::fopen((folder + "\\" + name).c_str(), "wb");
-        if (!file) return false;
-        const bool written = std::fwrite(text->data(), 1, text->size(), file) == text->size();
-        if (std::fclose(file) != 0 || !written) return false;
+        if (!simhost::WriteWholeFile(folder + "\\" + name, *text)) return false;
     }
     return true;
 }

@@ -1,30 +1,18 @@
 #include "fuzz_process.h"
 
-#include <cstdio>
 
 #include "owners.h"
+#include "text.h"
 
 namespace fuzz {
 
 namespace {
 
-// A process or file handle, owned by CloseHandle.
-using unique_handle = winkit::unique_any<HANDLE, decltype(&::CloseHandle), ::CloseHandle>;
-
-bool WriteFileText(const std::string& path, const std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
-}
+using winkit::unique_handle;
 
 std::string ReadFileText(const std::string& path) {
     std::string text;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return text;
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-    std::fclose(file);
+    simhost::ReadWholeFile(path, text);
     return text;
 }
 
@@ -46,7 +34,7 @@ struct Child {
 
 bool Start(const Launch& launch, std::size_t index, Child& child) {
     const std::string stem = launch.folder + "\\run" + std::to_string(index);
-    if (!WriteFileText(stem + ".in", launch.input)) return false;
+    if (!simhost::WriteWholeFile(stem + ".in", launch.input)) return false;
     const unique_handle in = InheritedFile(stem + ".in", false);
     const unique_handle out = InheritedFile(stem + ".out", true);
     const unique_handle err = InheritedFile(stem + ".err", true);

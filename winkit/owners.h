@@ -97,6 +97,7 @@ using unique_hpen = unique_any<HPEN, decltype(&DeleteGdiObject<HPEN>), DeleteGdi
 using unique_hfont = unique_any<HFONT, decltype(&DeleteGdiObject<HFONT>), DeleteGdiObject<HFONT>>;
 using unique_hdc = unique_any<HDC, decltype(&::DeleteDC), ::DeleteDC>;
 using unique_hwnd = unique_any<HWND, decltype(&::DestroyWindow), ::DestroyWindow>;
+using unique_handle = unique_any<HANDLE, decltype(&::CloseHandle), ::CloseHandle>;  // a process, thread, pipe or file
 using unique_hcursor = unique_any<HCURSOR, decltype(&::DestroyCursor), ::DestroyCursor>;
 using unique_hmenu = unique_any<HMENU, decltype(&::DestroyMenu), ::DestroyMenu>;
 using unique_hhook = unique_any<HHOOK, decltype(&::UnhookWindowsHookEx), ::UnhookWindowsHookEx>;

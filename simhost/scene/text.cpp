@@ -31,6 +31,13 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
     return ok;
 }
 
+bool WriteWholeFile(const std::string& path, const std::string& text) {
+    std::FILE* file = _wfopen(WidePath(path).c_str(), L"wb");
+    if (!file) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::size_t TextStart(const std::string& text) { return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; }

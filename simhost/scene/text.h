@@ -9,6 +9,8 @@ namespace simhost {
 
 // The whole of a file as it is, or false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& text);
+// text as the whole of the file, made or written over; false when it cannot be.
+bool WriteWholeFile(const std::string& path, const std::string& text);
 
 // A path as Windows takes it: read as UTF-8, as scripts and scene files are
 // written, unless it is no well-formed UTF-8 (a path of the ANSI code page,

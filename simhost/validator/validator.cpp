@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "owners.h"
 #include "validation_checks.h"
 
 namespace simhost {
@@ -74,45 +75,42 @@ ChildRun RunChild(const std::vector<std::string>& arguments, DWORD timeoutMs) {
     for (const auto& a : arguments) commandLine += " " + QuoteArgument(a);
 
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+    HANDLE read = nullptr, write = nullptr;
+    if (!CreatePipe(&read, &write, &inherit, 0)) {
         run.startError = GetLastError();
         return run;
     }
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    PROCESS_INFORMATION process{};
-    run.started = StartChild(commandLine, writeEnd, process);
+    const winkit::unique_handle readEnd(read);
+    winkit::unique_handle writeEnd(write);
+    SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
+    PROCESS_INFORMATION started{};
+    run.started = StartChild(commandLine, writeEnd.get(), started);
     if (!run.started) run.startError = GetLastError();
-    CloseHandle(writeEnd);
-    if (!run.started) {
-        CloseHandle(readEnd);
-        return run;
-    }
+    writeEnd.reset();  // the child's alone now, so that the pipe ends with it
+    if (!run.started) return run;
+    const winkit::unique_handle process(started.hProcess), thread(started.hThread);
 
     std::string text;
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     for (;;) {
         DWORD available = 0;
-        if (!PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr)) break;  // the child has gone
+        if (!PeekNamedPipe(readEnd.get(), nullptr, 0, nullptr, &available, nullptr)) break;  // the child has gone
         if (available) {
             std::string chunk(available, '\0');
             DWORD got = 0;
-            if (!ReadFile(readEnd, &chunk[0], available, &got, nullptr)) break;
+            if (!ReadFile(readEnd.get(), &chunk[0], available, &got, nullptr)) break;
             text.append(chunk, 0, got);
             continue;
         }
         if (GetTickCount64() > deadline) {
             run.timedOut = true;
-            TerminateProcess(process.hProcess, 1);
+            TerminateProcess(process.get(), 1);
             break;
         }
         Sleep(10);
     }
-    WaitForSingleObject(process.hProcess, 5000);
-    GetExitCodeProcess(process.hProcess, &run.exitCode);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    CloseHandle(readEnd);
+    WaitForSingleObject(process.get(), 5000);
+    GetExitCodeProcess(process.get(), &run.exitCode);
 
     std::size_t start = 0;
     while (start < text.size()) {

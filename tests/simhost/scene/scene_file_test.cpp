@@ -339,6 +339,17 @@ TEST(SceneFileTest, AFileNamedInUtf8IsFoundByThatName) {
     ASSERT_TRUE(loaded) << error;
     ASSERT_NE(nullptr, scene.Find("Caf\xc3\xa9"));
     ExpectNear({1, 2, 3}, scene.Find("Caf\xc3\xa9")->TransformAt(0).Translation());
+
+    // And a file written by that name is found by its wide name.
+    ASSERT_TRUE(WriteWholeFile(utf8, "written"));
+    std::string text;
+    std::FILE* written = _wfopen(wideName.c_str(), L"rb");
+    ASSERT_NE(nullptr, written);
+    char buffer[16] = {};
+    text.assign(buffer, std::fread(buffer, 1, sizeof buffer, written));
+    std::fclose(written);
+    _wremove(wideName.c_str());
+    EXPECT_EQ("written", text);
 }
 
 TEST(SceneFileTest, WordSoupLoadsOrFailsWithALineNumber) {
