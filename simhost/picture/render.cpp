@@ -383,6 +383,15 @@ void DrawText(HDC dc, int x, int y, const std::string& text, COLORREF colour) {
     TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
 }
 
+// On a cell of the backing's colour: a name over a crowd of wireframes in its
+// own colour would not be read.
+void DrawText(HDC dc, int x, int y, const std::string& text, COLORREF colour, COLORREF backing) {
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, backing);
+    DrawText(dc, x, y, text, colour);
+    SetBkMode(dc, TRANSPARENT);
+}
+
 // A line of sight from the eye to a little past where it comes nearest the
 // other one.
 Edge SightEdge(const Line3d& line, const V3d& nearest) {
@@ -546,15 +555,20 @@ struct Name {
 // but for the selection's, which show at the first place clear of the view's
 // caption and tripod (over other names, when it must), else where the first
 // would be.
-void DrawNames(HDC dc, std::vector<Name>& names, LabelSpace& space, POINT origin, std::vector<ShownName>* shown) {
+struct PlacedName {
+    const Name* name;
+    RECT box;
+};
+
+std::vector<PlacedName> PlaceNames(HDC dc, std::vector<Name>& names, LabelSpace& space) {
     std::stable_sort(names.begin(), names.end(), [](const Name& a, const Name& b) {
         return a.always != b.always ? a.always : a.depth < b.depth;
     });
     const TextWidths widths(dc);
     const LONG height = widths.Height();
+    std::vector<PlacedName> placed;
     for (const Name& name : names) {
-        const std::string& text = name.node->Name();
-        const LONG width = widths.Width(text);
+        const LONG width = widths.Width(name.node->Name());
         const RECT places[4] = {{name.x + 5, name.y - 15, name.x + 5 + width, name.y - 15 + height},
                                 {name.x + 5, name.y + 3, name.x + 5 + width, name.y + 3 + height},
                                 {name.x - 5 - width, name.y - 15, name.x - 5, name.y - 15 + height},
@@ -570,13 +584,16 @@ void DrawNames(HDC dc, std::vector<Name>& names, LabelSpace& space, POINT origin
         if (!chosen && name.always) chosen = &places[0];
         if (!chosen) continue;
         space.Take(*chosen);
-        DrawText(dc, chosen->left, chosen->top, text, name.colour);
-        if (shown) {
-            RECT box = *chosen;
-            OffsetRect(&box, -origin.x, -origin.y);
-            shown->push_back({name.node, box});
-        }
+        placed.push_back({&name, *chosen});
     }
+    return placed;
+}
+
+// The selection's names, or the others'.
+void DrawNames(HDC dc, const std::vector<PlacedName>& placed, bool selection) {
+    for (const PlacedName& p : placed)
+        if (p.name->always == selection)
+            DrawText(dc, p.box.left, p.box.top, p.name->node->Name(), p.name->colour, ViewBackground);
 }
 
 }  // namespace
@@ -651,7 +668,7 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
     RECT area{origin.x, origin.y, origin.x + view.Window().Width(), origin.y + view.Window().Height()};
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
 
-    winkit::unique_hbrush background(CreateSolidBrush(RGB(60, 60, 64)));
+    winkit::unique_hbrush background(CreateSolidBrush(ViewBackground));
     FillRect(dc, &area, background.get());
 
     // The home grid on z = 0.
@@ -699,8 +716,8 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
         if (x >= 0 && y >= 0 && x < p.width && y < p.height)
             names.push_back({origin.x + std::lround(x), origin.y + std::lround(y), node, colour, selected, depth});
     }
-    for (const Batches& batches : layers) batches.Draw(dc);
-    DrawPicks(dc, host, index, p, origin);
+    layers[Plain].Draw(dc);
+    layers[ActiveGrid].Draw(dc);
 
     SetBkMode(dc, TRANSPARENT);
     auto font = winkit::SelectObjectScoped(dc, GetStockObject(DEFAULT_GUI_FONT));
@@ -711,8 +728,22 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
     space.Keep(caption);
     space.Keep({area.left, area.bottom - TripodCorner, area.left + TripodCorner, area.bottom});
     DrawTripod(dc, p, origin);
-    DrawNames(dc, names, space, origin, shown);
-    DrawText(dc, origin.x + LabelLeft, origin.y + LabelTop, ViewportCaption(host, index), RGB(230, 230, 230));
+    const std::vector<PlacedName> placed = PlaceNames(dc, names, space);
+    if (shown)
+        for (const PlacedName& name : placed) {
+            RECT box = name.box;
+            OffsetRect(&box, -origin.x, -origin.y);
+            shown->push_back({name.name->node, box});
+        }
+    // The other names on their backings, then over them what the person
+    // works with: the marker, the selection, the pick's lines and its names.
+    DrawNames(dc, placed, false);
+    layers[Marker].Draw(dc);
+    layers[Selected].Draw(dc);
+    DrawPicks(dc, host, index, p, origin);
+    DrawNames(dc, placed, true);
+    DrawText(dc, origin.x + LabelLeft, origin.y + LabelTop, ViewportCaption(host, index), RGB(230, 230, 230),
+             ViewBackground);
 
     const bool active = index == host.ActiveViewportIndex();
     winkit::unique_hpen border(CreatePen(PS_SOLID, active ? 3 : 1, active ? ActiveViewportColour : RGB(20, 20, 20)));

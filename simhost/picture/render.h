@@ -21,6 +21,8 @@ namespace simhost {
 class Host;
 class SimNode;
 
+// What a view is filled with; its names and caption each sit on a cell of it.
+constexpr COLORREF ViewBackground = RGB(60, 60, 64);
 // The border of the active viewport.
 constexpr COLORREF ActiveViewportColour = RGB(255, 255, 0);
 constexpr COLORREF SelectedColour = RGB(255, 255, 255);

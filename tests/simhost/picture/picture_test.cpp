@@ -92,6 +92,21 @@ int CountColour(const Image& image, RECT area, COLORREF colour) {
     return count;
 }
 
+// The pixels of area whose colour lies outside the span from one colour to
+// another, channel by channel (letters smoothed onto their backing stay within it).
+int CountOutside(const Image& image, RECT area, COLORREF from, COLORREF to) {
+    auto within = [](int c, int a, int b) { return c >= std::min(a, b) - 2 && c <= std::max(a, b) + 2; };
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const COLORREF c = image.At(x, y);
+            count += !(within(GetRValue(c), GetRValue(from), GetRValue(to)) &&
+                       within(GetGValue(c), GetGValue(from), GetGValue(to)) &&
+                       within(GetBValue(c), GetBValue(from), GetBValue(to)));
+        }
+    return count;
+}
+
 class Pictures : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -309,6 +324,9 @@ TEST_F(Pictures, CrowdedViewsShowNamesBesideTheirNodesNoneOverAnother) {
             EXPECT_GT(CountColour(image, {at.x + b.left + 2, at.y + b.top + 1, at.x + b.right - 2, at.y + b.bottom - 1},
                                   simhost::SelectedColour),
                       10);
+            // On a backing of its own: no line of the crowd runs through its letters.
+            EXPECT_EQ(0, CountOutside(image, {at.x + b.left, at.y + b.top, at.x + b.right, at.y + b.bottom},
+                                      simhost::ViewBackground, simhost::SelectedColour));
         }
     }
 }
