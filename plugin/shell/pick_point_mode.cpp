@@ -21,14 +21,15 @@ void TakeView(PickRecord& record, Viewport* vpt) {
     record.fov = vpt->FieldOfView();
 }
 
-// A view without a window has no pixels: its ray then gives no point. The
-// window is asked for once for each size, as the host expects.
-int WindowWidth(ViewWindow* window) { return window ? window->WidthPixels() : 0; }
-int WindowHeight(ViewWindow* window) { return window ? window->HeightPixels() : 0; }
-
+// The window is asked for once for each size, as the host expects. A view
+// that gives no window for either has no pixels: the ray of a pick in it
+// then gives no point, rather than one a lost height puts elsewhere.
 Ray RayOfPickIn(const PickRecord& record, Viewport* vpt) {
-    const int width = WindowWidth(vpt->ViewWindowOf());
-    const int height = WindowHeight(vpt->ViewWindowOf());
+    ViewWindow* forWidth = vpt->ViewWindowOf();
+    int width = forWidth ? forWidth->WidthPixels() : 0;
+    ViewWindow* forHeight = vpt->ViewWindowOf();
+    const int height = forHeight ? forHeight->HeightPixels() : 0;
+    if (!forHeight) width = 0;
     return RayOfPick(record.viewMatrix, record.fov, record.screenPoint, width, height);
 }
 

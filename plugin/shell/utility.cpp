@@ -9,8 +9,18 @@
 PickIPointMode* pickMode = nullptr;
 
 namespace {
+
 constexpr int UtilityPanelCategory = 4000;
+
+// One of the labels for no node or several, with the distance spinner disabled.
+void ShowSelectionLabel(Oculaport& utility, int text) {
+    const char* loaded = LoadResText(text);
+    SetDlgItemTextA(utility.panelWindow, IDC_SELECTION_LABEL, loaded ? loaded : "");
+    // Without a page there is no spinner; the host still reports selection changes.
+    if (utility.distanceSpinner) utility.distanceSpinner->EnableSpinner(FALSE);
 }
+
+}  // namespace
 
 Oculaport::Oculaport()
     : utilityHost(nullptr), coreInterface(nullptr), panelWindow(nullptr), markerSize(5.0f) {}
@@ -43,19 +53,18 @@ void Oculaport::ClosePanel(Interface* ip, UtilityHost* /*host*/) {
 
 void Oculaport::SelectionChanged(Interface* ip, UtilityHost* /*host*/) {
     if (ip->SelectedNodeCount() == 1) {
-        // A host may count a node it then gives none for: that is nothing selected.
-        if (SceneNode* node = ip->SelectedNode(0)) {
+        SceneNode* node = ip->SelectedNode(0);
+        if (node) {
             SetDlgItemTextA(panelWindow, IDC_SELECTION_LABEL, node->NodeName());
-            if ((node = ip->SelectedNode(0)) != nullptr) {
-                UpdateDistance(node);
-                return;
-            }
+            // Asked again: UpdateDistance takes a none itself.
+            UpdateDistance(ip->SelectedNode(0));
+            return;
         }
+        // A host may count a node it then gives none for: nothing to name.
+        ShowSelectionLabel(*this, IDS_NONE_SELECTED);
+        return;
     }
-    const char* text = LoadResText(ip->SelectedNodeCount() > 1 ? IDS_MULTIPLE_SELECTED : IDS_NONE_SELECTED);
-    SetDlgItemTextA(panelWindow, IDC_SELECTION_LABEL, text ? text : "");
-    // Without a page there is no spinner; the host still reports selection changes.
-    if (distanceSpinner) distanceSpinner->EnableSpinner(FALSE);
+    ShowSelectionLabel(*this, ip->SelectedNodeCount() != 0 ? IDS_MULTIPLE_SELECTED : IDS_NONE_SELECTED);
 }
 
 void Oculaport::Dispose() {}

@@ -249,21 +249,28 @@ TEST_F(Panel, SelectionChangesWhileOpenFollowTheLabel) {
     }
 }
 
-// The host counts one node selected but gives none for it, at the first or
-// the second time the utility asks: as nothing selected, and the next
-// change is shown as ever.
-TEST_F(Panel, ASelectedNodeTheHostGivesNoneForIsShownAsNothingSelected) {
+// The host counts one node selected but gives none for it. At the first
+// ask nothing is selected; at the second the label already names the node,
+// and the none goes on to the distance, which disables its spinner without
+// taking a viewport. The next change is shown as ever.
+TEST_F(Panel, ASelectedNodeTheHostGivesNoneForIsTakenWhereItIsAsked) {
     SimNode* a = Node("Alpha");
-    for (int skip : {0, 1}) {
-        SCOPED_TRACE("none at call " + std::to_string(skip + 1));
+    struct Case {
+        int skip;  // the calls of SelectedNode before the one that gives none
+        const char* label;
+    };
+    const Case cases[] = {{0, "None Selected"}, {1, "Alpha"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("none at call " + std::to_string(c.skip + 1));
         host.Select({});
         Open();
-        if (skip == 0) ASSERT_TRUE(host.InjectFault("SelectedNode"));
-        else ASSERT_TRUE(simhost::ArmFault("SelectedNode", skip));
+        ASSERT_TRUE(simhost::ArmFault("SelectedNode", c.skip));
         host.Log().Clear();
         host.Select({a});
-        EXPECT_EQ("None Selected", Label());
+        EXPECT_EQ(c.label, Label());
         EXPECT_FALSE(Spinner(IDC_DISTANCE_SPINNER).enabled);
+        EXPECT_EQ((std::vector<std::string>{"EnableSpinner(1036, 0)"}), CallLines(host.Log(), {"EnableSpinner"}));
+        EXPECT_EQ(0, host.Log().Count("AcquireActiveViewport")) << host.Log().Dump();
         int faulted = 0;
         for (const Call& call : host.Log().Calls())
             faulted += call.name == "SelectedNode" && call.arguments == "fault -> none";
