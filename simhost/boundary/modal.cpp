@@ -34,6 +34,32 @@ using DialogBoxParamFn = INT_PTR(WINAPI*)(HINSTANCE, LPCSTR, HWND, DLGPROC, LPAR
 
 }  // namespace
 
+std::string ClosedByWords(const DialogRecord& dialog) {
+    const std::string after = dialog.keyLeftOpen.empty() ? "" : " after " + dialog.keyLeftOpen + " left it open";
+    switch (dialog.end) {
+    case DialogEnd::NotYet: return "";
+    case DialogEnd::OwnEndDialog: return dialog.endedOn + after;
+    case DialogEnd::ByTheHost: return "EndDialog by the host" + after;
+    case DialogEnd::ByAPerson: return "a person";
+    }
+    return "";
+}
+
+const char* ButtonName(int result) {
+    switch (result) {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDABORT: return "Abort";
+    case IDRETRY: return "Retry";
+    case IDIGNORE: return "Ignore";
+    case IDYES: return "Yes";
+    case IDNO: return "No";
+    case IDTRYAGAIN: return "Try Again";
+    case IDCONTINUE: return "Continue";
+    }
+    return nullptr;
+}
+
 // The hook, the import replacements and what they share. Only one recorder
 // is live at a time, like the one Host it belongs to.
 struct ModalHooks {
@@ -83,7 +109,7 @@ struct ModalHooks {
         for (const auto& [window, index] : closing) {
             if (recorder && IsWindow(window)) {
                 // Its record may have been cleared while it stood.
-                if (index < recorder->dialogs_.size()) recorder->dialogs_[index].closedBy = "EndDialog by the host";
+                if (index < recorder->dialogs_.size()) recorder->dialogs_[index].end = DialogEnd::ByTheHost;
                 EndDialog(window, 0);
             }
         }
@@ -107,7 +133,8 @@ struct ModalHooks {
                 if (recorder) {
                     if (keyed[i].second < recorder->dialogs_.size()) {
                         auto& d = recorder->dialogs_[keyed[i].second];
-                        d.closedBy = "WM_CLOSE after " + d.closedBy + " left it open";
+                        d.keyLeftOpen = d.endedOn;
+                        d.endedOn = "WM_CLOSE";
                     }
                     PostMessageA(msg->hwnd, WM_CLOSE, 0, 0);
                     closing.push_back(keyed[i]);
@@ -135,13 +162,14 @@ struct ModalHooks {
         d.shown = true;
         d.centredOverOwner = CentredOver(window, d.owner);
         if (!recorder->answering_) {
-            d.closedBy = "a person";
+            d.end = DialogEnd::ByAPerson;
             return;
         }
         if (recorder->nextDialogKey_) {
             // The dialog's own loop takes the key as it takes a person's.
             const WPARAM key = static_cast<WPARAM>(recorder->nextDialogKey_);
-            d.closedBy = recorder->nextDialogKeyName_;
+            d.end = DialogEnd::OwnEndDialog;
+            d.endedOn = recorder->nextDialogKeyName_;
             recorder->nextDialogKey_ = 0;
             PostMessageA(window, WM_KEYDOWN, key, 1);
             PostMessageA(window, WM_KEYUP, key, 0xC0000001);
@@ -149,7 +177,8 @@ struct ModalHooks {
             keyed.push_back({window, p.index});
             return;
         }
-        d.closedBy = "WM_CLOSE";
+        d.end = DialogEnd::OwnEndDialog;
+        d.endedOn = "WM_CLOSE";
         PostMessageA(window, WM_CLOSE, 0, 0);
         closing.push_back({window, p.index});
         SetTimer(nullptr, 0, 2000, EndStubbornDialogs);

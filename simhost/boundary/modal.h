@@ -18,6 +18,14 @@ struct MessageBoxRecord {
     int result = 0;  // what MessageBoxA returned to its caller
 };
 
+// How a modal dialog ended.
+enum class DialogEnd {
+    NotYet,        // still up, or never shown
+    OwnEndDialog,  // its own procedure called EndDialog, on `endedOn`
+    ByTheHost,     // WM_CLOSE left it open, and the host ended it
+    ByAPerson,     // the window: a person answered it
+};
+
 struct DialogRecord {
     HWND owner = nullptr;
     int templateId = 0;  // 0 when made from a name rather than a number
@@ -25,10 +33,18 @@ struct DialogRecord {
     INT_PTR result = 0;
     bool centredOverOwner = false;
     bool shown = false;        // it was created and became active
-    // "WM_CLOSE", "EndDialog by the host" when WM_CLOSE did not end it, "a person",
-    // or the key it was answered with ("Escape", or "WM_CLOSE after Escape left it open").
-    std::string closedBy;
+    DialogEnd end = DialogEnd::NotYet;
+    std::string endedOn;       // what its EndDialog answered: "WM_CLOSE" or a key's name
+    std::string keyLeftOpen;   // the key it was answered with, when that did not end it
 };
+
+// How the dialog ended, as the report says it: "WM_CLOSE", "Escape", "WM_CLOSE
+// after Escape left it open", "EndDialog by the host", "a person"; "" while up.
+std::string ClosedByWords(const DialogRecord& dialog);
+
+// A message box's button by what MessageBoxA returned ("OK", "Try Again");
+// none for 0 or a value no button has.
+const char* ButtonName(int result);
 
 struct LinkRecord {
     std::string verb, url;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 
 #include "text.h"
 
@@ -56,19 +55,9 @@ std::string FirstNames(std::size_t count, NameAt name) {
 
 // How a message box was answered, from what it returned.
 std::string AnswerText(int result) {
-    switch (result) {
-    case IDOK: return "answered with OK";
-    case IDCANCEL: return "answered with Cancel";
-    case IDABORT: return "answered with Abort";
-    case IDRETRY: return "answered with Retry";
-    case IDIGNORE: return "answered with Ignore";
-    case IDYES: return "answered with Yes";
-    case IDNO: return "answered with No";
-    case IDTRYAGAIN: return "answered with Try Again";
-    case IDCONTINUE: return "answered with Continue";
-    case 0: return "closed without an answer";
-    default: return "answered with button " + std::to_string(result);
-    }
+    if (result == 0) return "closed without an answer";
+    if (const char* button = ButtonName(result)) return "answered with " + std::string(button);
+    return "answered with button " + std::to_string(result);
 }
 
 // Message boxes, dialogs and links, as they came.
@@ -85,7 +74,7 @@ void ModalLines(Host& host, const HostSnapshot& before, Lines& lines) {
                            OwnerText(host, d.owner);
         if (d.shown) {
             line += d.centredOverOwner ? ", centred over it" : ", not centred over it";
-            line += ", closed by " + d.closedBy;
+            line += ", closed by " + ClosedByWords(d);
         } else {
             line += ", never shown";
         }
@@ -239,30 +228,40 @@ void ViewLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lin
             lines.push_back("viewport " + std::to_string(i) + " now shows " + ViewWords(after.views[i]));
 }
 
-// What the host saw of a pick mode that was active before and after: entered
-// again, or a click it kept going through. Whether the mode takes another
-// click is the plug-in's to know, not the host's.
-std::optional<ChangeLine> PickModeSeen(const CallLog& log, std::size_t from) {
+}  // namespace
+
+PickModeSeen PickModeSeenSince(const CallLog& log, std::size_t from) {
     bool tested = false, accepting = false;
     for (std::size_t i = std::min(from, log.Size()); i < log.Size(); ++i) {
         if (log.DirectionOf(i) != Call::ToPlugin) continue;
         const std::string_view name = log.NameOf(i);
-        if (name == "OnEnter") return ChangeLine("pick mode started again");
+        if (name == "OnEnter") return PickModeSeen::StartedAgain;
         tested = tested || name == "TestHit";
         accepting = accepting || name == "AcceptPick";
     }
-    if (accepting)
-        return ChangeLine("AcceptPick returned false: the pick mode stays active", ChangeLine::Kind::PickClickNotTaken);
-    if (tested)
-        return ChangeLine("TestHit found nothing to pick: the pick mode stays active", ChangeLine::Kind::PickNothingHit);
-    return std::nullopt;
+    if (accepting) return PickModeSeen::ClickNotTaken;
+    return tested ? PickModeSeen::NothingHit : PickModeSeen::Nothing;
+}
+
+namespace {
+
+// Whether the mode takes another click is the plug-in's to know, not the host's.
+void PickModeSeenLines(const CallLog& log, std::size_t from, Lines& lines) {
+    switch (PickModeSeenSince(log, from)) {
+    case PickModeSeen::Nothing: return;
+    case PickModeSeen::StartedAgain: lines.emplace_back("pick mode started again"); return;
+    case PickModeSeen::ClickNotTaken:
+        lines.emplace_back("AcceptPick returned false: the pick mode stays active", ChangeLine::Kind::PickClickNotTaken);
+        return;
+    case PickModeSeen::NothingHit:
+        lines.emplace_back("TestHit found nothing to pick: the pick mode stays active", ChangeLine::Kind::PickNothingHit);
+        return;
+    }
 }
 
 void PickModeLines(Host& host, const HostSnapshot& before, const HostSnapshot& after, Lines& lines) {
     if (before.pickActive != after.pickActive) lines.emplace_back(after.pickActive ? "pick mode started" : "pick mode ended");
-    if (before.pickActive && after.pickActive) {
-        if (std::optional<ChangeLine> seen = PickModeSeen(host.Log(), before.calls)) lines.push_back(std::move(*seen));
-    }
+    if (before.pickActive && after.pickActive) PickModeSeenLines(host.Log(), before.calls, lines);
 }
 
 void PanelLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lines) {

@@ -47,6 +47,16 @@ std::string ViewWords(const ViewSnapshot& view);
 std::string OwnerText(Host& host, HWND owner);
 // "link (recorded, not opened): URL": a link is never handed to a browser.
 std::string LinkText(const LinkRecord& link);
+// What the host saw of a pick mode that was active before an action and
+// after it, from the calls into the plug-in since `from`.
+enum class PickModeSeen {
+    Nothing,
+    StartedAgain,  // OnEnter: it was entered again
+    ClickNotTaken, // AcceptPick returned false, and the mode goes on
+    NothingHit,    // TestHit found nothing to pick
+};
+PickModeSeen PickModeSeenSince(const CallLog& log, std::size_t from);
+
 // The lines about the last pick when `node` is the node it made, none
 // otherwise: "pick: lines of sight miss by ...", then any warnings.
 std::vector<std::string> PickLines(Host& host, const SimNode* node);

@@ -321,7 +321,7 @@ SessionResult Session::Play(const std::string& name, const std::vector<ScriptLin
         lastAction_ = scriptName_.substr(scriptName_.find_last_of("\\/") + 1) + ":" + std::to_string(line.number) +
                       ": " + ShortenedText(line.text, ActionTextLimit);
         const HostSnapshot before = TakeSnapshot(host_);
-        shownBefore_ = {before.messageBoxes, before.dialogs, before.links, before.calls};
+        shownBefore_ = {before.messageBoxes, before.dialogs, before.links, before.calls, before.pickActive};
         // What the action changes is one step to undo.
         host_.BeginStep();
         const bool ran = action.run(*this, line);

@@ -85,6 +85,7 @@ public:
     // With the calls logged before it, for `expect calls`.
     struct Shown {
         std::size_t boxes = 0, dialogs = 0, links = 0, calls = 0;
+        bool pickActive = false;  // a pick mode ran
     };
     const Shown& ShownBeforeLastAction() const { return shownBefore_; }
     // "script.session:12: click 2 at Mesh01": the last action that could

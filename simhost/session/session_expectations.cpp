@@ -126,43 +126,109 @@ std::string StyleText(UINT style) {
     return text;
 }
 
-// expect messagebox "TEXT"|none [caption "C"] [owner panel|main|command|none|TITLE] [style STYLE]
-std::string CheckExpectMessageBox(const Words& w) {
+// Words that name a message box's answer: its button, or none.
+bool IsAnswerWord(const std::string& word) {
+    if (Lower(word) == "none") return true;
+    for (int result = 1; result <= IDCONTINUE; ++result)
+        if (const char* button = ButtonName(result); button && Lower(word) == Lower(button)) return true;
+    return false;
+}
+
+bool IsYesOrNo(const std::string& word) { return Lower(word) == "yes" || Lower(word) == "no"; }
+bool IsAnyWord(const std::string&) { return true; }
+bool IsWholeWord(const std::string& word) { return IsWhole(word); }
+bool IsStyleWord(const std::string& word) {
+    UINT style = 0;
+    return ReadStyle(word, style);
+}
+
+// A clause an expectation may end in: its word, then one word it takes.
+struct Clause {
+    const char* word;
+    bool (*takes)(const std::string&);
+    const char* what;  // what it takes, for the message when it does not
+};
+
+// Clauses from `from` on, each at most once; "" when they are all well formed.
+std::string CheckClauses(const Words& w, std::size_t from, const std::vector<Clause>& clauses) {
     const std::size_t n = w.size();
-    const std::string form = "expected " + Forms(w) + ", ";
-    if (n < 3) return form + Found(w, n);
-    if (w[2] == "none" && n > 3) return "expected nothing after 'none', " + Found(w, 3);
     std::vector<std::string> seen;
-    for (std::size_t i = 3; i < n; i += 2) {
+    for (std::size_t i = from; i < n; i += 2) {
         const std::string word = Lower(w[i]);
-        if (word != "caption" && word != "owner" && word != "style") return form + Found(w, i);
-        for (const auto& s : seen)
-            if (s == word) return "expected '" + word + "' at most once, found it again";
+        const Clause* clause = nullptr;
+        for (const Clause& c : clauses)
+            if (word == c.word) clause = &c;
+        if (!clause) return "expected " + Forms(w) + ", " + Found(w, i);
+        if (std::find(seen.begin(), seen.end(), word) != seen.end())
+            return "expected '" + word + "' at most once, found it again";
         seen.push_back(word);
         if (i + 1 >= n) return "expected what after '" + w[i] + "', " + Found(w, i + 1);
-        UINT style = 0;
-        if (word == "style" && !ReadStyle(w[i + 1], style))
-            return "expected a style of MB_ flags joined by |, such as MB_OK|MB_ICONINFORMATION, " + Found(w, i + 1);
+        if (!clause->takes(w[i + 1])) return "expected " + std::string(clause->what) + ", " + Found(w, i + 1);
     }
     return "";
 }
 
-// expect link "URL"|none
-std::string CheckExpectShownText(const Words& w) {
-    const std::size_t n = w.size();
-    if (n != 3) return "expected " + Forms(w) + ", " + Found(w, n < 3 ? n : 3);
-    return "";
+// The word a clause was given, none when the line has no such clause.
+const std::string* ClauseValue(const Words& w, std::size_t from, const char* word) {
+    for (std::size_t i = from; i + 1 < w.size(); i += 2)
+        if (Lower(w[i]) == word) return &w[i + 1];
+    return nullptr;
 }
 
+const std::vector<Clause>& MessageBoxClauses() {
+    static const std::vector<Clause> clauses = {
+        {"caption", IsAnyWord, "a caption"},
+        {"owner", IsAnyWord, "an owner"},
+        {"style", IsStyleWord, "a style of MB_ flags joined by |, such as MB_OK|MB_ICONINFORMATION"},
+        {"answer", IsAnswerWord, "a button (OK, Cancel, Yes, No, ...) or none"},
+    };
+    return clauses;
+}
+
+const std::vector<Clause>& LinkClauses() {
+    static const std::vector<Clause> clauses = {
+        {"verb", IsAnyWord, "a verb"},
+        {"show", IsWholeWord, "a show command, a whole number"},
+    };
+    return clauses;
+}
+
+const std::vector<Clause>& DialogClauses() {
+    static const std::vector<Clause> clauses = {
+        {"caption", IsAnyWord, "a caption"},
+        {"owner", IsAnyWord, "an owner"},
+        {"centred", IsYesOrNo, "yes or no"},
+        {"shown", IsYesOrNo, "yes or no"},
+        {"returned", IsWholeWord, "a whole number"},
+    };
+    return clauses;
+}
+
+// expect messagebox|link "TEXT"|none [clauses]
+std::string CheckExpectShownText(const Words& w) {
+    const std::size_t n = w.size();
+    if (n < 3) return "expected " + Forms(w) + ", " + Found(w, n);
+    if (w[2] == "none" && n > 3) return "expected nothing after 'none', " + Found(w, 3);
+    return CheckClauses(w, 3, Lower(w[1]) == "link" ? LinkClauses() : MessageBoxClauses());
+}
+
+// expect dialog TEMPLATE|none [clauses], expect dialog closed by WHAT,
+// expect dialog left open by KEY|none
 std::string CheckExpectDialog(const Words& w) {
     const std::size_t n = w.size();
     if (n > 2 && Lower(w[2]) == "closed") {
         if (n == 5 && Lower(w[3]) == "by") return "";
         return "expected " + Forms(w, "closed") + ", " + Found(w, n > 3 && Lower(w[3]) != "by" ? 3 : n < 5 ? n : 5);
     }
-    if (w.size() != 3 || (!IsWhole(w[2]) && Lower(w[2]) != "none"))
+    if (n > 2 && Lower(w[2]) == "left") {
+        if (n == 6 && Lower(w[3]) == "open" && Lower(w[4]) == "by") return "";
+        const std::size_t at = n > 3 && Lower(w[3]) != "open" ? 3 : n > 4 && Lower(w[4]) != "by" ? 4 : n < 6 ? n : 6;
+        return "expected " + Forms(w, "left") + ", " + Found(w, at);
+    }
+    if (n < 3 || (!IsWhole(w[2]) && Lower(w[2]) != "none"))
         return "expected a dialog template number or 'none', " + Found(w, 2);
-    return "";
+    if (Lower(w[2]) == "none" && n > 3) return "expected nothing after 'none', " + Found(w, 3);
+    return CheckClauses(w, 3, DialogClauses());
 }
 
 std::string CheckExpectCountOfBoxes(const Words& w) {
@@ -186,10 +252,19 @@ std::string CheckExpectCalls(const Words& w) {
     return "expected " + Forms(w) + " with a whole number last, " + Found(w, n < 4 ? n : n - 1);
 }
 
-// expect order CALL CALL...
+// expect order CALL CALL..., expect sequence CALL...
 std::string CheckExpectOrder(const Words& w) {
     const std::size_t n = w.size();
-    return n >= 4 ? "" : "expected " + Forms(w) + " with two calls or more, " + Found(w, n);
+    const std::size_t least = Lower(w[1]) == "order" ? 4 : 3;
+    if (n < least)
+        return "expected " + Forms(w) + (least == 4 ? " with two calls or more, " : " with a call or more, ") +
+               Found(w, n);
+    for (std::size_t i = 2; i < n; ++i) {
+        const std::size_t open = w[i].find('(');
+        if (open == 0 || (open != std::string::npos && w[i].back() != ')'))
+            return "expected a call's name, or its name and (ARGUMENTS) as the log writes them, " + Found(w, i);
+    }
+    return "";
 }
 
 std::string CheckExpectPanel(const Words& w) {
@@ -240,10 +315,36 @@ std::string CheckNoMoreWords(const Words& w) {
     return w.size() == 2 ? "" : "expected nothing after '" + Lower(w[1]) + "', " + Found(w, 2);
 }
 
+// The forms of `expect pick`, as their words: each a state or a change
+// the report tells apart.
+enum class PickWords { Active, Inactive, Started, Ended, StartedAgain, ClickNotTaken, NothingHit, Unknown };
+
+PickWords PickWordsOf(const Words& w) {
+    std::string words;
+    for (std::size_t i = 2; i < w.size(); ++i) words += (i > 2 ? " " : "") + Lower(w[i]);
+    if (words == "active") return PickWords::Active;
+    if (words == "inactive") return PickWords::Inactive;
+    if (words == "started") return PickWords::Started;
+    if (words == "ended") return PickWords::Ended;
+    if (words == "started again") return PickWords::StartedAgain;
+    if (words == "stays active after acceptpick") return PickWords::ClickNotTaken;
+    if (words == "stays active after testhit") return PickWords::NothingHit;
+    return PickWords::Unknown;
+}
+
 std::string CheckExpectPick(const Words& w) {
-    if (w.size() != 3 || (Lower(w[2]) != "active" && Lower(w[2]) != "inactive"))
-        return "expected " + Forms(w) + ", " + Found(w, 2);
-    return "";
+    if (PickWordsOf(w) != PickWords::Unknown) return "";
+    // Points at the first word that no form has there.
+    static const std::vector<std::vector<const char*>> forms = {
+        {"active"}, {"inactive"}, {"started", "again"}, {"ended"}, {"stays", "active", "after", "acceptpick"},
+        {"stays", "active", "after", "testhit"}};
+    std::size_t matched = 0;
+    for (const auto& form : forms) {
+        std::size_t k = 0;
+        while (k < form.size() && 2 + k < w.size() && Lower(w[2 + k]) == form[k]) ++k;
+        matched = std::max(matched, k);
+    }
+    return "expected " + Forms(w) + ", " + Found(w, 2 + matched);
 }
 
 // Runs of expectations ----------------------------------------------------------------------
@@ -377,58 +478,52 @@ bool ExpectParam(Session& s, const ScriptLine& line) {
 // EndDialog (on the host's WM_CLOSE or on a key), or the host's when WM_CLOSE
 // left it open.
 std::string ClosedByText(const DialogRecord& dialog) {
-    const std::string& by = dialog.closedBy;
-    if (by == "EndDialog by the host") return "the host: WM_CLOSE left it open";
-    if (by == "a person" || by.empty()) return by.empty() ? "nothing yet" : by;
-    return "its EndDialog, on " + (by == "WM_CLOSE" ? std::string("the host's WM_CLOSE") : by);
+    const std::string after = dialog.keyLeftOpen.empty() ? "" : ", after " + dialog.keyLeftOpen + " left it open";
+    switch (dialog.end) {
+    case DialogEnd::NotYet: return "nothing yet";
+    case DialogEnd::ByAPerson: return "a person";
+    case DialogEnd::ByTheHost: return "the host: WM_CLOSE left it open" + after;
+    case DialogEnd::OwnEndDialog:
+        return "its EndDialog, on " + (dialog.endedOn == "WM_CLOSE" ? "the host's WM_CLOSE" : dialog.endedOn) + after;
+    }
+    return "";
 }
 
 bool ClosedAsSaid(const DialogRecord& dialog, const std::string& word) {
-    const std::string& by = dialog.closedBy;
-    const bool byHost = by == "EndDialog by the host";
     const std::string said = Lower(word);
-    if (said == "host") return byHost;
-    const bool ownEnd = !byHost && !by.empty() && by != "a person";
-    if (said == "enddialog") return ownEnd;
-    return ownEnd && Lower(by) == said;  // a key that ended it on its own
+    if (said == "host") return dialog.end == DialogEnd::ByTheHost;
+    if (said == "person") return dialog.end == DialogEnd::ByAPerson;
+    if (dialog.end != DialogEnd::OwnEndDialog) return false;
+    return said == "enddialog" || Lower(dialog.endedOn) == said;  // WM_CLOSE, or a key that ended it
+}
+
+// The last action's last dialog; none, with the expectation failed, when it showed none.
+const DialogRecord* LastDialog(Session& s, const ScriptLine& line, const std::string& expected) {
+    const auto& dialogs = s.GetHost().Modal().Dialogs();
+    if (dialogs.size() > s.ShownBeforeLastAction().dialogs) return &dialogs.back();
+    s.ExpectationFailed(line, expected, "no dialog from the last action");
+    return nullptr;
 }
 
 bool ExpectDialogClosed(Session& s, const ScriptLine& line) {
     const std::string& word = line.words[4];
-    const auto& dialogs = s.GetHost().Modal().Dialogs();
-    const std::string expected = "the last action's last dialog closed by " + word;
-    if (dialogs.size() <= s.ShownBeforeLastAction().dialogs) {
-        s.ExpectationFailed(line, expected, "no dialog from the last action");
-        return true;
-    }
-    const DialogRecord& last = dialogs.back();
-    if (!ClosedAsSaid(last, word)) s.ExpectationFailed(line, expected, ClosedByText(last));
+    const DialogRecord* last = LastDialog(s, line, "the last action's last dialog closed by " + word);
+    if (last && !ClosedAsSaid(*last, word))
+        s.ExpectationFailed(line, "the last action's last dialog closed by " + word, ClosedByText(*last));
     return true;
 }
 
-// expect dialog and link: what the last action showed.
-bool ExpectShown(Session& s, const ScriptLine& line) {
-    const Words& w = line.words;
-    if (w.size() == 5) return ExpectDialogClosed(s, line);
-    const std::string what = Lower(w[1]);
-    const ModalRecorder& modal = s.GetHost().Modal();
-    const Session::Shown& before = s.ShownBeforeLastAction();
-    std::vector<std::string> shown;
-    if (what == "link") {
-        for (std::size_t i = before.links; i < modal.Links().size(); ++i) shown.push_back(modal.Links()[i].url);
-    } else {
-        for (std::size_t i = before.dialogs; i < modal.Dialogs().size(); ++i)
-            shown.push_back(std::to_string(modal.Dialogs()[i].templateId));
-    }
-    std::string list;
-    for (const auto& text : shown) list += (list.empty() ? "" : ", ") + QuotedText(text);
-    if (list.empty()) list = "none";
-    const bool wantNone = w[2] == "none";
-    bool found = false;
-    for (const auto& text : shown) found = found || text == w[2];
-    if (wantNone ? !shown.empty() : !found)
-        s.ExpectationFailed(line, (wantNone ? "no " + what : what + " " + QuotedText(w[2])) + " from the last action",
-                            list);
+bool ExpectDialogLeftOpen(Session& s, const ScriptLine& line) {
+    const std::string& word = line.words[5];
+    const bool none = Lower(word) == "none";
+    const std::string expected =
+        none ? "no key leaving the last action's last dialog open" : "the last action's last dialog left open by " + word;
+    const DialogRecord* last = LastDialog(s, line, expected);
+    if (!last) return true;
+    const bool held = none ? last->keyLeftOpen.empty() : Lower(last->keyLeftOpen) == Lower(word);
+    if (!held)
+        s.ExpectationFailed(line, expected,
+                            last->keyLeftOpen.empty() ? "no key left it open" : last->keyLeftOpen + " left it open");
     return true;
 }
 
@@ -442,32 +537,108 @@ bool OwnerIs(Host& host, HWND owner, const std::string& word) {
     return owner && IsWindow(owner) && WindowText(owner) == word;
 }
 
-// expect messagebox with what the box said and, when asked, its caption and owner.
+bool IsYes(const std::string& word) { return Lower(word) == "yes"; }
+
+// A dialog as `expect dialog` words it when it is not the one expected.
+std::string DialogText(Host& host, const DialogRecord& d) {
+    std::string text = std::to_string(d.templateId) + " " + QuotedText(d.caption) + " owned by " + OwnerText(host, d.owner);
+    if (!d.shown) return text + ", never shown, returned " + std::to_string(static_cast<long long>(d.result));
+    return text + (d.centredOverOwner ? ", centred" : ", not centred") + ", returned " +
+           std::to_string(static_cast<long long>(d.result));
+}
+
+bool DialogAsSaid(Host& host, const DialogRecord& d, const Words& w) {
+    if (!IsWhole(w[2]) || d.templateId != Whole(w[2])) return false;
+    const std::string* caption = ClauseValue(w, 3, "caption");
+    const std::string* owner = ClauseValue(w, 3, "owner");
+    const std::string* centred = ClauseValue(w, 3, "centred");
+    const std::string* shown = ClauseValue(w, 3, "shown");
+    const std::string* returned = ClauseValue(w, 3, "returned");
+    return (!caption || d.caption == *caption) && (!owner || OwnerIs(host, d.owner, *owner)) &&
+           (!centred || d.centredOverOwner == IsYes(*centred)) && (!shown || d.shown == IsYes(*shown)) &&
+           (!returned || d.result == Whole(*returned));
+}
+
+bool LinkAsSaid(const LinkRecord& link, const Words& w) {
+    const std::string* verb = ClauseValue(w, 3, "verb");
+    const std::string* show = ClauseValue(w, 3, "show");
+    return link.url == w[2] && (!verb || link.verb == *verb) && (!show || link.show == Whole(*show));
+}
+
+// The words after the template or URL, as the failure repeats them.
+std::string ClausesText(const Words& w) {
+    std::string text;
+    for (std::size_t i = 3; i + 1 < w.size(); i += 2) text += ", " + Lower(w[i]) + " " + QuotedText(w[i + 1]);
+    return text;
+}
+
+// expect dialog and link: what the last action showed.
+bool ExpectShown(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    if (Lower(w[2]) == "closed" && w.size() == 5) return ExpectDialogClosed(s, line);
+    if (Lower(w[2]) == "left" && w.size() == 6) return ExpectDialogLeftOpen(s, line);
+    const std::string what = Lower(w[1]);
+    Host& host = s.GetHost();
+    const ModalRecorder& modal = host.Modal();
+    const Session::Shown& before = s.ShownBeforeLastAction();
+    std::vector<std::string> shown;
+    bool found = false;
+    if (what == "link") {
+        for (std::size_t i = before.links; i < modal.Links().size(); ++i) {
+            const LinkRecord& link = modal.Links()[i];
+            shown.push_back(QuotedText(link.url) + ", verb " + QuotedText(link.verb) + ", show " +
+                            std::to_string(link.show));
+            found = found || LinkAsSaid(link, w);
+        }
+    } else {
+        for (std::size_t i = before.dialogs; i < modal.Dialogs().size(); ++i) {
+            shown.push_back(DialogText(host, modal.Dialogs()[i]));
+            found = found || DialogAsSaid(host, modal.Dialogs()[i], w);
+        }
+    }
+    std::string list;
+    for (const auto& text : shown) list += (list.empty() ? "" : "; ") + text;
+    if (list.empty()) list = "none";
+    const bool wantNone = Lower(w[2]) == "none";
+    if (wantNone ? !shown.empty() : !found)
+        s.ExpectationFailed(line,
+                            (wantNone ? "no " + what : what + " " + QuotedText(w[2]) + ClausesText(w)) +
+                                " from the last action",
+                            list);
+    return true;
+}
+
+// expect messagebox with what the box said and, when asked, its caption,
+// owner, style and answer.
 bool ExpectMessageBox(Session& s, const ScriptLine& line) {
     const Words& w = line.words;
     Host& host = s.GetHost();
     const auto& boxes = host.Modal().MessageBoxes();
     const std::size_t first = s.ShownBeforeLastAction().boxes;
-    const std::string* caption = nullptr;
-    const std::string* owner = nullptr;
-    const std::string* styleWords = nullptr;
-    for (std::size_t i = 3; i + 1 < w.size(); i += 2) {
-        const std::string word = Lower(w[i]);
-        (word == "caption" ? caption : word == "owner" ? owner : styleWords) = &w[i + 1];
-    }
+    const std::string* caption = ClauseValue(w, 3, "caption");
+    const std::string* owner = ClauseValue(w, 3, "owner");
+    const std::string* styleWords = ClauseValue(w, 3, "style");
+    const std::string* answer = ClauseValue(w, 3, "answer");
     UINT style = 0;
     if (styleWords) ReadStyle(*styleWords, style);
+    auto answerOf = [](const MessageBoxRecord& box) {
+        const char* button = ButtonName(box.result);
+        return std::string(button ? button : box.result == 0 ? "none" : std::to_string(box.result).c_str());
+    };
     std::string list, wanted = w[2] == "none" ? "no message box" : "message box " + QuotedText(w[2]);
     if (caption) wanted += ", caption " + QuotedText(*caption);
     if (owner) wanted += ", owned by " + *owner;
     if (styleWords) wanted += ", style " + StyleText(style);
+    if (answer) wanted += ", answered " + *answer;
     bool found = false;
     for (std::size_t i = first; i < boxes.size(); ++i) {
         const MessageBoxRecord& box = boxes[i];
         list += (list.empty() ? "" : "; ") + QuotedText(box.text) + ", caption " + QuotedText(box.caption) +
-                ", owned by " + OwnerText(host, box.owner) + (styleWords ? ", style " + StyleText(box.style) : "");
+                ", owned by " + OwnerText(host, box.owner) + (styleWords ? ", style " + StyleText(box.style) : "") +
+                (answer ? ", answered " + answerOf(box) : "");
         found = found || (box.text == w[2] && (!caption || box.caption == *caption) &&
-                          (!owner || OwnerIs(host, box.owner, *owner)) && (!styleWords || box.style == style));
+                          (!owner || OwnerIs(host, box.owner, *owner)) && (!styleWords || box.style == style) &&
+                          (!answer || Lower(answerOf(box)) == Lower(*answer)));
     }
     if (list.empty()) list = "none";
     if (w[2] == "none" ? first < boxes.size() : !found)
@@ -475,10 +646,84 @@ bool ExpectMessageBox(Session& s, const ScriptLine& line) {
     return true;
 }
 
-bool ExpectMessageBoxCount(Session& s, const ScriptLine& line) {
-    const std::size_t shown = s.GetHost().Modal().MessageBoxes().size() - s.ShownBeforeLastAction().boxes;
+// expect messageboxes N, expect links N: how many the last action showed.
+bool ExpectShownCount(Session& s, const ScriptLine& line) {
+    const ModalRecorder& modal = s.GetHost().Modal();
+    const bool links = Lower(line.words[1]) == "links";
+    const std::size_t shown = links ? modal.Links().size() - s.ShownBeforeLastAction().links
+                                    : modal.MessageBoxes().size() - s.ShownBeforeLastAction().boxes;
     if (static_cast<long>(shown) != Whole(line.words[2]))
-        s.ExpectationFailed(line, line.words[2] + " message box(es) from the last action", std::to_string(shown));
+        s.ExpectationFailed(line, line.words[2] + (links ? " link(s)" : " message box(es)") + " from the last action",
+                            std::to_string(shown));
+    return true;
+}
+
+// A call word of `expect order` and `expect sequence`: NAME, or
+// NAME(ARGUMENTS) as the log writes them.
+bool CallIs(const CallLog& log, std::size_t i, const std::string& word) {
+    const std::size_t open = word.find('(');
+    if (open == std::string::npos || word.back() != ')') return log.NameOf(i) == word;
+    return log.NameOf(i) == std::string_view(word).substr(0, open) &&
+           log.ArgumentsOf(i) == word.substr(open + 1, word.size() - open - 2);
+}
+
+// The name of a call word.
+std::string_view CallNameOf(const std::string& word) {
+    return std::string_view(word).substr(0, std::min(word.find('('), word.size()));
+}
+
+// The last action's calls of the names the words from 2 on give, as indices
+// into the log, and as the failure lists them (with their arguments when a
+// word gives some).
+std::vector<std::size_t> NamedCalls(Session& s, const Words& w, std::string& seen) {
+    const CallLog& log = s.GetHost().Log();
+    std::vector<std::size_t> calls;
+    const bool withArguments = std::any_of(w.begin() + 2, w.end(), [](const std::string& word) {
+        return word.find('(') != std::string::npos;
+    });
+    for (std::size_t i = s.ShownBeforeLastAction().calls; i < log.Size(); ++i) {
+        const std::string_view name = log.NameOf(i);
+        if (std::none_of(w.begin() + 2, w.end(), [&](const std::string& word) { return CallNameOf(word) == name; }))
+            continue;
+        calls.push_back(i);
+        seen += (seen.empty() ? "" : ", ") + std::string(name) + (withArguments ? "(" + log.ArgumentsOf(i) + ")" : "");
+    }
+    return calls;
+}
+
+std::string CallWords(const Words& w) {
+    std::string text;
+    for (std::size_t i = 2; i < w.size(); ++i) text += (i > 2 ? ", " : "") + w[i];
+    return text;
+}
+
+// expect order: the named calls came in the last action in that order, each
+// after the one before it, whatever other calls came between.
+bool ExpectOrder(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    const CallLog& log = s.GetHost().Log();
+    std::string seen;
+    std::size_t wanted = 2;
+    for (std::size_t i : NamedCalls(s, w, seen))
+        if (wanted < w.size() && CallIs(log, i, w[wanted])) ++wanted;
+    if (wanted != w.size())
+        s.ExpectationFailed(line, "calls " + CallWords(w) + " in that order in the last action",
+                            seen.empty() ? "none of them" : seen);
+    return true;
+}
+
+// expect sequence: the last action's calls of those names were those, one
+// for one, in that order.
+bool ExpectSequence(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    const CallLog& log = s.GetHost().Log();
+    std::string seen;
+    const std::vector<std::size_t> calls = NamedCalls(s, w, seen);
+    bool same = calls.size() == w.size() - 2;
+    for (std::size_t k = 0; same && k < calls.size(); ++k) same = CallIs(log, calls[k], w[k + 2]);
+    if (!same)
+        s.ExpectationFailed(line, "the last action's calls of those names to be " + CallWords(w) + ", in that order",
+                            seen.empty() ? "none of them" : seen);
     return true;
 }
 
@@ -501,26 +746,6 @@ bool ExpectCalls(Session& s, const ScriptLine& line) {
                             w.back() + " call(s) of " + w[2] + (withArguments ? "(" + w[3] + ")" : "") +
                                 " in the last action",
                             std::to_string(count) + (seen.empty() ? " (no call of that name)" : " (" + seen + ")"));
-    return true;
-}
-
-// expect order: the named calls came in the last action in that order, each
-// after the one before it, whatever other calls came between.
-bool ExpectOrder(Session& s, const ScriptLine& line) {
-    const Words& w = line.words;
-    const auto& calls = s.GetHost().Log().Calls();
-    std::size_t wanted = 2;
-    std::string seen;  // the named calls, in the order they came
-    for (std::size_t i = s.ShownBeforeLastAction().calls; i < calls.size(); ++i) {
-        if (std::find(w.begin() + 2, w.end(), calls[i].name) == w.end()) continue;
-        seen += (seen.empty() ? "" : ", ") + calls[i].name;
-        if (wanted < w.size() && calls[i].name == w[wanted]) ++wanted;
-    }
-    if (wanted == w.size()) return true;
-    std::string order;
-    for (std::size_t i = 2; i < w.size(); ++i) order += (i > 2 ? ", " : "") + w[i];
-    s.ExpectationFailed(line, "calls " + order + " in that order in the last action",
-                        seen.empty() ? "none of them" : seen);
     return true;
 }
 
@@ -662,10 +887,34 @@ bool ExpectRays(Session& s, const ScriptLine& line) {
 }
 
 bool ExpectPick(Session& s, const ScriptLine& line) {
-    const Words& w = line.words;
+    const PickWords said = PickWordsOf(line.words);
+    const bool before = s.ShownBeforeLastAction().pickActive;
     const bool active = s.GetHost().ActivePickMode() != nullptr;
-    if (active != (Lower(w[2]) == "active"))
-        s.ExpectationFailed(line, "pick mode " + w[2], active ? "active" : "inactive");
+    const PickModeSeen seen = before && active ? PickModeSeenSince(s.GetHost().Log(), s.ShownBeforeLastAction().calls)
+                                               : PickModeSeen::Nothing;
+    bool held = false;
+    switch (said) {
+    case PickWords::Active: held = active; break;
+    case PickWords::Inactive: held = !active; break;
+    case PickWords::Started: held = !before && active; break;
+    case PickWords::Ended: held = before && !active; break;
+    case PickWords::StartedAgain: held = seen == PickModeSeen::StartedAgain; break;
+    case PickWords::ClickNotTaken: held = seen == PickModeSeen::ClickNotTaken; break;
+    case PickWords::NothingHit: held = seen == PickModeSeen::NothingHit; break;
+    case PickWords::Unknown: break;
+    }
+    if (held) return true;
+    std::string found = !before && !active ? "no pick mode before or after"
+                        : !before          ? "a pick mode started"
+                        : !active          ? "the pick mode ended"
+                                           : "a pick mode before and after";
+    if (said == PickWords::Active || said == PickWords::Inactive) found = active ? "active" : "inactive";
+    else if (before && active && seen == PickModeSeen::StartedAgain) found += ", started again";
+    else if (before && active && seen == PickModeSeen::ClickNotTaken) found += ", AcceptPick returned false";
+    else if (before && active && seen == PickModeSeen::NothingHit) found += ", TestHit found nothing";
+    std::string expected = "pick mode";
+    for (std::size_t i = 2; i < line.words.size(); ++i) expected += " " + line.words[i];
+    s.ExpectationFailed(line, expected, found);
     return true;
 }
 
@@ -689,15 +938,22 @@ const std::vector<Verb>& SessionExpectations() {
          {{{"expect messagebox \"TEXT\"|none",
             "expect messagebox \"TEXT\" caption \"C\" owner panel|main|command|none|TITLE"},
            "shown by the last action"},
-          {{"expect messagebox \"TEXT\" style STYLE"}, "and its style: MessageBoxA's flags, such as\nMB_OK|MB_ICONINFORMATION"}},
-         Framing::Query, CheckExpectMessageBox, ExpectMessageBox},
+          {{"expect messagebox \"TEXT\" style STYLE"}, "and its style: MessageBoxA's flags, such as\nMB_OK|MB_ICONINFORMATION"},
+          {{"expect messagebox \"TEXT\" answer BUTTON|none"}, "and the button that answered it"}},
+         Framing::Query, CheckExpectShownText, ExpectMessageBox},
         {"dialog",
          {{{"expect dialog TEMPLATE|none"}, "shown by the last action"},
-          {{"expect dialog closed by EndDialog|host|KEY"},
-           "how the last action's last dialog ended: its\nown EndDialog (on KEY), or the host's"}},
+          {{"expect dialog TEMPLATE caption \"C\" owner panel|main|command|none|TITLE",
+            "expect dialog TEMPLATE centred yes|no shown yes|no returned N"},
+           "and its caption, owner, whether it showed\ncentred over it, what it returned"},
+          {{"expect dialog closed by WM_CLOSE|KEY|EndDialog|host|person"},
+           "how the last action's last dialog ended: its\nown EndDialog on WM_CLOSE or on KEY, or on\neither, the host's, or a person's"},
+          {{"expect dialog left open by KEY|none"}, "the key it was answered with left it open,\nor no key did"}},
          Framing::Query, CheckExpectDialog, ExpectShown},
-        {"link", {{{"expect link \"URL\"|none"}, "opened by the last action"}}, Framing::Query,
-         CheckExpectShownText, ExpectShown},
+        {"link",
+         {{{"expect link \"URL\"|none"}, "opened by the last action"},
+          {{"expect link \"URL\" verb VERB show N"}, "with that verb and show command"}},
+         Framing::Query, CheckExpectShownText, ExpectShown},
         {"label", {{{"expect label CONTROL \"TEXT\""}, ""}}, Framing::Query, CheckExpectLabel, ExpectLabel},
         {"spinner",
          {{{"expect spinner CONTROL VALUE TOL", "expect spinner CONTROL enabled|disabled",
@@ -710,17 +966,28 @@ const std::vector<Verb>& SessionExpectations() {
          ExpectGrid},
         {"view", {{{"expect view VIEWPORT top|front|left|perspective|camera|grid"}, ""}}, Framing::Query,
          CheckExpectView, ExpectView},
-        {"pick", {{{"expect pick active|inactive"}, ""}}, Framing::Query, CheckExpectPick, ExpectPick},
+        {"pick",
+         {{{"expect pick active|inactive"}, ""},
+          {{"expect pick started|ended", "expect pick started again"},
+           "the last action started or ended a pick mode,\nor entered the running one again"},
+          {{"expect pick stays active after AcceptPick|TestHit"},
+           "the mode ran on past the last action's click:\nAcceptPick returned false, or TestHit found\nnothing"}},
+         Framing::Query, CheckExpectPick, ExpectPick},
         {"scale", {{{"expect scale NODE X Y Z TOL [at T]"}, "its scale; without 'at T', at the current time"}},
          Framing::Query, CheckExpectPoint, ExpectPoint},
         {"keys", {{{"expect keys NODE T...|none"}, "the times of its transform keys"}}, Framing::Query,
          CheckExpectKeys, ExpectKeys},
         {"messageboxes", {{{"expect messageboxes N"}, "how many the last action showed"}}, Framing::Query,
-         CheckExpectCountOfBoxes, ExpectMessageBoxCount},
+         CheckExpectCountOfBoxes, ExpectShownCount},
+        {"links", {{{"expect links N"}, "how many the last action opened"}}, Framing::Query, CheckExpectCountOfBoxes,
+         ExpectShownCount},
         {"calls", {{{"expect calls NAME [ARGUMENTS] N"}, "the last action's calls of that name"}},
          Framing::Query, CheckExpectCalls, ExpectCalls},
         {"order", {{{"expect order CALL CALL..."}, "the last action made those calls in that\norder, others between them or not"}},
          Framing::Query, CheckExpectOrder, ExpectOrder},
+        {"sequence",
+         {{{"expect sequence CALL..."}, "the last action's calls of those names were\nthose, one for one, in that order"}},
+         Framing::Query, CheckExpectOrder, ExpectSequence},
         {"balanced", {{{"expect balanced"}, "all the plug-in borrowed is given back"}},
          Framing::Query, CheckNoMoreWords, ExpectBalanced},
         {"panel", {{{"expect panel open [\"TITLE\"]", "expect panel closed"}, "the utility's panel page"}},

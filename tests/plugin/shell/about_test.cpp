@@ -33,7 +33,7 @@ TEST_F(AboutAndLinks, AboutButtonShowsTheBoxCentredOverTheMainWindowUntilItIsClo
     EXPECT_EQ("About Oculaport", box.caption);
     EXPECT_TRUE(box.shown);
     EXPECT_TRUE(box.centredOverOwner);
-    EXPECT_EQ("WM_CLOSE", box.closedBy);
+    EXPECT_EQ("WM_CLOSE", simhost::ClosedByWords(box));
     EXPECT_EQ(1, box.result);
     EXPECT_EQ(1, host.Log().Count("CenterWindow")) << host.Log().Dump();
     EXPECT_EQ(1, host.Log().Count("MainWindow")) << "the owner comes from the core interface";
@@ -88,7 +88,7 @@ TEST_F(AboutAndLinks, EnterEscapeOkAndCancelLeaveTheAboutBoxOpen) {
     EXPECT_EQ(want, AboutBoxProbe::received);
     ASSERT_EQ(1u, host.Modal().Dialogs().size());
     EXPECT_EQ(1, host.Modal().Dialogs()[0].result);
-    EXPECT_EQ("WM_CLOSE", host.Modal().Dialogs()[0].closedBy);
+    EXPECT_EQ("WM_CLOSE", simhost::ClosedByWords(host.Modal().Dialogs()[0]));
 }
 
 // Notes the bitmap the about box's picture control loaded from the template.

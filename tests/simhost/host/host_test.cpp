@@ -405,7 +405,7 @@ TEST_F(HostTest, ModalDialogIsClosedWithWmClose) {
     EXPECT_EQ(dialog.owner, host.MainWindowHandle());
     EXPECT_TRUE(dialog.shown);
     EXPECT_TRUE(dialog.centredOverOwner);
-    EXPECT_EQ(dialog.closedBy, "WM_CLOSE");
+    EXPECT_EQ(simhost::ClosedByWords(dialog), "WM_CLOSE");
     EXPECT_EQ(dialog.result, TEST_BOX_RESULT);
     EXPECT_EQ(Events(false), Lines{"DialogBoxParamA returned 7"}) << Join(Events());
     EXPECT_TRUE(IsWindowEnabled(host.MainWindowHandle()));
@@ -418,7 +418,8 @@ struct KeyedDialogCase {
     int key;
     const char* keyName;
     int endsOn;  // IDOK, IDCANCEL or 0 for neither
-    const char* closedBy;
+    const char* closedBy;  // as the report says it
+    const char* endedOn, *keyLeftOpen;
     INT_PTR result;
 };
 
@@ -434,10 +435,10 @@ INT_PTR CALLBACK KeyedDialogProc(HWND box, UINT message, WPARAM wParam, LPARAM) 
 
 TEST_F(HostTest, ADialogAnsweredWithAKeyIsClosedByItOrByWmCloseAfterIt) {
     const KeyedDialogCase cases[] = {
-        {VK_ESCAPE, "Escape", IDCANCEL, "Escape", IDCANCEL},
-        {VK_RETURN, "Enter", IDOK, "Enter", IDOK},
-        {VK_ESCAPE, "Escape", IDOK, "WM_CLOSE after Escape left it open", 7},
-        {VK_RETURN, "Enter", 0, "WM_CLOSE after Enter left it open", 7},
+        {VK_ESCAPE, "Escape", IDCANCEL, "Escape", "Escape", "", IDCANCEL},
+        {VK_RETURN, "Enter", IDOK, "Enter", "Enter", "", IDOK},
+        {VK_ESCAPE, "Escape", IDOK, "WM_CLOSE after Escape left it open", "WM_CLOSE", "Escape", 7},
+        {VK_RETURN, "Enter", 0, "WM_CLOSE after Enter left it open", "WM_CLOSE", "Enter", 7},
     };
     // A template of no controls: style, no extended style, no items, its box,
     // then no menu, the default class and an empty title.
@@ -455,7 +456,11 @@ TEST_F(HostTest, ADialogAnsweredWithAKeyIsClosedByItOrByWmCloseAfterIt) {
                                                        KeyedDialogProc, 0);
         EXPECT_EQ(result, c.result);
         ASSERT_EQ(host.Modal().Dialogs().size(), 1u);
-        EXPECT_EQ(host.Modal().Dialogs()[0].closedBy, c.closedBy);
+        const simhost::DialogRecord& dialog = host.Modal().Dialogs()[0];
+        EXPECT_EQ(simhost::ClosedByWords(dialog), c.closedBy);
+        EXPECT_EQ(dialog.end, simhost::DialogEnd::OwnEndDialog);
+        EXPECT_EQ(dialog.endedOn, c.endedOn);
+        EXPECT_EQ(dialog.keyLeftOpen, c.keyLeftOpen);
         EXPECT_FALSE(host.Modal().KeyWaitingForADialog()) << "a key answers one dialog only";
     }
     // The next dialog is closed with WM_CLOSE again.
@@ -464,7 +469,7 @@ TEST_F(HostTest, ADialogAnsweredWithAKeyIsClosedByItOrByWmCloseAfterIt) {
     EXPECT_EQ(DialogBoxIndirectParamA(GetModuleHandleA(nullptr), header, host.MainWindowHandle(), KeyedDialogProc, 0),
               7);
     ASSERT_EQ(host.Modal().Dialogs().size(), 1u);
-    EXPECT_EQ(host.Modal().Dialogs()[0].closedBy, "WM_CLOSE");
+    EXPECT_EQ(simhost::ClosedByWords(host.Modal().Dialogs()[0]), "WM_CLOSE");
 }
 
 TEST_F(HostTest, ShellExecuteIsRecordedNotRun) {

@@ -13,6 +13,7 @@
 #include "scene_file.h"
 #include "session.h"
 #include "session_language.h"
+#include "test_utility_probe.h"
 
 namespace {
 
@@ -43,9 +44,20 @@ TEST(SessionScript, BadLinesAreNamedWithWhatWasExpected) {
         {"expect messagebox \"x\" owner panel owner main\n", "s.script:1: expected 'owner' at most once"},
         {"expect messagebox \"x\" title \"y\"\n",
          "s.script:1: expected 'expect messagebox \"TEXT\"|none', 'expect messagebox \"TEXT\" caption \"C\" owner "
-         "panel|main|command|none|TITLE' or 'expect messagebox \"TEXT\" style STYLE', found 'title'"},
+         "panel|main|command|none|TITLE', 'expect messagebox \"TEXT\" style STYLE' or 'expect messagebox \"TEXT\" "
+         "answer BUTTON|none', found 'title'"},
+        {"expect messagebox \"x\" answer OK\nexpect messagebox \"x\" ANSWER cancel caption \"\"\n"
+         "expect messagebox \"x\" answer \"Try Again\"\nexpect messagebox \"x\" answer none\n",
+         ""},
+        {"expect messagebox \"x\" answer Maybe\n",
+         "s.script:1: expected a button (OK, Cancel, Yes, No, ...) or none, found 'Maybe'"},
         {"expect keys Box01\n", "s.script:1: expected 'expect keys NODE T...|none', found the end of the line"},
-        {"expect link\n", "s.script:1: expected 'expect link \"URL\"|none', found the end of the line"},
+        {"expect link\n", "s.script:1: expected 'expect link \"URL\"|none' or 'expect link \"URL\" verb VERB show N', "
+                          "found the end of the line"},
+        {"expect link \"u\" show 1 verb open\nexpect links 0\n", ""},
+        {"expect link \"u\" show normal\n", "s.script:1: expected a show command, a whole number, found 'normal'"},
+        {"expect link none verb open\n", "s.script:1: expected nothing after 'none', found 'verb'"},
+        {"expect links\n", "s.script:1: expected 'expect links N' with a whole number, found the end of the line"},
         {"expect messageboxes -1\n", "s.script:1: expected 'expect messageboxes N' with a whole number, found '-1'"},
         {"expect calls RedrawEverything\n", "s.script:1: expected 'expect calls NAME [ARGUMENTS] N'"},
         {"expect calls RedrawEverything 1 once\n", "s.script:1: expected 'expect calls NAME [ARGUMENTS] N'"},
@@ -111,12 +123,35 @@ TEST(SessionScript, BadLinesAreNamedWithWhatWasExpected) {
         {"expect order LeavePickMode RemovePanelPage\nexpect order A B C\n", ""},
         {"expect order LeavePickMode\n", "s.script:1: expected 'expect order CALL CALL...' with two calls or more, "
                                           "found the end of the line"},
-        {"expect dialog closed by host\nexpect dialog closed by EndDialog\nexpect dialog CLOSED BY escape\n", ""},
-        {"expect dialog closed\n", "s.script:1: expected 'expect dialog closed by EndDialog|host|KEY', found the end"},
-        {"expect dialog closed with host\n", "s.script:1: expected 'expect dialog closed by EndDialog|host|KEY', "
-                                              "found 'with'"},
-        {"expect dialog closed by host now\n", "s.script:1: expected 'expect dialog closed by EndDialog|host|KEY', "
-                                                "found 'now'"},
+        {"expect order \"SetSpinnerValue(1036, 250, notify 0)\" RedrawViewports\nexpect sequence OnExit\n", ""},
+        {"expect sequence\n", "s.script:1: expected 'expect sequence CALL...' with a call or more, found the end"},
+        {"expect sequence \"EnableSpinner(1036\"\n",
+         "s.script:1: expected a call's name, or its name and (ARGUMENTS) as the log writes them, found 'EnableSpinner("},
+        {"expect order A \"(1)\"\n", "s.script:1: expected a call's name, or its name and (ARGUMENTS)"},
+        {"expect dialog closed by host\nexpect dialog closed by EndDialog\nexpect dialog CLOSED BY escape\n"
+         "expect dialog closed by WM_CLOSE\nexpect dialog closed by person\n",
+         ""},
+        {"expect dialog closed\n",
+         "s.script:1: expected 'expect dialog closed by WM_CLOSE|KEY|EndDialog|host|person', found the end"},
+        {"expect dialog closed with host\n",
+         "s.script:1: expected 'expect dialog closed by WM_CLOSE|KEY|EndDialog|host|person', found 'with'"},
+        {"expect dialog closed by host now\n",
+         "s.script:1: expected 'expect dialog closed by WM_CLOSE|KEY|EndDialog|host|person', found 'now'"},
+        {"expect dialog left open by Escape\nexpect dialog LEFT OPEN BY none\n", ""},
+        {"expect dialog left by Escape\n", "s.script:1: expected 'expect dialog left open by KEY|none', found 'by'"},
+        {"expect dialog left open by\n", "s.script:1: expected 'expect dialog left open by KEY|none', found the end"},
+        {"expect dialog 136 returned 1 centred yes caption \"About Oculaport\" owner main shown yes\n", ""},
+        {"expect dialog 136 centred maybe\n", "s.script:1: expected yes or no, found 'maybe'"},
+        {"expect dialog 136 returned one\n", "s.script:1: expected a whole number, found 'one'"},
+        {"expect dialog 136 returned 1 returned 1\n", "s.script:1: expected 'returned' at most once"},
+        {"expect dialog none owner main\n", "s.script:1: expected nothing after 'none', found 'owner'"},
+        {"expect dialog 136 title \"x\"\n", "s.script:1: expected 'expect dialog TEMPLATE|none', "},
+        {"expect pick started\nexpect pick ENDED\nexpect pick started again\n"
+         "expect pick stays active after AcceptPick\nexpect pick stays active after testhit\n",
+         ""},
+        {"expect pick started twice\n", "s.script:1: expected 'expect pick active|inactive', "},
+        {"expect pick stays active after OnEnter\n", "s.script:1: expected 'expect pick active|inactive', "},
+        {"expect pick stays put\n", "s.script:1: expected 'expect pick active|inactive'"},
         {"expect messagebox \"x\" style MB_OK|MB_ICONINFORMATION caption \"y\"\n", ""},
         {"expect messagebox \"x\" style MB_OK|MB_ICONSTAR\n",
          "s.script:1: expected a style of MB_ flags joined by |, such as MB_OK|MB_ICONINFORMATION, found 'MB_OK|MB_"},
@@ -346,7 +381,7 @@ const std::pair<const char*, const char*> placeholders[] = {
     {"KEY", "Escape"},   {"MIN", "-10"},     {"MAX", "1e4"},        {"ARGUMENTS", "1"},
     {"\"C\"", "\"Oculaport\""}, {"TITLE", "Utilities"}, {"\"TITLE\"", "\"Oculaport\""}, {"T...", "0 160"},
     {"D", "0.5"},        {"A", "80"},        {"STYLE", "MB_OK|MB_ICONINFORMATION"},
-    {"CALL", "LeavePickMode"}, {"CALL...", "RemovePanelPage CloseTool"},
+    {"CALL", "LeavePickMode"}, {"CALL...", "RemovePanelPage CloseTool"}, {"BUTTON", "OK"}, {"VERB", "open"},
 };
 
 std::string Filled(const std::string& word) {
@@ -416,5 +451,135 @@ TEST(SessionLanguage, EveryFormShownIsALineItsCheckTakes) {
         }
     }
 }
+
+
+// --- Each form played: it holds where the report says so, and fails where not ---
+
+// The failures a session reports, one a line.
+class FailureSink : public simhost::SessionSink {
+public:
+    void LineBegins(const simhost::ScriptLine&) override {}
+    void Say(const std::string& text) override { report += text + "\n"; }
+    void ExpectationFailed(const std::string&, const std::string& expected, const std::string& found) override {
+        failures.push_back("expected " + expected + ", found " + found);
+        report += "FAILED: " + failures.back() + "\n";
+    }
+    void Stopped(const std::string& message) override { report += "stopped: " + message + "\n"; }
+    void Ended(const std::string&, const std::vector<std::string>&) override {}
+
+    Lines failures;
+    std::string report;
+};
+
+struct PlayedForm {
+    const char* script;  // its last line is the expectation
+    const char* failure; // "" when it holds
+};
+
+void PrintTo(const PlayedForm& form, std::ostream* out) { *out << form.script; }
+
+class FormsPlayed : public ::testing::TestWithParam<PlayedForm>, protected hosttest::TestUtilityProbe {};
+
+TEST_P(FormsPlayed, HoldOrFailAsTheReportHasIt) {
+    const PlayedForm& c = GetParam();
+    simhost::Host host;
+    Load(host);  // the test utility, then the plug-in beside it
+    if (HasFatalFailure()) return;
+    host.LoadPlugins("plugins");
+    host.UseDefaultScene();
+    setTestHit(TRUE);
+    setAcceptAfter(2);
+    std::vector<simhost::ScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(simhost::ParseScript(c.script, "s", lines, error)) << error;
+    FailureSink sink;
+    simhost::Session session(host, sink);
+    session.Play("s", lines);
+    EXPECT_EQ(*c.failure ? Lines{c.failure} : Lines{}, sink.failures) << sink.report;
+}
+
+#define NOT_PERSPECTIVE "\"Sorry, I can only work with Perspective views.\\n - Perspective.\\n - Camera.\\n - Spot Light.\""
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, FormsPlayed,
+    ::testing::Values(
+        PlayedForm{"open Oculaport\npress 1152\nexpect dialog closed by WM_CLOSE\n", ""},
+        PlayedForm{"open Oculaport\nkey dialog Escape\npress 1152\nexpect dialog closed by wm_close\n", ""},
+        PlayedForm{"open Oculaport\nkey dialog Escape\npress 1152\nexpect dialog closed by Escape\n",
+                   "expected the last action's last dialog closed by Escape, found its EndDialog, on the host's "
+                   "WM_CLOSE, after Escape left it open"},
+        PlayedForm{"open Oculaport\npress 1152\nexpect dialog closed by host\n",
+                   "expected the last action's last dialog closed by host, found its EndDialog, on the host's "
+                   "WM_CLOSE"},
+        PlayedForm{"open Oculaport\nkey dialog Enter\npress 1152\nexpect dialog left open by Enter\n", ""},
+        PlayedForm{"open Oculaport\npress 1152\nexpect dialog left open by Escape\n",
+                   "expected the last action's last dialog left open by Escape, found no key left it open"},
+        PlayedForm{"open Oculaport\nkey dialog Escape\npress 1152\nexpect dialog left open by none\n",
+                   "expected no key leaving the last action's last dialog open, found Escape left it open"},
+        PlayedForm{"open Test Utility\nkey dialog Enter\npress Box\nexpect dialog closed by Enter\n", ""},
+        PlayedForm{"open Test Utility\nkey dialog Enter\npress Box\nexpect dialog left open by none\n", ""},
+        PlayedForm{"open Test Utility\nkey dialog Enter\npress Box\nexpect dialog closed by WM_CLOSE\n",
+                   "expected the last action's last dialog closed by WM_CLOSE, found its EndDialog, on Enter"},
+        PlayedForm{"open Oculaport\npress 1153\nexpect dialog closed by EndDialog\n",
+                   "expected the last action's last dialog closed by EndDialog, found no dialog from the last action"},
+        PlayedForm{"open Oculaport\npress 1152\n"
+                   "expect dialog 136 caption \"About Oculaport\" owner main centred yes shown yes returned 1\n",
+                   ""},
+        PlayedForm{"open Oculaport\npress 1152\nexpect dialog 136 returned 0\n",
+                   "expected dialog \"136\", returned \"0\" from the last action, found 136 \"About Oculaport\" owned "
+                   "by the main window, centred, returned 1"},
+        PlayedForm{"open Oculaport\npress 1152\nexpect dialog 136 owner panel\n",
+                   "expected dialog \"136\", owner \"panel\" from the last action, found 136 \"About Oculaport\" owned "
+                   "by the main window, centred, returned 1"},
+        PlayedForm{"open Oculaport\npress 1152\nexpect dialog 136 centred no\n",
+                   "expected dialog \"136\", centred \"no\" from the last action, found 136 \"About Oculaport\" owned "
+                   "by the main window, centred, returned 1"},
+        PlayedForm{"open Oculaport\npress 1152\nexpect dialog 136 shown no\n",
+                   "expected dialog \"136\", shown \"no\" from the last action, found 136 \"About Oculaport\" owned "
+                   "by the main window, centred, returned 1"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    BoxesLinksPicksAndCalls, FormsPlayed,
+    ::testing::Values(
+        PlayedForm{"open Oculaport\npress 1204\nclick Top 10 10\nexpect messagebox " NOT_PERSPECTIVE " answer OK\n", ""},
+        PlayedForm{"open Oculaport\npress 1204\nclick Top 10 10\nexpect messagebox " NOT_PERSPECTIVE " answer Cancel\n",
+                   "expected message box " NOT_PERSPECTIVE ", answered Cancel from the last action, found "
+                   NOT_PERSPECTIVE ", caption \"\", owned by the main window, answered OK"},
+        PlayedForm{"open Oculaport\npress 1153\nexpect link \"https://oculaport.example/\" verb open show 1\n", ""},
+        PlayedForm{"open Oculaport\npress 1153\nexpect link \"https://oculaport.example/\" show 0\n",
+                   "expected link \"https://oculaport.example/\", show \"0\" from the last action, found "
+                   "\"https://oculaport.example/\", verb \"open\", show 1"},
+        PlayedForm{"open Oculaport\nsend 1017 1\nexpect links 1\n", ""},
+        PlayedForm{"open Oculaport\nsend 1017 1\nexpect links 2\n", "expected 2 link(s) from the last action, found 1"},
+        PlayedForm{"open Oculaport\npress 1204\nexpect pick started\n", ""},
+        PlayedForm{"open Oculaport\npress 1204\nexpect pick ended\n", "expected pick mode ended, found a pick mode started"},
+        PlayedForm{"open Oculaport\npress 1204\nrightclick 3\nexpect pick ended\n", ""},
+        PlayedForm{"open Oculaport\npress 1204\nrightclick 3\nexpect pick started again\n",
+                   "expected pick mode started again, found the pick mode ended"},
+        PlayedForm{"open Oculaport\npress 1204\npress 1204\nexpect pick started again\n", ""},
+        PlayedForm{"open Oculaport\npress 1204\npress 1204\nexpect pick started\n",
+                   "expected pick mode started, found a pick mode before and after, started again"},
+        PlayedForm{"open Oculaport\npress 1204\nclick 3 200 150\nexpect pick stays active after AcceptPick\n", ""},
+        PlayedForm{"open Oculaport\npress 1204\nclick 3 200 150\nexpect pick stays active after TestHit\n",
+                   "expected pick mode stays active after TestHit, found a pick mode before and after, AcceptPick "
+                   "returned false"},
+        PlayedForm{"open Test Utility\npress Pick\nclick 3 10 10\nexpect pick stays active after AcceptPick\n", ""},
+        PlayedForm{"open Oculaport\nlook 3 through Camera01\nselect Sphere01\n"
+                   "expect sequence EnableSpinner SetSpinnerValue SetSpinnerScale\n",
+                   ""},
+        PlayedForm{"open Oculaport\nlook 3 through Camera01\nselect Sphere01\nexpect sequence SetSpinnerValue EnableSpinner\n",
+                   "expected the last action's calls of those names to be SetSpinnerValue, EnableSpinner, in that "
+                   "order, found EnableSpinner, SetSpinnerValue"},
+        PlayedForm{"open Oculaport\nlook 3 through Camera01\nselect Sphere01\nexpect sequence EnableSpinner\n"
+                   "expect sequence SelectedNode\n",
+                   "expected the last action's calls of those names to be SelectedNode, in that order, found "
+                   "SelectedNode, SelectedNode"},
+        PlayedForm{"open Oculaport\nlook 3 through Camera01\nselect Sphere01\n"
+                   "expect order \"SetSpinnerValue(1036, 271.063, notify 0)\" \"ReturnViewport(3 Camera01)\"\n",
+                   ""},
+        PlayedForm{"open Oculaport\nlook 3 through Camera01\nselect Sphere01\n"
+                   "expect order \"SetSpinnerValue(1036, 250, notify 0)\" ReturnViewport\n",
+                   "expected calls SetSpinnerValue(1036, 250, notify 0), ReturnViewport in that order in the last "
+                   "action, found SetSpinnerValue(1036, 271.063, notify 0), ReturnViewport(3 Camera01)"}));
 
 }  // namespace
