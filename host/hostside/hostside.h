@@ -1,8 +1,11 @@
 #pragma once
 
 // What only a host uses of hostsdk.dll: registering its core interface,
-// watching the library's calls, and the test hooks of the heap and assertions.
-// A plug-in never includes this.
+// watching the library's calls, finding a spinner's edit field, and the test
+// hooks of the heap, assertions and object states. A plug-in never includes
+// this.
+
+#include <windows.h>
 
 #include <cstddef>
 
@@ -35,3 +38,10 @@ HOSTSDK_API void SetLibraryCallObserver(LibraryCallObserver observer, void* cont
 
 // Control interfaces handed out and not yet released.
 HOSTSDK_API int ControlInterfacesLive();
+
+// Copies of ObjectState alive anywhere, the plug-in's and the host's: how a
+// host sees a copy that was never let go.
+HOSTSDK_API int LiveObjectStates();
+
+// Sent to a spinner window: returns the edit window it is tied to, or none.
+constexpr UINT SpinnerEditMessage = WM_USER + 0x658;

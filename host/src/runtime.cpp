@@ -133,4 +133,4 @@ ObjectState& ObjectState::operator=(const ObjectState& other) {
     return *this;
 }
 ObjectState::~ObjectState() { --liveStates; }
-int ObjectState::LiveCount() { return liveStates; }
+int LiveObjectStates() { return liveStates; }

@@ -4,6 +4,7 @@
 
 #include "child_windows.h"
 #include "hostsdk/controls.h"
+#include "hostside.h"
 #include "text.h"
 #include "window_text.h"
 

@@ -154,7 +154,7 @@ Balance Checker::Measure() {
     b.controlInterfaces = ControlInterfacesLive();
     b.heapBlocks = HeapBlocksLive();
     const int nodesAlive = static_cast<int>(host_.GetScene().Nodes().size()) + removedNodes_;
-    b.objectStates = ObjectState::LiveCount() - nodesAlive;
+    b.objectStates = LiveObjectStates() - nodesAlive;
     b.gui = gui_.Live();
     b.windows = GuiResourceCounter::ThreadWindows();
     return b;

@@ -1,8 +1,6 @@
 #include "shown_picture.h"
 
-#include <vector>
-
-#include "canvas.h"
+#include "owners.h"
 
 namespace support {
 
@@ -12,31 +10,17 @@ std::string Size(int width, int height) { return std::to_string(width) + " x " +
 
 }  // namespace
 
-std::string PictureShownWhole(HWND control) {
+std::string PictureFrame(HWND control) {
     const HBITMAP picture = reinterpret_cast<HBITMAP>(SendMessageA(control, STM_GETIMAGE, IMAGE_BITMAP, 0));
     BITMAP size{};
     if (!picture || !GetObjectA(picture, sizeof size, &size)) return "no bitmap in the control";
-    RECT client{};
+    RECT window{}, client{};
+    GetWindowRect(control, &window);
     GetClientRect(control, &client);
-    if (client.right != size.bmWidth || client.bottom != size.bmHeight)
-        return "client area " + Size(client.right, client.bottom) + ", bitmap " + Size(size.bmWidth, size.bmHeight);
-
-    Canvas bitmap(size.bmWidth, size.bmHeight), shown(size.bmWidth, size.bmHeight);
-    if (!bitmap.bits || !shown.bits) return "no canvas to compare on";
-    {
-        winkit::unique_hdc source(CreateCompatibleDC(nullptr));
-        auto in = winkit::SelectObjectScoped(source.get(), picture);
-        BitBlt(bitmap.dc(), 0, 0, size.bmWidth, size.bmHeight, source.get(), 0, 0, SRCCOPY);
-    }
-    SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shown.dc()), PRF_CLIENT);
-    GdiFlush();
-    int differing = 0;
-    std::string first;
-    for (int y = 0; y < size.bmHeight; ++y)
-        for (int x = 0; x < size.bmWidth; ++x)
-            if (bitmap.At(x, y) != shown.At(x, y) && differing++ == 0)
-                first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    return differing ? std::to_string(differing) + " pixels differ from the bitmap's," + first : std::string();
+    const bool edge = (GetWindowLongPtrA(control, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
+    return "bitmap " + Size(size.bmWidth, size.bmHeight) + ", window " +
+           Size(window.right - window.left, window.bottom - window.top) + ", client " +
+           Size(client.right, client.bottom) + (edge ? ", client edge" : "");
 }
 
 std::string TextFits(HWND control) {

@@ -6,10 +6,10 @@
 
 namespace support {
 
-// What a picture control (an SS_BITMAP static) shows of its bitmap: empty
-// when its client area has the bitmap's size and draws every pixel of it as
-// it is, else what differs, in words.
-std::string PictureShownWhole(HWND control);
+// How a picture control (an SS_BITMAP static) frames its bitmap, in words:
+// "bitmap W x H, window W x H, client W x H", and ", client edge" when its
+// window has one.
+std::string PictureFrame(HWND control);
 
 // Whether a static's text, wrapped at its width in its font, fits its
 // client area: empty when it does, else its size and the text's.

@@ -37,9 +37,6 @@ constexpr UINT SpinnerChangeMessage = 0x658;
 // control ignores all of this. A click on a check button leaves its checked
 // state to SetButtonChecked.
 
-// Sent to a spinner window: returns the edit window it is tied to, or none.
-constexpr UINT SpinnerEditMessage = WM_USER + 0x658;
-
 constexpr int CheckButtonKind = 1;
 constexpr int PushButtonKind = 0;
 

@@ -32,8 +32,6 @@ public:
 
     SceneObject* Object() const { return object_; }
 
-    static int LiveCount();  // copies alive anywhere: how the host sees leaks
-
 private:
     SceneObject* object_;
 };

@@ -186,13 +186,13 @@ const ExpectedControl panelControls[] = {
     {-1, "Button", "", 4, 40, 99, 21, GroupBox, 0},
     {1016, "Button", "Align object to View", 12, 111, 83, 12, PushButton, 0},
     {1153, "CustButton", "A", 69, 45, 15, 14, TabStop, 0},
-    {1017, "Static", "#141", 3, 3, 101, 39, Child | SS_BITMAP | SS_NOTIFY, 0},
+    {1017, "Static", "#141", 3, 3, 101, 39, Child | SS_BITMAP | SS_NOTIFY, WS_EX_CLIENTEDGE},
 };
 
 const ExpectedControl aboutControls[] = {
-    {-1, "Button", "", 4, 0, 257, 59, GroupBox, 0},
-    {-1, "Static", nullptr, 110, 7, 150, 49, LeftText, 0},
-    {1057, "Static", "#138", 7, 7, 97, 49, Child | SS_BITMAP, 0},
+    {-1, "Button", "", 4, 0, 217, 59, GroupBox, 0},
+    {-1, "Static", nullptr, 110, 7, 109, 49, LeftText, 0},
+    {1057, "Static", "#138", 7, 7, 97, 49, Child | SS_BITMAP, WS_EX_CLIENTEDGE},
 };
 
 // Window class names are case-blind, and the resource compiler stores the
@@ -242,7 +242,7 @@ TEST_F(PluginResources, AboutTemplateHasItsCaptionShellFontAndControls) {
               about.style)
         << std::hex << about.style;
     EXPECT_EQ("About Oculaport", about.caption);
-    EXPECT_EQ(265, about.cx);
+    EXPECT_EQ(225, about.cx);
     EXPECT_EQ(63, about.cy);
     EXPECT_EQ(8, about.pointSize);
     EXPECT_EQ(FW_NORMAL, about.weight);

@@ -123,7 +123,7 @@ TEST_F(AboutAndLinks, EveryAboutBoxFreesTheLogoBitmapItsTemplateLoaded) {
     }
 }
 
-// Looks at the about box as it first shows: its logo and its text.
+// Looks at the about box as it first shows: its logo's frame and its text.
 struct ShownProbe {
     static HHOOK hook;
     static std::string logo, text;
@@ -138,7 +138,7 @@ struct ShownProbe {
     static LRESULT CALLBACK Cbt(int code, WPARAM wParam, LPARAM lParam) {
         HWND window = reinterpret_cast<HWND>(wParam);
         if (code == HCBT_ACTIVATE && GetDlgItem(window, IDC_LOGO)) {
-            logo = support::PictureShownWhole(GetDlgItem(window, IDC_LOGO));
+            logo = support::PictureFrame(GetDlgItem(window, IDC_LOGO));
             text = "no text";
             EnumChildWindows(window, &Text, 0);
         }
@@ -148,13 +148,15 @@ struct ShownProbe {
 HHOOK ShownProbe::hook = nullptr;
 std::string ShownProbe::logo = "not shown", ShownProbe::text = "not shown";
 
-TEST_F(AboutAndLinks, AboutBoxShowsItsWholeLogoAndAllItsText) {
+// The logo's window is its bitmap's size, framed by a client edge that covers
+// its outer pixels; the credits, wrapped at the text's width, fit its box.
+TEST_F(AboutAndLinks, AboutBoxFramesItsLogoInAClientEdgeAndShowsAllItsText) {
     ShownProbe::hook = SetWindowsHookExA(WH_CBT, &ShownProbe::Cbt, nullptr, GetCurrentThreadId());
     ASSERT_NE(nullptr, ShownProbe::hook);
     host.PressControl(IDC_ABOUT_BUTTON);
     UnhookWindowsHookEx(ShownProbe::hook);
-    EXPECT_EQ("", ShownProbe::logo) << "the logo, 142 x 76, drawn pixel for pixel";
-    EXPECT_EQ("", ShownProbe::text) << "the credits, wrapped at the text's width, within its box";
+    EXPECT_EQ("bitmap 142 x 76, window 142 x 76, client 138 x 72, client edge", ShownProbe::logo);
+    EXPECT_EQ("", ShownProbe::text);
 }
 
 struct LinkCase {

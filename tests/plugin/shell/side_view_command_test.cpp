@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command_fixture.h"
+#include "hostside.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ TEST_F(SideViews, OneGridServesEveryPressAndFollowsTheLastOne) {
                                             Placed({1, 1, 1}, 1.0f, 0.0f, {-5, 5, 0}));
     Open();
     host.PressControl(IDC_SIDE_TOP);
-    const int statesBefore = ObjectState::LiveCount();
+    const int statesBefore = LiveObjectStates();
 
     for (simhost::SimNode* node : {first, second, first, second}) {
         host.Select({node});
@@ -195,7 +196,7 @@ TEST_F(SideViews, OneGridServesEveryPressAndFollowsTheLastOne) {
 
     EXPECT_EQ(1, NodesNamed(scene(), GridName));
     EXPECT_EQ(1, log().Count("MakeObject")) << log().Dump();
-    EXPECT_EQ(statesBefore, ObjectState::LiveCount()) << "each press lets its copy of the evaluated state go";
+    EXPECT_EQ(statesBefore, LiveObjectStates()) << "each press lets its copy of the evaluated state go";
     simhost::SimNode* grid = GridIn(scene());
     ASSERT_NE(nullptr, grid);
     EXPECT_EQ(host.ActiveGrid(), static_cast<SceneNode*>(grid));

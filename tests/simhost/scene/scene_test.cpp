@@ -7,6 +7,7 @@
 
 #include "assert_recorder.h"
 #include "call_log.h"
+#include "hostside.h"
 #include "scene.h"
 
 using namespace simhost;
@@ -351,15 +352,15 @@ TEST_F(SceneTest, AnObjectWithoutPointsGivesAnEmptyBox) {
 
 TEST_F(SceneTest, EvaluatedStateHoldsTheNodesObjectAndItsCopiesAreBalanced) {
     SimNode* node = MakeBox(1, 2, 3);
-    const int before = ObjectState::LiveCount();
+    const int before = LiveObjectStates();
     {
         ObjectState copy = node->EvaluateAtTime(0, 1);
         EXPECT_EQ(node->Object(), copy.Object());
-        EXPECT_EQ(before + 1, ObjectState::LiveCount());
+        EXPECT_EQ(before + 1, LiveObjectStates());
         ObjectState again = node->EvaluateAtTime(5, 1);
         EXPECT_EQ(node->Object(), again.Object());
     }
-    EXPECT_EQ(before, ObjectState::LiveCount());
+    EXPECT_EQ(before, LiveObjectStates());
 }
 
 // Nodes ---------------------------------------------------------------------------
