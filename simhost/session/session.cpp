@@ -90,6 +90,7 @@ void AddHelpLines(std::string& text, const Usage& usage) {
     for (std::size_t i = 0; std::getline(help, helpLine); ++i) {
         if (i == lines.size()) lines.emplace_back();
         std::string& line = lines[i];
+        if (helpLine.empty()) continue;  // a help that starts on a line of its own
         line += std::string(line.size() < HelpColumn ? HelpColumn - line.size() : 1, ' ') + helpLine;
     }
     for (const auto& line : lines) text += "  " + line + "\n";
