@@ -1,5 +1,7 @@
 #include "host.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -415,6 +417,44 @@ bool Host::SetSpinnerText(int spinnerId, const std::string& text) {
     if (!IsWindowOfClass(edit, CustEditClass) || !IsWindowEnabled(edit)) return false;
     SetWindowTextA(edit, text.c_str());
     SendMessageA(edit, WM_CHAR, VK_RETURN, 0);
+    return true;
+}
+
+namespace {
+
+// The pixel of a spinner's arrow that a press takes: the middle of its upper
+// or lower half.
+LPARAM ArrowPixel(HWND spinner, bool up) {
+    RECT client;
+    GetClientRect(spinner, &client);
+    return MAKELPARAM(client.right / 2, up ? client.bottom / 4 : client.bottom * 3 / 4);
+}
+
+}  // namespace
+
+bool Host::ClickSpinnerArrow(int spinnerId, bool up) {
+    HWND spinner = page_ ? GetDlgItem(page_, spinnerId) : nullptr;
+    if (!IsWindowOfClass(spinner, SpinnerControlClass) || !IsWindowEnabled(spinner)) return false;
+    const LPARAM at = ArrowPixel(spinner, up);
+    SendMessageA(spinner, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    if (IsWindow(spinner)) SendMessageA(spinner, WM_LBUTTONUP, 0, at);
+    return true;
+}
+
+bool Host::DragSpinner(int spinnerId, const std::vector<int>& ups) {
+    HWND spinner = page_ ? GetDlgItem(page_, spinnerId) : nullptr;
+    if (!IsWindowOfClass(spinner, SpinnerControlClass) || !IsWindowEnabled(spinner)) return false;
+    const LPARAM start = ArrowPixel(spinner, true);
+    const int x = GET_X_LPARAM(start);
+    int y = GET_Y_LPARAM(start);
+    SendMessageA(spinner, WM_LBUTTONDOWN, MK_LBUTTON, start);
+    // Each change of the value may change the page, the spinner with it.
+    for (int up : ups) {
+        if (!IsWindow(spinner)) return true;
+        y -= up;
+        SendMessageA(spinner, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+    }
+    if (IsWindow(spinner)) SendMessageA(spinner, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     return true;
 }
 

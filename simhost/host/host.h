@@ -98,6 +98,12 @@ public:
     // the page has no such spinner or it is disabled.
     bool SetSpinner(int spinnerId, float value);
     bool SetSpinnerText(int spinnerId, const std::string& text);
+    // A press on a spinner's arrows as the mouse makes it: let go at once, a
+    // click of the upper or lower arrow; else moved up by each of `ups`
+    // pixels in turn (down for a negative one), then let go. False for a
+    // spinner that is not there or disabled.
+    bool ClickSpinnerArrow(int spinnerId, bool up);
+    bool DragSpinner(int spinnerId, const std::vector<int>& ups);
 
     // Undo: what the scene, the active grid and the views go through between
     // BeginStep and EndStep is one step (they nest: the outermost pair counts).

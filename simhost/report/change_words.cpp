@@ -100,7 +100,7 @@ public:
         const std::size_t group = Grouped("made", {}, n);
         if (Told(group)) return;
         Say("made " + DescribeNode(after_, n), group);
-        for (std::string& line : PickLines(host_, n.node)) Say(std::move(line), group, false);
+        for (ChangeLine& line : PickChangeLines(host_, n.node)) Say(std::move(line.text), group, false, line.kind);
     }
     void Changed(const NodeSnapshot& was, const NodeSnapshot& n) {
         if (was.name != n.name) Say("renamed " + was.name + " to " + n.name);
@@ -120,11 +120,11 @@ public:
     void AddTo(Lines& lines) {
         for (Entry& entry : entries_) {
             if (entry.group < 0) {
-                lines.push_back(std::move(entry.line));
+                lines.emplace_back(std::move(entry.line), entry.kind);
                 continue;
             }
             const Group& group = groups_[std::size_t(entry.group)];
-            if (group.names.size() <= NamesShown) lines.push_back(std::move(entry.line));
+            if (group.names.size() <= NamesShown) lines.emplace_back(std::move(entry.line), entry.kind);
             else if (entry.first)
                 lines.push_back(group.verb + " " + GroupedDigits(group.names.size()) + " nodes: " +
                                 FirstNames(group.names.size(), [&](std::size_t i) { return *group.names[i]; }));
@@ -136,6 +136,7 @@ private:
         std::string line;  // none past the first NamesShown of a group
         int group = -1;    // the group it tells, if any
         bool first = false;
+        ChangeLine::Kind kind = ChangeLine::Kind::Plain;
     };
     // Nodes that one change befell: "turned", "made", "removed".
     struct Group {
@@ -145,8 +146,8 @@ private:
     };
 
     void Say(std::string line) { entries_.push_back({std::move(line)}); }
-    void Say(std::string line, std::size_t group, bool first = true) {
-        entries_.push_back({std::move(line), int(group), first && groups_[group].names.size() == 1});
+    void Say(std::string line, std::size_t group, bool first = true, ChangeLine::Kind kind = ChangeLine::Kind::Plain) {
+        entries_.push_back({std::move(line), int(group), first && groups_[group].names.size() == 1, kind});
     }
     // The node counted in its group; the group's index.
     std::size_t Grouped(const std::string& verb, const ChangeVerbs& verbs, const NodeSnapshot& n) {
@@ -220,12 +221,26 @@ void GridLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lin
 }
 
 void ViewLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lines) {
+    auto line = [&](std::string text, ChangeLine::Kind kind, int view) {
+        ChangeLine told(std::move(text), kind);
+        told.view = view;
+        lines.push_back(std::move(told));
+    };
     if (before.activeViewport != after.activeViewport)
-        lines.push_back("active viewport: " + std::to_string(after.activeViewport) + " " +
-                        ViewWords(after.views[std::size_t(after.activeViewport)]));
-    for (std::size_t i = 0; i < after.views.size() && i < before.views.size(); ++i)
-        if (before.views[i] != after.views[i])
-            lines.push_back("viewport " + std::to_string(i) + " now shows " + ViewWords(after.views[i]));
+        line("active viewport: " + std::to_string(after.activeViewport) + " " +
+                 ViewWords(after.views[std::size_t(after.activeViewport)]),
+             ChangeLine::Kind::ViewShown, after.activeViewport);
+    for (std::size_t i = 0; i < after.views.size() && i < before.views.size(); ++i) {
+        const ViewSnapshot &was = before.views[i], &now = after.views[i];
+        const std::string name = "viewport " + std::to_string(i) + " " + ViewWords(now);
+        if (was != now)
+            line("viewport " + std::to_string(i) + " now shows " + ViewWords(now), ChangeLine::Kind::ViewShown, int(i));
+        else if (!was.SameGeometry(now))
+            line(name + ": view moved", ChangeLine::Kind::ViewMoved, int(i));
+        if (was.width != now.width || was.height != now.height)
+            line(name + ": window " + std::to_string(now.width) + " x " + std::to_string(now.height),
+                 ChangeLine::Kind::ViewResized, int(i));
+    }
 }
 
 }  // namespace
@@ -289,7 +304,8 @@ void HostCallLines(Host& host, const HostSnapshot& before, Lines& lines) {
         lines.push_back(std::move(line));
     }
     if (host.ViewportsOut() != 0)
-        lines.push_back("warning: " + std::to_string(host.ViewportsOut()) + " viewport(s) acquired and not returned");
+        lines.emplace_back("warning: " + std::to_string(host.ViewportsOut()) + " viewport(s) acquired and not returned",
+                           ChangeLine::Kind::Warning);
 }
 
 }  // namespace
@@ -316,12 +332,19 @@ std::string DescribeNode(const HostSnapshot&, const NodeSnapshot& node) {
     return DescribeNode(node.name, node.facts, node.parameters, node.parameterCount);
 }
 
-std::vector<std::string> PickLines(Host& host, const SimNode* node) {
-    std::vector<std::string> lines;
+std::vector<ChangeLine> PickChangeLines(Host& host, const SimNode* node) {
+    std::vector<ChangeLine> lines;
     const Host::MadePick* pick = host.LastPick();
     if (!pick || pick->marker != node) return lines;
-    lines.push_back("pick: " + DescribePickQuality(pick->quality));
-    for (const std::string& callout : PickQualityCallouts(pick->quality)) lines.push_back("warning: " + callout);
+    lines.emplace_back("pick: " + DescribePickQuality(pick->quality), ChangeLine::Kind::PickMeasure);
+    for (const std::string& callout : PickQualityCallouts(pick->quality))
+        lines.emplace_back("warning: " + callout, ChangeLine::Kind::Warning);
+    return lines;
+}
+
+std::vector<std::string> PickLines(Host& host, const SimNode* node) {
+    std::vector<std::string> lines;
+    for (ChangeLine& line : PickChangeLines(host, node)) lines.push_back(std::move(line.text));
     return lines;
 }
 

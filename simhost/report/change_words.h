@@ -28,12 +28,19 @@ struct ChangeLine {
         PickClickNotTaken,  // the pick mode went on past a click the plug-in did not take
         PickNothingHit,     // the pick mode went on past a click that hit nothing
         HostCall,           // a call the report lists: `call` and its `arguments`
+        ViewShown,          // `view` shows another view, or became the active one
+        ViewMoved,          // `view` was zoomed, panned or orbited
+        ViewResized,        // `view`'s window has another size
+        Warning,            // something a person should look at twice
+        PickMeasure,        // how well the two clicks of a pick met
+        Undone,             // what an undo or redo put back (said by the action)
     };
     ChangeLine(std::string text, Kind kind = Kind::Plain) : kind(kind), text(std::move(text)) {}
 
     Kind kind;
     std::string text;
     std::string call, arguments;
+    int view = -1;        // the viewport a view line is about
     std::string inWords;  // the line with controls by caption alone, where it names one
 };
 std::vector<ChangeLine> DescribeChangeLines(Host& host, const HostSnapshot& before, const HostSnapshot& after);
@@ -60,5 +67,6 @@ PickModeSeen PickModeSeenSince(const CallLog& log, std::size_t from);
 // The lines about the last pick when `node` is the node it made, none
 // otherwise: "pick: lines of sight miss by ...", then any warnings.
 std::vector<std::string> PickLines(Host& host, const SimNode* node);
+std::vector<ChangeLine> PickChangeLines(Host& host, const SimNode* node);
 
 }  // namespace simhost

@@ -188,6 +188,12 @@ std::shared_ptr<const SelectionSnapshot> SnapshotSelection(Scene& scene, const L
 ViewSnapshot ViewOf(Host& host, int index) {
     SimViewport& view = host.ViewportAt(index);
     ViewSnapshot shown{view.Kind(), view.Label(), std::nullopt};
+    const TimeTick t = host.GetScene().Time();
+    shown.worldToView = view.WorldToView(t);
+    shown.orthoWidth = view.OrthoWidth();
+    shown.fov = view.Fov(t);
+    shown.width = view.Window().Width();
+    shown.height = view.Window().Height();
     if (view.Kind() == ViewKind::Camera && view.Camera()) shown.through = view.Camera()->Name();
     if (view.Kind() == ViewKind::Grid && view.GridNode()) shown.through = view.GridNode()->Name();
     return shown;
@@ -216,6 +222,7 @@ NodeList::const_iterator& NodeList::const_iterator::operator++() {
 
 HostSnapshot TakeSnapshot(Host& host) {
     HostSnapshot s;
+    s.valid = true;
     Scene& scene = host.GetScene();
     LastSnapshot& last = Last();
     const std::uint64_t now = ChangeClock();

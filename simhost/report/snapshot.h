@@ -115,6 +115,14 @@ struct ViewSnapshot {
     ViewKind kind = ViewKind::Perspective;
     std::string label;                   // "Top", "Camera01", "Grid"
     std::optional<std::string> through;  // none for a view of its own
+    // Where it looks from and how much it shows: what a zoom, pan or orbit
+    // moves, beside what the view shows (==).
+    Matrix3 worldToView;
+    float orthoWidth = 0, fov = 0;
+    int width = 0, height = 0;
+    bool SameGeometry(const ViewSnapshot& o) const {
+        return worldToView == o.worldToView && orthoWidth == o.orthoWidth && fov == o.fov;
+    }
     bool operator==(const ViewSnapshot& o) const {
         return kind == o.kind && label == o.label && through == o.through;
     }
@@ -141,6 +149,7 @@ struct HostSnapshot {
     std::string utility;              // the open utility's page title, "" when closed
     std::vector<PanelControlSnapshot> panel;
     std::size_t messageBoxes = 0, dialogs = 0, links = 0, calls = 0;
+    bool valid = false;  // taken, rather than made empty
 };
 
 HostSnapshot TakeSnapshot(Host& host);

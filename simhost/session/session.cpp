@@ -306,33 +306,50 @@ bool Session::ControlArgument(const ScriptLine& line, std::size_t word, int& id,
                           list + "): give its number");
 }
 
+void SessionSink::Changed(const std::vector<ChangeLine>& lines) {
+    for (const ChangeLine& line : lines) Say("  " + line.text);
+    if (lines.empty()) Say("  (nothing changed)");
+}
+
+void Session::BeginAction(const ScriptLine& line) {
+    lastAction_ = scriptName_.substr(scriptName_.find_last_of("\\/") + 1) + ":" + std::to_string(line.number) +
+                  ": " + ShortenedText(line.text, ActionTextLimit);
+    before_ = TakeSnapshot(host_);
+    shownBefore_ = {before_.messageBoxes, before_.dialogs, before_.links, before_.calls, before_.pickActive};
+    // What the action changes is one step to undo.
+    host_.BeginStep();
+}
+
+void Session::EndAction() {
+    host_.EndStep();
+    const HostSnapshot after = TakeSnapshot(host_);
+    sink_->Changed(DescribeChangeLines(host_, before_, after));
+    before_ = {};
+}
+
+bool Session::PlayAction(const ScriptLine& line) {
+    // Every line's form was checked when it was read.
+    const Verb& action = *FindVerb(SessionActions(), line.words[0]);
+    sink_->LineBegins(line);
+    if (action.framing != Framing::Change) return action.run(*this, line);
+    BeginAction(line);
+    const bool ran = action.run(*this, line);
+    if (!ran) {
+        host_.EndStep();
+        before_ = {};
+        return false;
+    }
+    EndAction();
+    return true;
+}
+
 SessionResult Session::Play(const std::string& name, const std::vector<ScriptLine>& lines) {
     scriptName_ = name;
     failures_ = 0;
     failedLines_.clear();
     heapBlocksAtStart_ = HeapBlocksLive();
-    for (const ScriptLine& line : lines) {
-        // Every line's form was checked when the script was read.
-        const Verb& action = *FindVerb(SessionActions(), line.words[0]);
-        sink_->LineBegins(line);
-        if (action.framing != Framing::Change) {
-            if (!action.run(*this, line)) return SessionBroken;
-            continue;
-        }
-        lastAction_ = scriptName_.substr(scriptName_.find_last_of("\\/") + 1) + ":" + std::to_string(line.number) +
-                      ": " + ShortenedText(line.text, ActionTextLimit);
-        const HostSnapshot before = TakeSnapshot(host_);
-        shownBefore_ = {before.messageBoxes, before.dialogs, before.links, before.calls, before.pickActive};
-        // What the action changes is one step to undo.
-        host_.BeginStep();
-        const bool ran = action.run(*this, line);
-        host_.EndStep();
-        if (!ran) return SessionBroken;
-        const HostSnapshot after = TakeSnapshot(host_);
-        const std::vector<std::string> changes = DescribeChanges(host_, before, after);
-        for (const auto& change : changes) Say("  " + change);
-        if (changes.empty()) Say("  (nothing changed)");
-    }
+    for (const ScriptLine& line : lines)
+        if (!PlayAction(line)) return SessionBroken;
     std::string summary = "session ended: every expectation held";
     if (failures_) {
         // The first place in full, the others by line: "failed: demo.session:12, :40".
@@ -342,6 +359,49 @@ SessionResult Session::Play(const std::string& name, const std::vector<ScriptLin
     }
     sink_->Ended(summary, failedLines_);
     return failures_ ? SessionExpectFailed : SessionPassed;
+}
+
+void Session::BeginLive(const std::string& name) {
+    scriptName_ = name;
+    liveLines_ = 0;
+    heapBlocksAtStart_ = HeapBlocksLive();
+}
+
+bool Session::MakeLine(const std::string& text, ScriptLine& line) {
+    std::vector<ScriptLine> lines;
+    std::string error;
+    if (!ParseScript(text + "\n", scriptName_, lines, error) || lines.size() != 1) {
+        sink_->Stopped(error.empty() ? scriptName_ + ": expected one line, found " + QuotedText(text) : error);
+        return false;
+    }
+    line = std::move(lines[0]);
+    line.number = ++liveLines_;
+    return true;
+}
+
+bool Session::PlayLine(const std::string& text) {
+    ScriptLine line;
+    return MakeLine(text, line) && PlayAction(line);
+}
+
+void Session::BeginGesture() {
+    ScriptLine nothing;
+    nothing.number = liveLines_ + 1;
+    BeginAction(nothing);
+}
+
+bool Session::EndGesture(const std::string& text) {
+    ScriptLine line;
+    if (!MakeLine(text, line)) {
+        host_.EndStep();
+        before_ = {};
+        return false;
+    }
+    lastAction_ = scriptName_.substr(scriptName_.find_last_of("\\/") + 1) + ":" + std::to_string(line.number) +
+                  ": " + ShortenedText(line.text, ActionTextLimit);
+    sink_->LineBegins(line);
+    EndAction();
+    return true;
 }
 
 bool Session::Expect(const ScriptLine& line) {

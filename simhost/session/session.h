@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "change_words.h"
 #include "host.h"
 #include "panel_controls.h"
+#include "snapshot.h"
 
 namespace simhost {
 
@@ -50,6 +52,11 @@ public:
     virtual void Stopped(const std::string& message) = 0;
     // The session ran to its end; `failed` are the "FILE:LINE"s of the failed expectations.
     virtual void Ended(const std::string& summary, const std::vector<std::string>& failed) = 0;
+    // What an action changed, as the report's typed lines; by default each
+    // is said as its text, "(nothing changed)" for none.
+    virtual void Changed(const std::vector<ChangeLine>& lines);
+    // A line an action's run tells of its own, typed: by default said as its text.
+    virtual void Told(const ChangeLine& line) { Say("  " + line.text); }
 };
 
 class Session {
@@ -63,9 +70,25 @@ public:
     // beside the script.
     SessionResult Play(const std::string& name, const std::vector<ScriptLine>& lines);
 
+    // A session played as it goes, one line at a time, as a person's actions
+    // in the window become lines: each is checked and run as a script's line
+    // is, through the same table, and told to the sink. `name` stands for
+    // the script in messages, and relative files are found beside it.
+    void BeginLive(const std::string& name);
+    // False, with the sink told why (Stopped), for a line whose form is bad
+    // or that could not run; the session goes on.
+    bool PlayLine(const std::string& text);
+    // A gesture that lasts many messages (a drag): what changes from
+    // BeginGesture to EndGesture is one action, told as the line `text`, whose
+    // run does the same steps again when a script plays it.
+    void BeginGesture();
+    bool EndGesture(const std::string& text);
+    bool InGesture() const { return before_.valid; }
+
     // What the runs of the language's verbs use ---------------------------------------
     Host& GetHost() { return host_; }
     void Say(const std::string& text);
+    void Tell(const ChangeLine& line) { sink_->Told(line); }
     bool Fail(const ScriptLine& line, const std::string& what);  // a broken action: false
     void ExpectationFailed(const ScriptLine& line, const std::string& expected, const std::string& found);
     // An `expect` line: its expectation's run, then "ok" when it held.
@@ -95,6 +118,11 @@ public:
     std::size_t HeapBlocksAtStart() const { return heapBlocksAtStart_; }
 
 private:
+    bool PlayAction(const ScriptLine& line);
+    void BeginAction(const ScriptLine& line);
+    void EndAction();
+    bool MakeLine(const std::string& text, ScriptLine& line);
+
     Host& host_;
     std::unique_ptr<SessionSink> ownSink_;
     SessionSink* sink_;
@@ -104,6 +132,8 @@ private:
     Shown shownBefore_;
     std::string lastAction_;
     std::size_t heapBlocksAtStart_ = 0;
+    HostSnapshot before_;  // the host before the action being played
+    int liveLines_ = 0;
 };
 
 // The text of --help's list of actions and expectations, made from the table.

@@ -1,6 +1,7 @@
 #include "session_language.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <sstream>
 
 #include "hostsdk/controls.h"
@@ -12,6 +13,7 @@
 #include "render.h"
 #include "report.h"
 #include "undo_words.h"
+#include "view_navigation.h"
 #include "scene_file.h"
 #include "session.h"
 #include "session_words.h"
@@ -55,9 +57,48 @@ std::string CheckTime(const Words& w) {
 std::string CheckLook(const Words& w) {
     const std::size_t n = w.size();
     if (n == 4 && Lower(w[2]) == "through") return "";
-    if (n == 3 && IsViewKind(w[2]) && Lower(w[2]) != "camera" && Lower(w[2]) != "grid") return "";
+    if (n == 3 && IsViewKind(w[2]) && Lower(w[2]) != "camera") return "";
     return "expected " + Forms(w) + ", " +
            Found(w, n < 3 ? n : 2);
+}
+
+// zoom VIEWPORT scene|selection, zoom VIEWPORT F at X Y
+std::string CheckZoom(const Words& w) {
+    const std::size_t n = w.size();
+    if (n == 3 && (Lower(w[2]) == "scene" || Lower(w[2]) == "selection")) return "";
+    if (n == 6 && IsNumber(w[2]) && Number(w[2]) > 0 && Lower(w[3]) == "at" && IsWhole(w[4]) && IsWhole(w[5]))
+        return "";
+    return "expected " + Forms(w) + " (F more than 0), " + Found(w, n < 3 ? n : 2);
+}
+
+// pan|orbit VIEWPORT DX DY [DX DY]...: the steps of a drag, in pixels.
+std::string CheckDrag(const Words& w) {
+    const std::size_t n = w.size();
+    if (n < 4 || n % 2 != 0) return "expected " + Forms(w) + ", pairs of whole numbers, " + Found(w, n < 4 ? n : n - 1);
+    for (std::size_t i = 2; i < n; ++i)
+        if (!IsWhole(w[i]) || std::labs(Whole(w[i])) > 100000)
+            return "expected whole numbers of pixels (at most 100000 each), " + Found(w, i);
+    return "";
+}
+
+std::string CheckType(const Words& w) {
+    return w.size() == 3 ? "" : "expected " + Forms(w) + ", " + Found(w, w.size() < 3 ? w.size() : 3);
+}
+
+// arrow CONTROL up|down, drag CONTROL UP...
+std::string CheckArrow(const Words& w) {
+    const std::size_t n = w.size();
+    if (n == 3 && (Lower(w[2]) == "up" || Lower(w[2]) == "down")) return "";
+    return "expected " + Forms(w) + ", " + Found(w, n < 3 ? n : 2);
+}
+
+std::string CheckSpinnerDrag(const Words& w) {
+    const std::size_t n = w.size();
+    if (n < 3) return "expected " + Forms(w) + ", " + Found(w, n);
+    for (std::size_t i = 2; i < n; ++i)
+        if (!IsWhole(w[i]) || std::labs(Whole(w[i])) > 100000)
+            return "expected whole numbers of pixels (at most 100000 each), " + Found(w, i);
+    return "";
 }
 
 std::string CheckSpinner(const Words& w) {
@@ -175,10 +216,57 @@ bool RunLook(Session& s, const ScriptLine& line) {
         if (!s.NodeArgument(line, 3, node)) return false;
         if (!viewport.LookThrough(node))
             return s.Fail(line, "expected a camera node, found '" + w[3] + "' (" + NodeKindText(*node) + ")");
+    } else if (Lower(w[2]) == "grid") {
+        SimNode* grid = s.GetHost().ActiveGrid();
+        if (!grid) return s.Fail(line, "expected an active grid for 'look VIEWPORT grid', found the home grid");
+        viewport.ShowGrid(grid);
     } else {
         ViewKind kind = ViewKind::Perspective;
         IsViewKind(w[2], &kind);
         viewport.ShowStandard(kind);
+        viewport.SetOrthoWidth(SimViewport::DefaultOrthoWidth);
+    }
+    return true;
+}
+
+bool RunZoom(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    int index = 0;
+    if (!s.ViewportArgument(line, 1, index)) return false;
+    Host& host = s.GetHost();
+    if (!host.ViewportAt(index).Navigable()) {
+        s.Say("  viewport " + ViewText(host, index) + " is a camera's: it stays as the camera has it");
+        return true;
+    }
+    if (Lower(w[2]) == "scene")
+        FitViewToScene(host, index);
+    else if (Lower(w[2]) == "selection")
+        FitViewToSelection(host, index);
+    else
+        ZoomView(host, index, int(Whole(w[4])), int(Whole(w[5])), Number(w[2]));
+    return true;
+}
+
+bool RunPanOrOrbit(Session& s, const ScriptLine& line) {
+    const Words& w = line.words;
+    int index = 0;
+    if (!s.ViewportArgument(line, 1, index)) return false;
+    Host& host = s.GetHost();
+    const bool orbit = Lower(w[0]) == "orbit";
+    const SimViewport& view = host.ViewportAt(index);
+    if (!view.Navigable() || (orbit && view.Kind() != ViewKind::Perspective)) {
+        s.Say("  viewport " + ViewText(host, index) + (orbit ? " does not orbit: only the Perspective view does"
+                                                             : " is a camera's: it stays as the camera has it"));
+        return true;
+    }
+    // The pivot is taken once, as a drag takes it when it starts.
+    const Point3 pivot = orbit ? OrbitPivot(host, index) : Point3(0, 0, 0);
+    for (std::size_t i = 2; i + 1 < w.size(); i += 2) {
+        const int dx = int(Whole(w[i])), dy = int(Whole(w[i + 1]));
+        if (orbit)
+            OrbitView(host, index, dx, dy, pivot);
+        else
+            PanView(host, index, dx, dy);
     }
     return true;
 }
@@ -227,6 +315,37 @@ bool RunSpinner(Session& s, const ScriptLine& line) {
         return s.Fail(line, "expected a spinner control, found " + ControlName(s.GetHost(), id));
     if (!s.GetHost().SetSpinnerText(id, line.words[2]))
         s.Say("  " + ControlName(s.GetHost(), id) + " is disabled: nothing happens");
+    return true;
+}
+
+// A spinner of the open page by id or caption, or false with the error written.
+bool SpinnerArgument(Session& s, const ScriptLine& line, int& id) {
+    if (!s.ControlArgument(line, 1, id, ControlKind::Spinner)) return false;
+    if (IsWindowOfClass(GetDlgItem(s.GetHost().PanelPage(), id), SpinnerControlClass)) return true;
+    return s.Fail(line, "expected a spinner control, found " + ControlName(s.GetHost(), id));
+}
+
+bool RunType(Session& s, const ScriptLine& line) {
+    int id = 0;
+    if (!SpinnerArgument(s, line, id)) return false;
+    if (!s.GetHost().SetSpinnerText(id, line.words[2]))
+        s.Say("  " + ControlName(s.GetHost(), id) + " is disabled: nothing happens");
+    return true;
+}
+
+bool RunArrow(Session& s, const ScriptLine& line) {
+    int id = 0;
+    if (!SpinnerArgument(s, line, id)) return false;
+    Host& host = s.GetHost();
+    bool pressed = false;
+    if (Lower(line.words[0]) == "arrow") {
+        pressed = host.ClickSpinnerArrow(id, Lower(line.words[2]) == "up");
+    } else {
+        std::vector<int> ups;
+        for (std::size_t i = 2; i < line.words.size(); ++i) ups.push_back(int(Whole(line.words[i])));
+        pressed = host.DragSpinner(id, ups);
+    }
+    if (!pressed) s.Say("  " + ControlName(host, id) + " is disabled: nothing happens");
     return true;
 }
 
@@ -279,7 +398,8 @@ bool RunRightClick(Session& s, const ScriptLine& line) {
 
 bool RunUndo(Session& s, const ScriptLine& line) {
     Host& host = s.GetHost();
-    for (const auto& said : Lower(line.words[0]) == "undo" ? UndoAndTell(host) : RedoAndTell(host)) s.Say("  " + said);
+    for (auto& said : Lower(line.words[0]) == "undo" ? UndoAndTell(host) : RedoAndTell(host))
+        s.Tell(ChangeLine(std::move(said), ChangeLine::Kind::Undone));
     return true;
 }
 
@@ -349,8 +469,6 @@ bool RunViewport(Session& s, const ScriptLine& line) {
     const std::string what = Lower(w[2]);
     if (what == "size") {
         view.Window().Resize(static_cast<int>(Whole(w[3])), static_cast<int>(Whole(w[4])));
-        s.Say("  viewport " + ViewText(host, index) + ": window " + std::to_string(view.Window().Width()) + " x " +
-              std::to_string(view.Window().Height()));
     } else if (what == "fov") {
         if (view.Kind() == ViewKind::Camera)
             return s.Fail(line, "expected a viewport with a field of view of its own, found " + ViewText(host, index) +
@@ -561,13 +679,28 @@ const std::vector<Verb>& SessionActions() {
          Framing::Change, CheckViewport, RunViewport},
         {"look",
          {{{"look VIEWPORT through NODE"}, "look through a camera node"},
-          {{"look VIEWPORT top|front|left|perspective"}, "show a standard view"}},
+          {{"look VIEWPORT top|front|left|perspective"}, "show a standard view"},
+          {{"look VIEWPORT grid"}, "show the active grid's own view"}},
          Framing::Change, CheckLook, RunLook},
+        {"zoom",
+         {{{"zoom VIEWPORT scene|selection"}, "fit the view to the scene, or to the selection"},
+          {{"zoom VIEWPORT F at X Y"}, "show F times as wide about a pixel (the wheel)"}},
+         Framing::Change, CheckZoom, RunZoom},
+        {"pan", {{{"pan VIEWPORT DX DY..."}, "a middle drag's steps, in pixels"}}, Framing::Change, CheckDrag,
+         RunPanOrOrbit},
+        {"orbit", {{{"orbit VIEWPORT DX DY..."}, "an orbit drag's steps round the selection"}}, Framing::Change,
+         CheckDrag, RunPanOrOrbit},
         {"open", {{{"open UTILITY"}, "open a utility by its name"}}, Framing::Change, CheckUtilityName, RunOpen},
         {"close", {{{"close"}, "close the open utility"}}, Framing::Change, CheckNoWords, RunClose},
         {"press", {{{"press CONTROL"}, "click a control of the panel"}}, Framing::Change, CheckOneWord, RunPress},
         {"spinner", {{{"spinner CONTROL VALUE"}, "type a value into a spinner, then Enter"}}, Framing::Change,
          CheckSpinner, RunSpinner},
+        {"type", {{{"type CONTROL TEXT"}, "type any text into a spinner, then Enter"}}, Framing::Change, CheckType,
+         RunType},
+        {"arrow", {{{"arrow CONTROL up|down"}, "click a spinner's upper or lower arrow"}}, Framing::Change,
+         CheckArrow, RunArrow},
+        {"drag", {{{"drag CONTROL UP..."}, "drag a spinner's arrows up by those pixels\nin turn (down when less than 0)"}},
+         Framing::Change, CheckSpinnerDrag, RunArrow},
         {"click",
          {{{"click VIEWPORT X Y"}, "click a viewport at a pixel"},
           {{"click VIEWPORT at X Y Z", "click VIEWPORT at NODE"}, "click where a world point or a node shows"}},

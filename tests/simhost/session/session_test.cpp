@@ -382,6 +382,7 @@ const std::pair<const char*, const char*> placeholders[] = {
     {"\"C\"", "\"Oculaport\""}, {"TITLE", "Utilities"}, {"\"TITLE\"", "\"Oculaport\""}, {"T...", "0 160"},
     {"D", "0.5"},        {"A", "80"},        {"STYLE", "MB_OK|MB_ICONINFORMATION"},
     {"CALL", "LeavePickMode"}, {"CALL...", "RemovePanelPage CloseTool"}, {"BUTTON", "OK"}, {"VERB", "open"},
+    {"F", "0.8"}, {"DX", "5"}, {"DY...", "-2 3 0"}, {"UP...", "3 -1"},
 };
 
 std::string Filled(const std::string& word) {
