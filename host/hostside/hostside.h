@@ -43,5 +43,12 @@ HOSTSDK_API int ControlInterfacesLive();
 // host sees a copy that was never let go.
 HOSTSDK_API int LiveObjectStates();
 
+// Text typed into a spinner's field, about to be taken: on Enter, or when the
+// field loses the focus with its text changed. A filter that returns true
+// takes it itself (a host that plays what a person does as an action), and
+// the field does nothing more with it; false lets the spinner take it.
+using TypedTextFilter = bool (*)(void* context, HWND spinner, const char* text);
+HOSTSDK_API void SetTypedTextFilter(TypedTextFilter filter, void* context);
+
 // Sent to a spinner window: returns the edit window it is tied to, or none.
 constexpr UINT SpinnerEditMessage = WM_USER + 0x658;

@@ -4,11 +4,18 @@
 #include <algorithm>
 
 #include "control_base.h"
+#include "hostside.h"
 #include "owners.h"
 
 namespace {
 
 constexpr int FieldId = 1;
+
+TypedTextFilter typedTextFilter = nullptr;
+void* typedTextContext = nullptr;
+
+// Sent by the field to its frame when the focus has left it.
+constexpr UINT FieldLostFocus = WM_APP + 0x31;
 
 // The whole text selected with the caret at its start, so that a value
 // wider than the field shows its leading digits.
@@ -36,6 +43,13 @@ LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lPara
         // Focus coming in selects the whole text, so that typing replaces it.
         LRESULT result = DefSubclassProc(field, message, wParam, lParam);
         SelectWholeText(field);
+        return result;
+    }
+    case WM_KILLFOCUS: {
+        // A host's field takes what was typed when the focus leaves it, as
+        // Enter does: Tab, a click elsewhere, another window in front.
+        LRESULT result = DefSubclassProc(field, message, wParam, lParam);
+        SendMessageA(GetParent(field), FieldLostFocus, 0, 0);
         return result;
     }
     case WM_LBUTTONDOWN:
@@ -88,7 +102,15 @@ public:
             enterCommitted = false;
             break;
         case WM_COMMAND:
-            return 0;  // the field's notifications stay here
+            // The field's notifications stay here; a change not made by the
+            // spinner showing its value is typed text.
+            if (HIWORD(wParam) == EN_CHANGE && !showing) edited = true;
+            return 0;
+        case FieldLostFocus:
+            // Not while its dialog is hidden to be destroyed: the dialog is
+            // going, and what was typed with it.
+            if (edited && field && (GetWindowLongPtrA(GetParent(window), GWL_STYLE) & WS_VISIBLE)) Commit();
+            return 0;
         case WM_PAINT:
             return OnPaint(window);
         case WM_PRINTCLIENT:
@@ -103,6 +125,8 @@ public:
 
     HWND field = nullptr;
     HWND spinner = nullptr;
+    bool showing = false;  // the spinner is putting its value in the field
+    bool edited = false;   // typed into since the value was last shown
 
 private:
     CustEdit() = default;
@@ -159,6 +183,8 @@ private:
         if (!spinner || !field || !IsWindowEnabled(Window())) return;
         char text[128];
         GetWindowTextA(field, text, sizeof text);
+        edited = false;
+        if (typedTextFilter && typedTextFilter(typedTextContext, spinner, text)) return;
         CommitTypedText(spinner, text);
     }
 
@@ -212,10 +238,20 @@ void TieEditToSpinner(HWND editWindow, HWND spinner) {
     edit->spinner = spinner;
 }
 
+void SetTypedTextFilter(TypedTextFilter filter, void* context) {
+    typedTextFilter = filter;
+    typedTextContext = context;
+}
+
 void ShowSpinnerText(HWND editWindow, const char* text) {
     CustEdit* edit = CustEditOf(editWindow);
     HWND field = edit && edit->field ? edit->field : editWindow;
+    if (edit) edit->showing = true;
     SetWindowTextA(field, text);
+    if (edit) {
+        edit->showing = false;
+        edit->edited = false;
+    }
     // A field being typed in has its new text selected, ready to be replaced;
     // either way its start shows.
     if (GetFocus() == field) {

@@ -416,7 +416,9 @@ bool Host::SetSpinnerText(int spinnerId, const std::string& text) {
     if (!edit) edit = GetWindow(spinner, GW_HWNDPREV);
     if (!IsWindowOfClass(edit, CustEditClass) || !IsWindowEnabled(edit)) return false;
     SetWindowTextA(edit, text.c_str());
-    SendMessageA(edit, WM_CHAR, VK_RETURN, 0);
+    // The key going down commits, as a person's does; its character, were it
+    // sent, would find the field done with it.
+    SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
     return true;
 }
 

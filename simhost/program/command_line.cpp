@@ -37,17 +37,31 @@ const Option options[] = {
      "hand: the four viewports, the Utilities list and the command\n"
      "panel with the open utility (\"Oculaport\" unless the script\n"
      "opened another), and a status line. A script given too is\n"
-     "played first. A left click makes a viewport active and picks,\n"
-     "in a pick mode, or else selects the node whose wireframe\n"
-     "passes nearest (Ctrl+click adds or removes); a right click\n"
-     "makes a viewport active and ends a pick mode, and on a view's\n"
-     "label opens its menu of views and cameras; the wheel and the\n"
-     "middle button zoom and pan a standard view; keys 1 to 4 make\n"
-     "a viewport active. What each action does is printed in the\n"
-     "session report's words. Message boxes wait for the person;\n"
-     "links are printed, not opened. Needs a display: under Wine,\n"
-     "OCULAPORT_WINE_GRAPHICS=x11 (xvfb-run gives one where there\n"
-     "is none)."},
+     "played first. Each thing a person does is played as the\n"
+     "session line a script would write, and the session's report\n"
+     "is printed as a script's is. Message boxes wait for the\n"
+     "person; links are printed, not opened. Needs a display: under\n"
+     "Wine, OCULAPORT_WINE_GRAPHICS=x11 (xvfb-run gives one where\n"
+     "there is none). The mouse and the keys:\n"
+     "  left click      make a view active; pick, in a pick mode;\n"
+     "                  else select what is under it (Ctrl+click\n"
+     "                  adds or removes, empty space clears)\n"
+     "  right click     end a pick mode; on a view's label, its\n"
+     "                  menu of views, cameras, fit and zoom\n"
+     "  wheel           zoom the view under the cursor about it\n"
+     "  middle drag     pan; with Alt, orbit the Perspective view\n"
+     "  1 to 4          make view 1 to 4 the active one\n"
+     "  Alt+W           the active view fills the window, or back\n"
+     "  Z               zoom the active view to the selection\n"
+     "  Escape          end a pick mode (in a field: its old value)\n"
+     "  Tab, a click    a field takes what was typed, as Enter does\n"
+     "  Ctrl+Z, Ctrl+Y  undo, redo\n"
+     "  Delete          delete the selected nodes\n"
+     "  Ctrl+S          save the session so far as a script"},
+    {"--record", nullptr, "FILE", "a FILE",
+     "with --window: write each action to FILE as it is played, a\n"
+     "session script after the line of the scene it started on;\n"
+     "--script FILE plays it again, to the same report and scene"},
     {"--validate", nullptr, nullptr, nullptr,
      "put every plug-in of the folder through the validator's\n"
      "checks (below)"},
@@ -169,6 +183,13 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
     if (has("--scene")) line.scenePath = given["--scene"];
     const bool script = has("--script");
     if (script) line.scriptPath = given["--script"];
+    if (has("--record")) {
+        if (!line.window) {
+            error = "--record goes with --window only";
+            return false;
+        }
+        line.recordPath = given["--record"];
+    }
 
     if (has("--report")) {
         const std::string& form = given["--report"];
@@ -216,7 +237,7 @@ std::string CommandLineHelp() {
         "usage: oculahost [--plugins DIR] --list\n"
         "       oculahost [--plugins DIR] --version\n"
         "       oculahost [--plugins DIR] [--scene FILE] [--quiet | --json] --script FILE\n"
-        "       oculahost [--plugins DIR] [--scene FILE] [--script FILE] --window\n"
+        "       oculahost [--plugins DIR] [--scene FILE] [--script FILE] [--record FILE] --window\n"
         "       oculahost [--plugins DIR] --validate [--level N]\n"
         "       oculahost -h | --help\n";
     for (const Option& option : options) {

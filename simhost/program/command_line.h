@@ -18,6 +18,7 @@ struct CommandLine {
     std::string pluginFolder;  // empty: plugins\ beside the program
     std::string scenePath;
     std::string scriptPath;  // "-" is standard input
+    std::string recordPath;  // --window --record: where the session is written as played
     ReportForm report = ReportForm::Text;
     // --validate, or a validator's child running one check (--validate-check);
     // its options are then in `validation` alone.

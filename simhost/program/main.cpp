@@ -16,6 +16,7 @@
 #include "session.h"
 #include "session_output.h"
 #include "validator.h"
+#include "hostsdk/plugin.h"
 #include "window.h"
 
 #ifndef OCULAHOST_VERSION
@@ -114,6 +115,13 @@ bool ReadSessionScript(const std::string& path, std::vector<simhost::ScriptLine>
     return simhost::ParseScript(text, standardInputName, lines, error);
 }
 
+bool HasUtility(simhost::Host& host, const std::string& name) {
+    for (const auto& plugin : host.Plugins().Loaded())
+        for (const auto& c : plugin.classes)
+            if (c.superClass == UtilitySuperClass && c.displayName == name) return true;
+    return false;
+}
+
 // Loads the plug-ins and the scene, saying what it found. False (the error
 // written) when the scene file cannot be read.
 bool Prepare(simhost::Host& host, const simhost::CommandLine& options, const std::string& scriptName,
@@ -153,16 +161,29 @@ int Play(const simhost::CommandLine& options) {
         return session.Play(scriptName, lines);
     }
 
-    simhost::HostWindow window(host);
+    simhost::HostWindow window(host, simhost::SceneLineFor(options.scenePath, options.recordPath));
+    if (!options.recordPath.empty() && !window.RecordTo(options.recordPath, error)) {
+        output->CouldNotStart(error);
+        return simhost::SessionBroken;
+    }
     window.Show();
     int result = simhost::SessionPassed;
     if (!options.scriptPath.empty()) {
-        simhost::Session session(host, *output);
+        // The script's lines are the session's first: recorded with the person's.
+        simhost::SessionTee tee;
+        tee.Add(output.get());
+        tee.Add(&window.Recorder());
+        simhost::Session session(host, tee);
         result = session.Play(scriptName, lines);
         if (result == simhost::SessionBroken) return result;
     }
-    if (!host.OpenedUtility() && !host.OpenUtility("Oculaport"))
+    std::string utility = "Oculaport";
+    if (!host.OpenedUtility() && !HasUtility(host, utility)) {
         std::printf("no utility \"Oculaport\" among the plug-ins: the panel stays empty\n");
+        utility.clear();
+    }
+    window.TellTo(stdout);
+    window.Start(utility);
     host.InvalidateViewports();
     std::printf("window open: close it to end\n");
     std::fflush(stdout);

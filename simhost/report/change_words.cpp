@@ -65,8 +65,12 @@ void ModalLines(Host& host, const HostSnapshot& before, Lines& lines) {
     const ModalRecorder& modal = host.Modal();
     for (std::size_t i = before.messageBoxes; i < modal.MessageBoxes().size(); ++i) {
         const MessageBoxRecord& box = modal.MessageBoxes()[i];
-        lines.push_back("message box owned by " + OwnerText(host, box.owner) + ", caption " + QuotedText(box.caption) +
-                        ": " + QuotedText(box.text) + " (" + AnswerText(box.result) + ")");
+        ChangeLine line("message box owned by " + OwnerText(host, box.owner) + ", caption " + QuotedText(box.caption) +
+                            ": " + QuotedText(box.text) + " (" + AnswerText(box.result) + ")",
+                        ChangeLine::Kind::MessageBox);
+        line.subject = box.caption;
+        line.detail = box.text;
+        lines.push_back(std::move(line));
     }
     for (std::size_t i = before.dialogs; i < modal.Dialogs().size(); ++i) {
         const DialogRecord& d = modal.Dialogs()[i];
@@ -78,15 +82,27 @@ void ModalLines(Host& host, const HostSnapshot& before, Lines& lines) {
         } else {
             line += ", never shown";
         }
-        lines.push_back(line + ", returned " + std::to_string(static_cast<long long>(d.result)));
+        ChangeLine told(line + ", returned " + std::to_string(static_cast<long long>(d.result)), ChangeLine::Kind::Dialog);
+        told.subject = d.caption;
+        lines.push_back(std::move(told));
     }
-    for (std::size_t i = before.links; i < modal.Links().size(); ++i) lines.push_back(LinkText(modal.Links()[i]));
+    for (std::size_t i = before.links; i < modal.Links().size(); ++i) {
+        ChangeLine line(LinkText(modal.Links()[i]), ChangeLine::Kind::Link);
+        line.subject = modal.Links()[i].url;
+        lines.push_back(std::move(line));
+    }
 }
 
 void PageLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lines) {
     if (before.utility == after.utility) return;
-    if (!before.utility.empty()) lines.push_back("panel page " + QuotedText(before.utility) + " closed");
-    if (!after.utility.empty()) lines.push_back("panel page " + QuotedText(after.utility) + " opened");
+    auto page = [&](const std::string& title, const char* what) {
+        ChangeLine line("panel page " + QuotedText(title) + " " + what, ChangeLine::Kind::PanelPage);
+        line.subject = title;
+        line.detail = what;
+        lines.push_back(std::move(line));
+    };
+    if (!before.utility.empty()) page(before.utility, "closed");
+    if (!after.utility.empty()) page(after.utility, "opened");
 }
 
 // The lines about nodes, in the scene's order. A change that more than
@@ -99,35 +115,43 @@ public:
     void Made(const NodeSnapshot& n) {
         const std::size_t group = Grouped("made", {}, n);
         if (Told(group)) return;
-        Say("made " + DescribeNode(after_, n), group);
+        Say("made " + DescribeNode(after_, n), group, true, ChangeLine::Kind::NodeMade, n.name);
         for (ChangeLine& line : PickChangeLines(host_, n.node)) Say(std::move(line.text), group, false, line.kind);
     }
     void Changed(const NodeSnapshot& was, const NodeSnapshot& n) {
-        if (was.name != n.name) Say("renamed " + was.name + " to " + n.name);
+        if (was.name != n.name) Say("renamed " + was.name + " to " + n.name, ChangeLine::Kind::NodeChanged, n.name, "renamed from " + was.name);
         ChangeVerbs verbs = TransformChange(was.facts.transform, n.facts.transform);
         if (Resized(was, n)) verbs.Add(ChangeVerbs::Resized);
         if (!verbs.Empty()) {
             const std::size_t group = Grouped(verbs.Text(), verbs, n);
-            if (!Told(group)) Say(verbs.Text() + " " + DescribeNode(after_, n), group);
+            if (!Told(group))
+                Say(verbs.Text() + " " + DescribeNode(after_, n), group, true, ChangeLine::Kind::NodeChanged, n.name,
+                    verbs.Text());
         }
-        if (!SameKeys(was, n)) Say(n.name + " has transform keys at " + KeysText(n));
+        if (!SameKeys(was, n)) Say(n.name + " has transform keys at " + KeysText(n), ChangeLine::Kind::Plain, n.name, "");
     }
     void Removed(const NodeSnapshot& n) {
         const std::size_t group = Grouped("removed", {}, n);
-        if (!Told(group)) Say("removed " + n.name, group);
+        if (!Told(group)) Say("removed " + n.name, group, true, ChangeLine::Kind::NodeRemoved, n.name);
     }
 
     void AddTo(Lines& lines) {
         for (Entry& entry : entries_) {
-            if (entry.group < 0) {
-                lines.emplace_back(std::move(entry.line), entry.kind);
-                continue;
+            const Group* group = entry.group < 0 ? nullptr : &groups_[std::size_t(entry.group)];
+            if (!group || group->names.size() <= NamesShown) {
+                ChangeLine line(std::move(entry.line), entry.kind);
+                line.subject = std::move(entry.subject);
+                line.detail = std::move(entry.detail);
+                lines.push_back(std::move(line));
+            } else if (entry.first) {
+                ChangeLine line(group->verb + " " + GroupedDigits(group->names.size()) + " nodes: " +
+                                    FirstNames(group->names.size(), [&](std::size_t i) { return *group->names[i]; }),
+                                ChangeLine::Kind::NodesGrouped);
+                line.count = group->names.size();
+                line.subject = *group->names[0];
+                line.detail = group->verb;
+                lines.push_back(std::move(line));
             }
-            const Group& group = groups_[std::size_t(entry.group)];
-            if (group.names.size() <= NamesShown) lines.emplace_back(std::move(entry.line), entry.kind);
-            else if (entry.first)
-                lines.push_back(group.verb + " " + GroupedDigits(group.names.size()) + " nodes: " +
-                                FirstNames(group.names.size(), [&](std::size_t i) { return *group.names[i]; }));
         }
     }
 
@@ -137,6 +161,7 @@ private:
         int group = -1;    // the group it tells, if any
         bool first = false;
         ChangeLine::Kind kind = ChangeLine::Kind::Plain;
+        std::string subject, detail;
     };
     // Nodes that one change befell: "turned", "made", "removed".
     struct Group {
@@ -145,9 +170,13 @@ private:
         std::vector<const std::string*> names;  // the snapshots', which outlive this
     };
 
-    void Say(std::string line) { entries_.push_back({std::move(line)}); }
-    void Say(std::string line, std::size_t group, bool first = true, ChangeLine::Kind kind = ChangeLine::Kind::Plain) {
-        entries_.push_back({std::move(line), int(group), first && groups_[group].names.size() == 1, kind});
+    void Say(std::string line, ChangeLine::Kind kind, std::string subject, std::string detail) {
+        entries_.push_back({std::move(line), -1, false, kind, std::move(subject), std::move(detail)});
+    }
+    void Say(std::string line, std::size_t group, bool first = true, ChangeLine::Kind kind = ChangeLine::Kind::Plain,
+             std::string subject = {}, std::string detail = {}) {
+        entries_.push_back({std::move(line), int(group), first && groups_[group].names.size() == 1, kind,
+                            std::move(subject), std::move(detail)});
     }
     // The node counted in its group; the group's index.
     std::size_t Grouped(const std::string& verb, const ChangeVerbs& verbs, const NodeSnapshot& n) {
@@ -207,17 +236,23 @@ void SelectionLines(const HostSnapshot& before, const HostSnapshot& after, Lines
     if (SameSelection(before, after)) return;
     const SelectionSnapshot* selection = after.selection.get();
     const std::size_t count = selection ? selection->size() : 0;
-    lines.push_back("selection: " +
-                    (count == 0 ? std::string("none")
-                                : FirstNames(count, [&](std::size_t i) { return selection->Name(i); })));
+    ChangeLine line("selection: " + (count == 0 ? std::string("none")
+                                                : FirstNames(count, [&](std::size_t i) { return selection->Name(i); })),
+                    ChangeLine::Kind::Selection);
+    line.count = count;
+    if (count) line.subject = selection->Name(0);
+    lines.push_back(std::move(line));
 }
 
 void TimeLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lines) {
-    if (before.time != after.time) lines.push_back("time: " + std::to_string(after.time));
+    if (before.time != after.time) lines.emplace_back("time: " + std::to_string(after.time), ChangeLine::Kind::Time);
 }
 
 void GridLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lines) {
-    if (before.grid != after.grid) lines.push_back("active grid: " + (after.grid.empty() ? "home grid" : after.grid));
+    if (before.grid == after.grid) return;
+    ChangeLine line("active grid: " + (after.grid.empty() ? "home grid" : after.grid), ChangeLine::Kind::ActiveGrid);
+    line.subject = after.grid;
+    lines.push_back(std::move(line));
 }
 
 void ViewLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lines) {
@@ -229,7 +264,7 @@ void ViewLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lin
     if (before.activeViewport != after.activeViewport)
         line("active viewport: " + std::to_string(after.activeViewport) + " " +
                  ViewWords(after.views[std::size_t(after.activeViewport)]),
-             ChangeLine::Kind::ViewShown, after.activeViewport);
+             ChangeLine::Kind::ActiveView, after.activeViewport);
     for (std::size_t i = 0; i < after.views.size() && i < before.views.size(); ++i) {
         const ViewSnapshot &was = before.views[i], &now = after.views[i];
         const std::string name = "viewport " + std::to_string(i) + " " + ViewWords(now);
@@ -264,7 +299,12 @@ namespace {
 void PickModeSeenLines(const CallLog& log, std::size_t from, Lines& lines) {
     switch (PickModeSeenSince(log, from)) {
     case PickModeSeen::Nothing: return;
-    case PickModeSeen::StartedAgain: lines.emplace_back("pick mode started again"); return;
+    case PickModeSeen::StartedAgain: {
+        ChangeLine line("pick mode started again", ChangeLine::Kind::PickStarted);
+        line.detail = "again";
+        lines.push_back(std::move(line));
+        return;
+    }
     case PickModeSeen::ClickNotTaken:
         lines.emplace_back("AcceptPick returned false: the pick mode stays active", ChangeLine::Kind::PickClickNotTaken);
         return;
@@ -275,7 +315,11 @@ void PickModeSeenLines(const CallLog& log, std::size_t from, Lines& lines) {
 }
 
 void PickModeLines(Host& host, const HostSnapshot& before, const HostSnapshot& after, Lines& lines) {
-    if (before.pickActive != after.pickActive) lines.emplace_back(after.pickActive ? "pick mode started" : "pick mode ended");
+    if (before.pickActive != after.pickActive) {
+        ChangeLine line(after.pickActive ? "pick mode started" : "pick mode ended", ChangeLine::Kind::PickStarted);
+        line.detail = after.pickActive ? "started" : "ended";
+        lines.push_back(std::move(line));
+    }
     if (before.pickActive && after.pickActive) PickModeSeenLines(host.Log(), before.calls, lines);
 }
 
@@ -285,8 +329,10 @@ void PanelLines(const HostSnapshot& before, const HostSnapshot& after, Lines& li
         for (const PanelControlSnapshot& o : before.panel)
             if (o.id == c.id && o.kind == c.kind) same = o.state == c.state;
         if (same) continue;
-        ChangeLine line(c.name + ": " + c.state);
-        line.inWords = c.caption + ": " + c.state;
+        ChangeLine line(c.name + ": " + c.state, ChangeLine::Kind::PanelControl);
+        line.control = c.kind;
+        line.subject = c.label.empty() ? c.caption : c.label;
+        line.detail = c.state;
         lines.push_back(std::move(line));
     }
 }
@@ -338,7 +384,7 @@ std::vector<ChangeLine> PickChangeLines(Host& host, const SimNode* node) {
     if (!pick || pick->marker != node) return lines;
     lines.emplace_back("pick: " + DescribePickQuality(pick->quality), ChangeLine::Kind::PickMeasure);
     for (const std::string& callout : PickQualityCallouts(pick->quality))
-        lines.emplace_back("warning: " + callout, ChangeLine::Kind::Warning);
+        lines.emplace_back("warning: " + callout, ChangeLine::Kind::Warning).detail = callout;
     return lines;
 }
 

@@ -27,21 +27,37 @@ struct ChangeLine {
         Plain,
         PickClickNotTaken,  // the pick mode went on past a click the plug-in did not take
         PickNothingHit,     // the pick mode went on past a click that hit nothing
+        PickStarted,        // a pick mode started, ended or started again: `detail` "started", "ended", "again"
         HostCall,           // a call the report lists: `call` and its `arguments`
-        ViewShown,          // `view` shows another view, or became the active one
+        ActiveView,         // `view` became the active one
+        ViewShown,          // `view` shows another view
         ViewMoved,          // `view` was zoomed, panned or orbited
         ViewResized,        // `view`'s window has another size
-        Warning,            // something a person should look at twice
+        Warning,            // something a person should look at twice: `detail`
         PickMeasure,        // how well the two clicks of a pick met
         Undone,             // what an undo or redo put back (said by the action)
+        NodeMade,           // `subject` is the node's name
+        NodeRemoved,
+        NodeChanged,        // `detail`: "moved", "turned and resized", ... or "renamed from OLD"
+        NodesGrouped,       // `count` nodes that one change befell, `detail` its verb
+        Selection,          // `count` nodes selected, the first `subject`
+        Time,
+        ActiveGrid,         // `subject` the grid's name, "" for the home grid
+        PanelPage,          // `subject` the page's title, `detail` "opened" or "closed"
+        PanelControl,       // `control` of the page: `subject` its caption, `detail` its state
+        MessageBox,         // `subject` its caption, `detail` its text
+        Dialog,             // `subject` its caption
+        Link,               // `subject` the address
     };
     ChangeLine(std::string text, Kind kind = Kind::Plain) : kind(kind), text(std::move(text)) {}
 
     Kind kind;
     std::string text;
     std::string call, arguments;
-    int view = -1;        // the viewport a view line is about
-    std::string inWords;  // the line with controls by caption alone, where it names one
+    int view = -1;                // the viewport a view line is about
+    std::string subject, detail;  // what the kinds above say they hold
+    std::size_t count = 0;
+    ControlKind control = ControlKind::Other;
 };
 std::vector<ChangeLine> DescribeChangeLines(Host& host, const HostSnapshot& before, const HostSnapshot& after);
 constexpr std::size_t SelectionNamesShown = NamesShown;

@@ -136,6 +136,7 @@ struct PanelControlSnapshot {
     std::string state;  // "\"Box01\"", "250 (disabled)", "checked"
     std::string name;     // "distance spinner (1036)"
     std::string caption;  // "distance spinner"
+    std::string label;    // what calls it alone: "distance", "Create Point from 2 Camera Views"
 };
 
 struct HostSnapshot {

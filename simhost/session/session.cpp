@@ -131,6 +131,20 @@ std::string MakeHelp() {
 
 }  // namespace
 
+std::string SessionWord(const std::string& text) {
+    const bool plain = !text.empty() && text[0] != '#' && std::none_of(text.begin(), text.end(), [](char c) {
+        return c == '"' || c == '\\' || static_cast<unsigned char>(c) <= ' ';
+    });
+    if (plain) return text;
+    std::string word = "\"";
+    for (char c : text) {
+        if (c == '\n') word += "\\n";
+        else if (c == '"' || c == '\\') word += std::string("\\") + c;
+        else word += c;
+    }
+    return word + "\"";
+}
+
 const char* SessionHelp() {
     static const std::string help = MakeHelp();
     return help.c_str();
@@ -388,6 +402,12 @@ void Session::BeginGesture() {
     ScriptLine nothing;
     nothing.number = liveLines_ + 1;
     BeginAction(nothing);
+}
+
+void Session::AbandonGesture() {
+    if (!before_.valid) return;
+    host_.EndStep();
+    before_ = {};
 }
 
 bool Session::EndGesture(const std::string& text) {

@@ -83,6 +83,8 @@ public:
     // run does the same steps again when a script plays it.
     void BeginGesture();
     bool EndGesture(const std::string& text);
+    // A gesture that changed nothing to tell: no line.
+    void AbandonGesture();
     bool InGesture() const { return before_.valid; }
 
     // What the runs of the language's verbs use ---------------------------------------
@@ -135,6 +137,10 @@ private:
     HostSnapshot before_;  // the host before the action being played
     int liveLines_ = 0;
 };
+
+// A word as a script writes it: as it is, or in double quotes with its
+// backslashes, quotes and line breaks escaped where it needs them.
+std::string SessionWord(const std::string& text);
 
 // The text of --help's list of actions and expectations, made from the table.
 const char* SessionHelp();

@@ -1,11 +1,13 @@
 #include "session_language.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
 #include "hostsdk/controls.h"
 #include "angles.h"
+#include "control_owners.h"
 #include "faults.h"
 #include "names.h"
 #include "panel_controls.h"
@@ -17,6 +19,7 @@
 #include "scene_file.h"
 #include "session.h"
 #include "session_words.h"
+#include "text.h"
 #include "window_text.h"
 
 namespace simhost {
@@ -307,17 +310,6 @@ bool RunPress(Session& s, const ScriptLine& line) {
     return true;
 }
 
-bool RunSpinner(Session& s, const ScriptLine& line) {
-    int id = 0;
-    if (!s.ControlArgument(line, 1, id, ControlKind::Spinner)) return false;
-    HWND control = GetDlgItem(s.GetHost().PanelPage(), id);
-    if (!IsWindowOfClass(control, SpinnerControlClass))
-        return s.Fail(line, "expected a spinner control, found " + ControlName(s.GetHost(), id));
-    if (!s.GetHost().SetSpinnerText(id, line.words[2]))
-        s.Say("  " + ControlName(s.GetHost(), id) + " is disabled: nothing happens");
-    return true;
-}
-
 // A spinner of the open page by id or caption, or false with the error written.
 bool SpinnerArgument(Session& s, const ScriptLine& line, int& id) {
     if (!s.ControlArgument(line, 1, id, ControlKind::Spinner)) return false;
@@ -325,11 +317,42 @@ bool SpinnerArgument(Session& s, const ScriptLine& line, int& id) {
     return s.Fail(line, "expected a spinner control, found " + ControlName(s.GetHost(), id));
 }
 
-bool RunType(Session& s, const ScriptLine& line) {
+// What the spinner did with typed text: refused it, or took the limit it
+// met. The host's own reads stay out of the log.
+void TellWhatTheSpinnerTook(Session& s, int id, const std::string& typed) {
+    Host& host = s.GetHost();
+    float value = 0, low = 0, high = 0;
+    {
+        Host::QuietLibrary quiet(host);
+        unique_spinner spinner(GetISpinner(GetDlgItem(host.PanelPage(), id)));
+        if (!spinner) return;
+        value = spinner->SpinnerValue();
+        low = spinner->SpinnerMinimum();
+        high = spinner->SpinnerMaximum();
+    }
+    // The spinner's own rule: the whole text, bar blanks around it, one finite number.
+    char* end = nullptr;
+    const double number = std::strtod(typed.c_str(), &end);
+    while (end && (*end == ' ' || *end == '\t')) ++end;
+    const bool isNumber = end != typed.c_str() && end && *end == 0 && std::isfinite(number);
+    const std::string name = ControlCaption(host, id);
+    if (!isNumber) {
+        s.Tell(ChangeLine(name + ": " + QuotedText(typed) + " is not a number, so it keeps its value " +
+                          FormatFloat(value) + "; type a number and press Enter"));
+    } else if (float(number) != value && (value == low || value == high)) {
+        s.Tell(ChangeLine(name + ": " + typed + " is beyond its " + (value == high ? "largest" : "smallest") +
+                          " value, so it took " + FormatFloat(value)));
+    }
+}
+
+// spinner and type: the text typed into the field, then Enter.
+bool RunSpinner(Session& s, const ScriptLine& line) {
     int id = 0;
     if (!SpinnerArgument(s, line, id)) return false;
     if (!s.GetHost().SetSpinnerText(id, line.words[2]))
         s.Say("  " + ControlName(s.GetHost(), id) + " is disabled: nothing happens");
+    else
+        TellWhatTheSpinnerTook(s, id, line.words[2]);
     return true;
 }
 
@@ -398,8 +421,14 @@ bool RunRightClick(Session& s, const ScriptLine& line) {
 
 bool RunUndo(Session& s, const ScriptLine& line) {
     Host& host = s.GetHost();
-    for (auto& said : Lower(line.words[0]) == "undo" ? UndoAndTell(host) : RedoAndTell(host))
-        s.Tell(ChangeLine(std::move(said), ChangeLine::Kind::Undone));
+    const bool undo = Lower(line.words[0]) == "undo";
+    // Each line is the word, "undo: " or "redo: ", then what it put back.
+    const std::size_t word = std::string("undo: ").size();
+    for (auto& said : undo ? UndoAndTell(host) : RedoAndTell(host)) {
+        ChangeLine told(said, ChangeLine::Kind::Undone);
+        told.detail = said.substr(std::min(word, said.size()));
+        s.Tell(told);
+    }
     return true;
 }
 
@@ -696,7 +725,7 @@ const std::vector<Verb>& SessionActions() {
         {"spinner", {{{"spinner CONTROL VALUE"}, "type a value into a spinner, then Enter"}}, Framing::Change,
          CheckSpinner, RunSpinner},
         {"type", {{{"type CONTROL TEXT"}, "type any text into a spinner, then Enter"}}, Framing::Change, CheckType,
-         RunType},
+         RunSpinner},
         {"arrow", {{{"arrow CONTROL up|down"}, "click a spinner's upper or lower arrow"}}, Framing::Change,
          CheckArrow, RunArrow},
         {"drag", {{{"drag CONTROL UP..."}, "drag a spinner's arrows up by those pixels\nin turn (down when less than 0)"}},

@@ -854,6 +854,65 @@ TEST_F(ControlsTest, EveryCallAPluginMakesIsReported) {
     EXPECT_EQ(calls, expected) << Lines(calls);
 }
 
+// The field takes typed text when the focus leaves it, as Enter does; a
+// focus that leaves untouched text, or text Escape put back, takes nothing.
+TEST_F(ControlsTest, AFieldTakesItsTypedTextWhenTheFocusLeaves) {
+    struct Case {
+        const char* keys;
+        bool escape;  // Escape before the focus leaves
+        float value;  // the spinner's value after
+        size_t changes;
+    };
+    const Case cases[] = {{"12.5", false, 12.5f, 1}, {"", false, 5.0f, 0}, {"12.5", true, 5.0f, 0},
+                          {"abc", false, 5.0f, 0}};
+    unique_spinner spinner = SpinnerA(0.0f, 100.0f, 5.0f, 0.1f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("keys ") + c.keys + (c.escape ? " then Escape" : ""));
+        spinner->SetSpinnerValue(5.0f, 0);
+        SetFocus(FieldOf(IDC_EDIT_A));
+        received.clear();
+        TypeKeys(IDC_EDIT_A, c.keys);
+        if (c.escape) {
+            SendMessageA(FieldOf(IDC_EDIT_A), WM_KEYDOWN, VK_ESCAPE, 0);
+            SendMessageA(FieldOf(IDC_EDIT_A), WM_CHAR, VK_ESCAPE, 0);
+        }
+        SetFocus(Item(IDC_PUSH));
+        EXPECT_EQ(spinner->SpinnerValue(), c.value);
+        ExpectSpinnerChanges(IDC_SPIN_A, c.changes);
+        EXPECT_EQ(TextOf(IDC_EDIT_A), c.value == 5.0f ? "5.000" : "12.500") << "the field shows the value in use";
+    }
+}
+
+// A host that plays what a person does takes the typed text itself.
+TEST_F(ControlsTest, AHostsFilterTakesTypedTextInsteadOfTheSpinner) {
+    struct Taken {
+        HWND spinner = nullptr;
+        std::string text;
+        bool take = true;
+    } taken;
+    SetTypedTextFilter(
+        [](void* context, HWND spinner, const char* text) {
+            auto& t = *static_cast<Taken*>(context);
+            t.spinner = spinner;
+            t.text = text;
+            return t.take;
+        },
+        &taken);
+    unique_spinner spinner = SpinnerA(0.0f, 100.0f, 5.0f, 0.1f);
+    for (bool take : {true, false}) {
+        SCOPED_TRACE(take ? "taken by the host" : "left to the spinner");
+        taken = {nullptr, "", take};
+        spinner->SetSpinnerValue(5.0f, 0);
+        SetFocus(FieldOf(IDC_EDIT_A));
+        TypeKeys(IDC_EDIT_A, "7");
+        SetFocus(Item(IDC_PUSH));
+        EXPECT_EQ(taken.spinner, Item(IDC_SPIN_A));
+        EXPECT_EQ(taken.text, "7");
+        EXPECT_EQ(spinner->SpinnerValue(), take ? 5.0f : 7.0f);
+    }
+    SetTypedTextFilter(nullptr, nullptr);
+}
+
 TEST_F(ControlsTest, TextThatIsNotANumberIsRefusedRestoredAndReported) {
     struct Case {
         const char* keys;

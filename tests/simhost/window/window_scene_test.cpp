@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(host.OpenUtility("Oculaport"));
         ASSERT_TRUE(host.ViewportAt(1).LookThrough(host.GetScene().Find("Camera01")));
         ASSERT_TRUE(host.ViewportAt(2).LookThrough(host.GetScene().Find("Camera02")));
-        for (int i = 0; i < 4; ++i) window.PaneObject(i).FitScene();
+        for (int i = 0; i < 4; ++i) simhost::FitViewToScene(host, i);
         window.TellTo(out.file);
     }
     void Post(HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -118,9 +118,9 @@ TEST_F(OculaportWindow, TheViewsShareTheRoomAndThePanelKeepsItsWidth) {
             EXPECT_EQ(host.ViewportAt(i).Window().Height(), view.bottom - view.top) << "viewport " << i;
             area += (view.right - view.left) * (view.bottom - view.top);
         }
-        const RECT status = RectIn(window.StatusPromptWindow(), main);
-        EXPECT_EQ(area, panel.left * (status.top - 3)) << "the views fill the room above the status line";
-        EXPECT_LE(RectIn(window.StatusReportWindow(), main).bottom, client.bottom);
+        const RECT status = RectIn(window.StatusWindow(), main);
+        EXPECT_EQ(area, panel.left * status.top) << "the views fill the room above the status line";
+        EXPECT_LE(RectIn(window.StatusWindow(), main).bottom, client.bottom);
     }
 }
 
@@ -158,12 +158,20 @@ TEST_F(OculaportWindow, TheWarningOfABadPairComesFirstAndWhole) {
     ClickAt(2, Pixel(2, {30, 20, 0}));
     ASSERT_NE(host.LastPick(), nullptr);
     const std::string prompt = window.StatusPrompt();
-    EXPECT_EQ(prompt.rfind("warning: the two lines of sight miss by", 0), 0u) << prompt;
+    EXPECT_EQ(prompt.rfind("Warning: the two lines of sight miss by", 0), 0u) << prompt;
     EXPECT_TRUE(Contains(prompt, "; pick: ")) << prompt;
     EXPECT_TRUE(Contains(window.StatusTooltip(), prompt)) << window.StatusTooltip();
     EXPECT_TRUE(Contains(window.StatusTooltip(), window.StatusReport())) << window.StatusTooltip();
-    const DWORD style = GetWindowLongA(window.StatusPromptWindow(), GWL_STYLE);
-    EXPECT_TRUE(style & SS_ENDELLIPSIS) << "a line too long for its room ends in an ellipsis";
+    // Narrower than the prompt, the line still ends inside its margin.
+    HWND main = host.MainWindowHandle();
+    SetWindowPos(main, nullptr, 0, 0, 700, 600, SWP_NOMOVE | SWP_NOZORDER);
+    RECT bar;
+    GetClientRect(window.StatusWindow(), &bar);
+    Canvas canvas(bar.right, bar.bottom);
+    SendMessageA(window.StatusWindow(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
+    GdiFlush();
+    EXPECT_GT(canvas.Colours({6, 3, bar.right - 6, 19}), 1) << "the prompt is drawn";
+    EXPECT_EQ(canvas.Colours({bar.right - 5, 0, bar.right, bar.bottom}), 1) << "no text runs past the margin";
 }
 
 // Two clicks in one camera's view: the plug-in refuses the pair and takes no
@@ -176,7 +184,7 @@ TEST_F(OculaportWindow, TheStatusLineFollowsARefusedPair) {
         const char* prompt;
         const char* report;  // a part of it
     } steps[] = {
-        {"the pick button", PickButton, "Pick the feature in a perspective view", "pick mode started"},
+        {"the pick button", PickButton, "Pick the feature in a perspective view", "pick mode on"},
         {"the first click", 0, "Pick the same feature in a second perspective view", "now click the same feature"},
         {"the second click, in the same view", 0,
          "The pick takes no more clicks: press the pick button to pick again; right-click or Escape ends the pick mode",
@@ -184,7 +192,7 @@ TEST_F(OculaportWindow, TheStatusLineFollowsARefusedPair) {
         {"one more click", 0,
          "The pick takes no more clicks: press the pick button to pick again; right-click or Escape ends the pick mode",
          "the pick takes no more clicks: press the pick button to pick again"},
-        {"the pick button again", PickButton, "Pick the feature in a perspective view", "pick mode started again"},
+        {"the pick button again", PickButton, "Pick the feature in a perspective view", "the pick starts over"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.step);
@@ -196,22 +204,35 @@ TEST_F(OculaportWindow, TheStatusLineFollowsARefusedPair) {
         EXPECT_TRUE(Contains(window.StatusReport(), step.report)) << window.StatusReport();
         EXPECT_FALSE(Contains(window.StatusReport(), "AcceptPick")) << window.StatusReport();
     }
-    EXPECT_TRUE(Contains(out.Text(), "> click viewport 1 Camera01")) << out.Text();
-    EXPECT_TRUE(Contains(out.Text(), "the plug-in refused the two clicks")) << out.Text();
+    // The report says what the host saw, the status line what it means.
+    EXPECT_TRUE(Contains(out.Text(), "> click 1 ")) << out.Text();
+    EXPECT_TRUE(Contains(out.Text(), "AcceptPick returned false: the pick mode stays active")) << out.Text();
 }
 
-// Pictures and picture buttons are named by their kind and caption, never
-// by the bytes of their window text; host calls are said as what they did.
-TEST_F(OculaportWindow, ControlsAreNamedInWordsOnTheOutput) {
+// A press is played by the control's id and recorded with its caption;
+// pictures and picture buttons are named by their kind and caption, never
+// by the bytes of their window text; the status line says what a host call did.
+TEST_F(OculaportWindow, ControlsAreNamedInWordsOnTheStatusLineAndInTheRecording) {
     host.Select({host.GetScene().Find("Box01")});
-    for (int id : {Banner, HelpButton, SideFront}) Press(id);
+    const struct {
+        int id;
+        const char* recorded;
+        const char* said;
+    } presses[] = {
+        {Banner, "press 1017    # picture (1017)", "link, recorded and not opened: https://zoredevi.example/"},
+        {HelpButton, "press 1153    # Help button", "link, recorded and not opened: https://oculaport.example/"},
+        {SideFront, "press 1006    # F button", "the plug-in turned the active view to its grid's own view"},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.recorded);
+        Press(p.id);
+        EXPECT_TRUE(std::find(window.Recorded().begin(), window.Recorded().end(), p.recorded) !=
+                    window.Recorded().end());
+        EXPECT_TRUE(Contains(window.StatusReport(), p.said)) << window.StatusReport();
+        EXPECT_FALSE(Contains(window.StatusReport(), "host call")) << window.StatusReport();
+    }
     const std::string text = out.Text();
     for (unsigned char c : text) EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << "byte " << int(c) << " in\n" << text;
-    // By caption alone; the banner, which has none, by its kind and id.
-    for (const char* said : {"> press picture (1017)\n", "> press Help button\n", "> press F button\n",
-                             "turned the active view to its grid"})
-        EXPECT_TRUE(Contains(text, said)) << said << " not in\n" << text;
-    EXPECT_FALSE(Contains(text, "host call")) << text;
 }
 
 // In a pick mode the views show the mode's cursors: its hit cursor where
@@ -236,7 +257,7 @@ TEST_F(OculaportWindow, APickModeShowsItsCursorAndEscapeEndsIt) {
     Post(window.Pane(1), WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(host.ActivePickMode(), nullptr);
     EXPECT_EQ(window.StatusPrompt(), simhost::IdleHint);
-    EXPECT_TRUE(Contains(window.StatusReport(), "pick mode ended")) << window.StatusReport();
+    EXPECT_TRUE(Contains(window.StatusReport(), "pick mode off")) << window.StatusReport();
 }
 
 // A typed distance and a drag of the distance arrows are a step each: one
@@ -271,7 +292,7 @@ TEST_F(OculaportWindow, ADragOfTheDistanceArrowsIsOneStepToUndo) {
         EXPECT_NEAR(Length(position() - after), 0.0f, 1e-3f) << window.StatusReport();
     }
     const std::string text = out.Text();
-    const auto drag = text.find("> drag the distance spinner\n");
+    const auto drag = text.find("> drag 1036 3 3 3\n");
     EXPECT_NE(drag, std::string::npos) << text;
     EXPECT_EQ(text.find("> drag", drag + 1), std::string::npos) << "told once\n" << text;
 }
@@ -329,8 +350,8 @@ TEST_F(OculaportWindow, TheGridViewIsFramedOnTheObjectAndNavigates) {
     EXPECT_EQ(GetMenuState(menu.get(), simhost::ViewMenuGrid, MF_BYCOMMAND) & MF_GRAYED, 0u);
     EXPECT_EQ(GetMenuState(menu.get(), simhost::ViewMenuFitScene, MF_BYCOMMAND) & MF_GRAYED, 0u);
     Post(window.Pane(3), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuFitScene, 0), 0);
-    EXPECT_TRUE(Contains(out.Text(), "> view menu of viewport 3 Top\n  viewport 3 Top shows the whole scene\n"))
-        << out.Text();
+    EXPECT_TRUE(Contains(out.Text(), "> zoom 3 scene\n  viewport 3 Top: view moved\n")) << out.Text();
+    EXPECT_EQ(window.StatusReport(), "view 4 (Top) shows the whole scene");
     Post(window.Pane(3), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuGrid, 0), 0);
     EXPECT_EQ(view.Kind(), ViewKind::Grid);
     EXPECT_EQ(view.GridNode(), host.ActiveGrid());
@@ -362,7 +383,7 @@ TEST_F(OculaportWindow, ZoomToTheSelectionFramesTheObject) {
     for (int view : {0, 3}) {
         SCOPED_TRACE(view);
         Post(window.Pane(view), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuZoomSelection, 0), 0);
-        EXPECT_TRUE(Contains(window.StatusReport(), "viewport " + std::to_string(view)) &&
+        EXPECT_TRUE(Contains(window.StatusReport(), "view " + std::to_string(view + 1) + " (") &&
                     Contains(window.StatusReport(), "zoomed to the selection"))
             << window.StatusReport();
         const simhost::SimViewport& v = host.ViewportAt(view);
@@ -425,8 +446,8 @@ TEST_F(NumberField, TakesAValueAsAHostsFieldDoes) {
     } cases[] = {
         {"12.5", VK_RETURN, "12.500", "spinner (2003): 12.5"},
         {"8", VK_RETURN, "8.000", "spinner (2003): 8"},
-        {"1e3", VK_RETURN, "100.000", "spinner (2003): \"1e3\" is beyond its largest value 100, so it took that"},
-        {"-4", VK_RETURN, "0.000", "spinner (2003): \"-4\" is beyond its smallest value 0, so it took that"},
+        {"1e3", VK_RETURN, "100.000", "spinner (2003): 1e3 is beyond its largest value, so it took 100"},
+        {"-4", VK_RETURN, "0.000", "spinner (2003): -4 is beyond its smallest value, so it took 0"},
         {"abc", VK_RETURN, "0.000", "spinner (2003): \"abc\" is not a number, so it keeps its value"},
         {"42", VK_ESCAPE, "0.000", ""},
     };
@@ -515,9 +536,9 @@ TEST_F(NumberField, ADragOfTheArrowsIsToldWhenItEnds) {
     PostMessageA(spinner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 1));
     Post(spinner, WM_LBUTTONUP, 0, MAKELPARAM(x, 1));
     EXPECT_EQ(out.Text(),
-              "> drag the spinner (2003)\n"
+              "> drag 2003 2 2 2\n"
               "  spinner (2003): 8\n"
-              "> click an arrow of the spinner (2003)\n"
+              "> arrow 2003 up\n"
               "  spinner (2003): 8.5\n")
         << out.Text();
 }
@@ -552,7 +573,7 @@ TEST(LargeScene, TheFirstFrameDrawsAndAClickSelectsAndRedraws) {
     window.Show();
     ASSERT_NE(host.PanelPage(), nullptr) << "the panel opens with the first frame";
     EXPECT_TRUE(Shown(host.PanelPage()));
-    for (int i = 0; i < 4; ++i) window.PaneObject(i).FitScene();
+    for (int i = 0; i < 4; ++i) simhost::FitViewToScene(host, i);
     auto print = [&](int view) {
         auto canvas = std::make_unique<Canvas>(host.ViewportAt(view).Window().Width(),
                                                host.ViewportAt(view).Window().Height());
@@ -601,8 +622,8 @@ TEST(LargeScene, TheFirstFrameDrawsAndAClickSelectsAndRedraws) {
     ASSERT_EQ(host.GetScene().Selection().size(), 1u);
     EXPECT_EQ(host.GetScene().Selection()[0]->Name(), "Box19999");
     EXPECT_TRUE(whiteNear(*print(0))) << "the redraw shows the selected box white";
-    EXPECT_TRUE(Contains(window.StatusReport(), "selection: Box19999")) << window.StatusReport();
-    EXPECT_TRUE(Contains(out.Text(), "> click viewport 0 Top at ")) << out.Text();
+    EXPECT_TRUE(Contains(window.StatusReport(), "selected Box19999")) << window.StatusReport();
+    EXPECT_TRUE(Contains(out.Text(), "> select Box19999\n")) << out.Text();
 }
 
 }  // namespace

@@ -118,11 +118,15 @@ TEST_F(WindowTest, ClosingTheMainWindowEndsTheLoopAndClosesTheUtility) {
     ASSERT_NE(report, nullptr);
     window.Run(report);
     std::rewind(report);
+    std::string printed;
     char line[256] = {0};
-    const bool printed = std::fgets(line, sizeof line, report) != nullptr;
+    while (std::fgets(line, sizeof line, report)) printed += line;
     std::fclose(report);
-    EXPECT_TRUE(printed);
-    EXPECT_STREQ(line, "link (recorded, not opened): https://example.invalid/test-utility\n");
+    // The press is played as a script's line, and its link told under it.
+    EXPECT_NE(printed.find("> press " + std::to_string(IDC_TEST_LINK) +
+                           "\n  link (recorded, not opened): https://example.invalid/test-utility\n"),
+              std::string::npos)
+        << printed;
     EXPECT_EQ(Events(), (Lines{"ShellExecuteA returned success", "ClosePanel", "WM_DESTROY", "RemovePanelPage returned",
                                "Dispose"}))
         << Join(Events());
@@ -248,7 +252,7 @@ int MenuCommand(HMENU menu, const std::string& text) {
 
 // The menu's last part, after the cameras: the grid's view and the view's size.
 Lines WithViewSize(Lines items) {
-    for (const char* item : {"", "Grid (no grid is active)", "Zoom to the selection", "Maximize this view\tAlt+W"})
+    for (const char* item : {"", "Grid (no grid is active)", "Zoom to the selection\tZ", "Maximize this view\tAlt+W"})
         items.push_back(item);
     return items;
 }
@@ -553,7 +557,7 @@ TEST_F(WindowTest, TheUtilitiesListReopensAUtilityAfterClose) {
     EXPECT_EQ(host.PanelPageCount(), 1);
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), itemOf("Oculaport"));
     EXPECT_EQ(Events(), (Lines{"ClosePanel", "WM_DESTROY", "RemovePanelPage returned", "Dispose"})) << Join(Events());
-    EXPECT_NE(window.StatusReport().find("panel page \"Test Page\" closed"), std::string::npos)
+    EXPECT_NE(window.StatusReport().find("the panel closed; the panel of Oculaport opened"), std::string::npos)
         << window.StatusReport();
 }
 
@@ -621,7 +625,7 @@ TEST(WindowPick, TheStatusLineLeadsThroughAPick) {
 
     PressThroughTheLoop(window, GetDlgItem(host.PanelPage(), 1204));
     EXPECT_EQ(window.StatusPrompt(), "Pick the feature in a perspective view");
-    EXPECT_NE(window.StatusReport().find("pick mode started"), std::string::npos) << window.StatusReport();
+    EXPECT_NE(window.StatusReport().find("pick mode on"), std::string::npos) << window.StatusReport();
     clickApex(1);
     EXPECT_EQ(window.StatusPrompt(), "Pick the same feature in a second perspective view");
     clickApex(2);
@@ -629,14 +633,14 @@ TEST(WindowPick, TheStatusLineLeadsThroughAPick) {
     ASSERT_NE(host.LastPick(), nullptr);
     EXPECT_EQ(window.StatusPrompt(), "pick: " + simhost::DescribePickQuality(host.LastPick()->quality));
     EXPECT_NE(window.StatusReport().find("made Sphere"), std::string::npos) << window.StatusReport();
-    EXPECT_NE(window.StatusReport().find("pick mode ended"), std::string::npos) << window.StatusReport();
+    EXPECT_NE(window.StatusReport().find("pick mode off"), std::string::npos) << window.StatusReport();
 
     // The next action that changes something takes the pick's words away.
     SendMessageA(window.Pane(0), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(200, 150));
     PostMessageA(window.Pane(0), WM_RBUTTONUP, 0, MAKELPARAM(200, 150));
     window.PumpWaiting();
     EXPECT_EQ(window.StatusPrompt(), simhost::IdleHint);
-    EXPECT_EQ(window.StatusReport(), "active viewport: 0 Top");
+    EXPECT_EQ(window.StatusReport(), "view 1 (Top) is the active view");
 }
 
 // Ctrl+Z and Ctrl+Y undo and redo what an action of the window changed,
@@ -680,9 +684,9 @@ TEST(WindowPick, CtrlZUndoesThePickCtrlYRedoesItAndDeleteRemovesTheSelection) {
     };
     HWND field = GetDlgItem(host.PanelPage(), 1037);
     const Case cases[] = {
-        {"Ctrl+Z", window.Pane(0), 'Z', true, false, "undo: Sphere02 removed"},
-        {"Ctrl+Z again", window.Pane(0), 'Z', true, false, "undo: nothing to undo"},
-        {"Ctrl+Y", host.MainWindowHandle(), 'Y', true, true, "redo: Sphere02 made again"},
+        {"Ctrl+Z", window.Pane(0), 'Z', true, false, "Undone: Sphere02 removed"},
+        {"Ctrl+Z again", window.Pane(0), 'Z', true, false, "Undone: nothing to undo"},
+        {"Ctrl+Y", host.MainWindowHandle(), 'Y', true, true, "Redone: Sphere02 made again"},
         {"Ctrl+Z in a number field", field, 'Z', true, true, ""},
         {"Z alone", window.Pane(0), 'Z', false, true, ""},
     };
@@ -700,20 +704,20 @@ TEST(WindowPick, CtrlZUndoesThePickCtrlYRedoesItAndDeleteRemovesTheSelection) {
     host.Select({host.GetScene().Find("Sphere02")});
     key(window.Pane(3), VK_DELETE, false);
     EXPECT_EQ(nullptr, host.GetScene().Find("Sphere02"));
-    EXPECT_EQ(0u, window.StatusReport().find("delete: Sphere02 removed")) << window.StatusReport();
+    EXPECT_EQ(0u, window.StatusReport().find("removed Sphere02")) << window.StatusReport();
     key(window.Pane(3), 'Z', true);
     EXPECT_NE(nullptr, host.GetScene().Find("Sphere02")) << window.StatusReport();
 }
 
-// What the window tells a person is the session report's words, printed
-// with the action before them.
+// What a person does is played as the line a script would write; the
+// session's report of it goes to the output, the line before it.
 TEST(WindowPick, EachActionIsEchoedToTheOutput) {
     Host host;
     host.LoadPlugins("test_plugins");
     host.UseDefaultScene();
     HostWindow window(host);
     window.Show();
-    ASSERT_TRUE(host.OpenUtility("Test Utility"));
+    window.Start("Test Utility");
     PostMessageA(window.Pane(1), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
     HWND close = GetDlgItem(host.PanelPage(), IDC_TEST_CLOSE);
     PostMessageA(close, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
@@ -721,10 +725,13 @@ TEST(WindowPick, EachActionIsEchoedToTheOutput) {
     PostMessageA(host.MainWindowHandle(), WM_CLOSE, 0, 0);
     Capture report;
     window.Run(report.file);
+    // A click on empty space in another view makes it active and clears the selection.
     EXPECT_EQ(report.Text(),
-              "> click viewport 1 Front at 1 1\n"
+              "> viewport 1\n"
               "  active viewport: 1 Front\n"
-              "> press Close button\n"
+              "> select none\n"
+              "  (nothing changed)\n"
+              "> press " + std::to_string(IDC_TEST_CLOSE) + "\n"
               "  panel page \"Test Page\" closed\n")
         << report.Text();
 }
@@ -736,7 +743,7 @@ TEST(WindowPick, ALinkOfAPressIsToldOnce) {
     host.UseDefaultScene();
     HostWindow window(host);
     window.Show();
-    ASSERT_TRUE(host.OpenUtility("Test Utility"));
+    window.Start("Test Utility");
     HWND link = GetDlgItem(host.PanelPage(), IDC_TEST_LINK);
     PostMessageA(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
     PostMessageA(link, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
@@ -744,9 +751,11 @@ TEST(WindowPick, ALinkOfAPressIsToldOnce) {
     Capture report;
     window.Run(report.file);
     EXPECT_EQ(report.Text(),
-              "> press Link button\n"
+              "> press " + std::to_string(IDC_TEST_LINK) + "\n"
               "  link (recorded, not opened): https://example.invalid/test-utility\n")
         << report.Text();
+    EXPECT_EQ(window.Recorded().back(), "press " + std::to_string(IDC_TEST_LINK) + "    # Link button")
+        << "the recording names the control by its caption";
 }
 
 }  // namespace
