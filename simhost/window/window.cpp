@@ -125,9 +125,19 @@ void HostWindow::Layout(int width, int height) {
     SetWindowPos(host_.CommandPanel(), nullptr, panelLeft, UtilitiesHeight, PanelWidth,
                  std::max(0, viewsHeight - UtilitiesHeight), SWP_NOZORDER | SWP_NOACTIVATE);
     MoveWindow(status_->Window(), 0, viewsHeight, width, StatusBar::Height, TRUE);
-    RedrawWindow(host_.MainWindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    RedrawWindow(host_.MainWindowHandle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_UPDATENOW);
     // Inside an action the sizes wait for it to end.
     if (playing_ == 0) SettleLayout();
+    WakeToShow();
+}
+
+// Wine copies what a window painted to the X display when its message loop
+// next waits, but not twice within a few hundredths of a second: the last
+// paint of a burst would show only at the next input. A wake a little later
+// has it shown.
+void HostWindow::WakeToShow() {
+    SetTimer(nullptr, 0, 120, [](HWND, UINT, UINT_PTR timer, DWORD) { KillTimer(nullptr, timer); });
 }
 
 void HostWindow::SetMaximised(bool maximised) {
@@ -241,6 +251,7 @@ void HostWindow::AfterAction() {
     utilities_->ShowOpened();
     host_.InvalidateViewports();
     ShowPrompt();
+    WakeToShow();
 }
 
 void HostWindow::Say(std::string text) { status_->SetReport({{std::move(text)}}); }
@@ -281,6 +292,9 @@ bool HostWindow::HandleKey(const MSG& message) {
         ToggleMaximised(host_.ActiveViewportIndex());
         return true;
     }
+    // Alt is a modifier here (Alt+W, Alt and the middle button): let go, it
+    // opens no menu mode, which would hold the panel's painting until a click.
+    if (message.message == WM_SYSKEYUP && (message.wParam == VK_MENU || message.wParam == 'W')) return true;
     if (message.message != WM_KEYDOWN || AltHeld() || inField) return false;
     const WPARAM key = message.wParam;
     const int active = host_.ActiveViewportIndex();

@@ -96,6 +96,7 @@ private:
     bool HandlePanelPress(const MSG& message);
     bool HandleSpinnerPress(const MSG& message);
     void AfterAction();
+    static void WakeToShow();
     void ShowPrompt();
     void Say(std::string text);
     void SaveSessionSoFar();
