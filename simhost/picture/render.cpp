@@ -413,19 +413,25 @@ void DrawClickMark(HDC dc, const Sight& sight, POINT origin, COLORREF colour) {
     LineTo(dc, x, y + 10);
 }
 
-// The first click of a running mode and the last pair that made a node.
+// The first click of a running mode and the last pair that made a node. A
+// clicked pixel is marked only in its view while that shows what it showed
+// at the click; any other view, that one changed too, shows the click's line
+// of sight.
 void DrawPicks(HDC dc, Host& host, int index, const Projector& p, POINT origin) {
     const COLORREF colours[2] = {FirstRayColour, SecondRayColour};
+    const auto marksHere = [&](const Host::PickClick& click) {
+        return click.viewport == index && host.ShowsAsAtClick(click);
+    };
     if (const Host::MadePick* pick = host.LastPick()) {
         const PickQuality& q = pick->quality;
         const V3d nearest[2] = {q.approach.onFirst, q.approach.onSecond};
         for (int i = 0; i < 2; ++i) {
-            if (pick->clicks[i].viewport == index) DrawClickMark(dc, pick->clicks[i].sight, origin, colours[i]);
+            if (marksHere(pick->clicks[i])) DrawClickMark(dc, pick->clicks[i].sight, origin, colours[i]);
             else DrawWorldEdges(dc, p, {SightEdge(q.lines[i], nearest[i])}, origin, colours[i], 1);
         }
     }
     if (const Host::PickClick* first = host.FirstPickOfRunningMode()) {
-        if (first->viewport == index) {
+        if (marksHere(*first)) {
             DrawClickMark(dc, first->sight, origin, FirstRayColour);
         } else {
             const Line3d line = LineOfSight(first->sight);

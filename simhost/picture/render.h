@@ -9,7 +9,8 @@
 // the world's axes in its corner, and the pick modes' clicks: the
 // first click of a running mode as a mark in its view and its line of sight
 // in the others; the last pair that made a node as both lines of sight, the
-// clicked pixels, and the node it made highlighted.
+// clicked pixels, and the node it made highlighted. A clicked pixel is
+// marked only while its view shows what it showed at the click.
 
 #include <windows.h>
 

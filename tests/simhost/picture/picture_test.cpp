@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "host.h"
 #include "owners.h"
 #include "png_file.h"
@@ -105,6 +106,39 @@ int CountOutside(const Image& image, RECT area, COLORREF from, COLORREF to) {
                        within(GetBValue(c), GetBValue(from), GetBValue(to)));
         }
     return count;
+}
+
+// One viewport as the window draws it, read back.
+Image DrawnView(simhost::Host& host, int index) {
+    const simhost::SimViewWindow& window = host.ViewportAt(index).Window();
+    support::Canvas canvas(window.Width(), window.Height());
+    Image image;
+    if (!canvas.bits) return image;
+    simhost::DrawViewport(canvas.dc(), host, index, {0, 0});
+    GdiFlush();
+    image.width = canvas.width;
+    image.height = canvas.height;
+    for (int i = 0; i < image.width * image.height; ++i) {
+        const std::uint32_t p = canvas.bits[i];
+        image.bgr.insert(image.bgr.end(), {BYTE(p & 0xFF), BYTE((p >> 8) & 0xFF), BYTE((p >> 16) & 0xFF)});
+    }
+    return image;
+}
+
+// A click's mark at a view's pixel: the arms of its cross and a pixel of its
+// ring in each quarter, all in its colour. A line through the pixel, as a
+// line of sight drawn in another view, covers at most two of each.
+bool MarkedAt(const Image& view, double x, double y, COLORREF colour) {
+    const int cx = int(std::lround(x)), cy = int(std::lround(y));
+    for (const POINT arm : {POINT{8, 0}, POINT{-8, 0}, POINT{0, 8}, POINT{0, -8}})
+        if (view.At(cx + arm.x, cy + arm.y) != colour) return false;
+    for (const POINT quarter : {POINT{1, 1}, POINT{1, -1}, POINT{-1, 1}, POINT{-1, -1}}) {
+        bool ring = false;
+        for (int a = 3; a <= 4; ++a)
+            for (int b = 3; b <= 4; ++b) ring = ring || view.At(cx + quarter.x * a, cy + quarter.y * b) == colour;
+        if (!ring) return false;
+    }
+    return true;
 }
 
 class Pictures : public ::testing::Test {
@@ -270,6 +304,99 @@ float DistanceToBox(ScreenPoint p, const RECT& box) {
     const float dx = float(std::max({box.left - p.x, 0L, p.x - (box.right - 1)}));
     const float dy = float(std::max({box.top - p.y, 0L, p.y - (box.bottom - 1)}));
     return std::hypot(dx, dy);
+}
+
+// A pick's marks belong to the view they were clicked in: a change of what
+// that view shows takes them away, there and everywhere, and only the view
+// as it was brings them back. The apex is clicked in the view of each case
+// and, for the pair, then in the Camera02 view, which no case changes.
+TEST_F(Pictures, APicksMarksGoWhenTheirViewChanges) {
+    using Change = void (*)(simhost::Host&, simhost::SimViewport&);
+    struct Case {
+        const char* change;
+        int view;  // where the first click goes: 3 shows Perspective, 1 looks through Camera01
+        Change apply;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"nothing", 3, [](simhost::Host&, simhost::SimViewport&) {}, true},
+        {"zoomed, its eye moved along its sight", 3,
+         [](simhost::Host&, simhost::SimViewport& v) { v.ShiftView({0, 0, 30}); }, false},
+        {"panned", 3, [](simhost::Host&, simhost::SimViewport& v) { v.ShiftView({15, 0, 0}); }, false},
+        {"its ortho width, which a perspective view does not show", 3,
+         [](simhost::Host&, simhost::SimViewport& v) { v.SetOrthoWidth(50); }, true},
+        {"its field of view", 3, [](simhost::Host&, simhost::SimViewport& v) { v.SetFov(0.6f); }, false},
+        {"Top shown", 3, [](simhost::Host&, simhost::SimViewport& v) { v.ShowStandard(simhost::ViewKind::Top); },
+         false},
+        {"a grid's view shown", 3,
+         [](simhost::Host& h, simhost::SimViewport& v) {
+             v.ShowGrid(AddNode(h, HelperSuperClass, GridHelperClassKey, "Plane", {0, 0, 0}, {100, 100}));
+         },
+         false},
+        {"a camera looked through", 3,
+         [](simhost::Host& h, simhost::SimViewport& v) { v.LookThrough(h.GetScene().Find("Camera01")); }, false},
+        {"its window resized", 3, [](simhost::Host&, simhost::SimViewport& v) { v.Window().Resize(300, 200); },
+         false},
+        {"its window resized and back", 3,
+         [](simhost::Host&, simhost::SimViewport& v) {
+             v.Window().Resize(300, 200);
+             v.Window().Resize(ViewWidth, ViewHeight);
+         },
+         true},
+        {"Top shown, then Perspective again", 3,
+         [](simhost::Host&, simhost::SimViewport& v) {
+             v.ShowStandard(simhost::ViewKind::Top);
+             v.ShowStandard(simhost::ViewKind::Perspective);
+         },
+         true},
+        {"another camera looked through", 1,
+         [](simhost::Host& h, simhost::SimViewport& v) { v.LookThrough(h.GetScene().Find("Camera02")); }, false},
+        {"its camera moved", 1,
+         [](simhost::Host& h, simhost::SimViewport&) {
+             SimNode* camera = h.GetScene().Find("Camera01");
+             camera->Transform().Set(0, camera->Transform().Get(0) * TranslationMatrix({0, 0, 10}));
+         },
+         false},
+        {"its camera's field of view", 1,
+         [](simhost::Host& h, simhost::SimViewport&) {
+             simhost::SimObject* lens = h.GetScene().Find("Camera01")->Object();
+             lens->Params().Put(0, 0, lens->Params().Float(0, 0) * 0.8f);
+         },
+         false},
+    };
+    const Point3 apex = simhost::Scene::DefaultApex();
+    for (const bool pair : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(pair ? "the pair that made a node: " : "the first click: ") + c.change);
+            host.UseDefaultScene();
+            simhost::SimViewport& changed = host.ViewportAt(c.view);
+            changed.ShowStandard(simhost::ViewKind::Perspective);
+            changed.SetOrthoWidth(simhost::SimViewport::DefaultOrthoWidth);
+            changed.Window().Resize(ViewWidth, ViewHeight);
+            ASSERT_TRUE(host.ViewportAt(1).LookThrough(host.GetScene().Find("Camera01")));
+            ASSERT_TRUE(host.ViewportAt(2).LookThrough(host.GetScene().Find("Camera02")));
+            ASSERT_TRUE(host.PressControl(PickButton));
+            ASSERT_TRUE(host.ClickViewport(c.view, PixelOf(c.view, apex)));
+            ASSERT_NE(nullptr, host.FirstPickOfRunningMode());
+            const simhost::Sight first = host.FirstPickOfRunningMode()->sight;
+            if (pair) {
+                ASSERT_TRUE(host.ClickViewport(2, PixelOf(2, apex)));
+                ASSERT_NE(nullptr, host.LastPick());
+            }
+            const simhost::Sight second = pair ? host.LastPick()->clicks[1].sight : simhost::Sight{};
+            c.apply(host, changed);
+            for (int view = 0; view < 4; ++view) {
+                SCOPED_TRACE("viewport " + std::to_string(view));
+                const Image image = DrawnView(host, view);
+                EXPECT_EQ(view == c.view && c.stays, MarkedAt(image, first.x, first.y, simhost::FirstRayColour))
+                    << "the first click's mark";
+                if (pair) {
+                    EXPECT_EQ(view == 2, MarkedAt(image, second.x, second.y, simhost::SecondRayColour))
+                        << "the second click's mark";
+                }
+            }
+            host.RightClickViewport(0);
+        }
 }
 
 // A crowd of small boxes 5 units apart round the default scene: far more
