@@ -166,17 +166,6 @@ float ReachOf(const SimObject& object, TimeTick t) {
     }
 }
 
-COLORREF ColourOf(ObjectKind kind) {
-    switch (kind) {
-    case ObjectKind::Sphere: return RGB(90, 200, 255);
-    case ObjectKind::Box: return RGB(255, 160, 60);
-    case ObjectKind::Grid: return RGB(120, 230, 120);
-    case ObjectKind::Mesh: return RGB(230, 120, 230);
-    case ObjectKind::Camera: return RGB(180, 180, 255);
-    default: return RGB(200, 200, 200);
-    }
-}
-
 // A view's mapping of world points to its pixels, worked out once for a
 // drawing, as SimViewport::Project does it (which works out the view's
 // matrix again for every point).
@@ -595,14 +584,25 @@ std::vector<PlacedName> PlaceNames(HDC dc, std::vector<Name>& names, LabelSpace&
     return placed;
 }
 
-// The selection's names, or the others'.
+// The selection's names, or the others', each on its cell.
 void DrawNames(HDC dc, const std::vector<PlacedName>& placed, bool selection) {
     for (const PlacedName& p : placed)
         if (p.name->always == selection)
-            DrawText(dc, p.box.left, p.box.top, p.name->node->Name(), p.name->colour, ViewBackground);
+            DrawText(dc, p.box.left, p.box.top, p.name->node->Name(), p.name->colour, NameCellColour);
 }
 
 }  // namespace
+
+COLORREF ColourOfKind(ObjectKind kind) {
+    switch (kind) {
+    case ObjectKind::Sphere: return SphereColour;
+    case ObjectKind::Box: return BoxColour;
+    case ObjectKind::Grid: return GridColour;
+    case ObjectKind::Mesh: return MeshColour;
+    case ObjectKind::Camera: return CameraColour;
+    default: return OtherKindColour;
+    }
+}
 
 std::string ViewportCaption(Host& host, int index) {
     const std::string label = host.ViewportAt(index).Label();
@@ -683,7 +683,7 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
         home.push_back({{i * 20.0f, -100, 0}, {i * 20.0f, 100, 0}});
         home.push_back({{-100, i * 20.0f, 0}, {100, i * 20.0f, 0}});
     }
-    DrawWorldEdges(dc, p, home, origin, RGB(90, 90, 96), 1);
+    DrawWorldEdges(dc, p, home, origin, HomeGridColour, 1);
 
     const Host::MadePick* pick = host.LastPick();
     const std::unordered_set<const SimNode*> selection(scene.Selection().begin(), scene.Selection().end());
@@ -704,7 +704,7 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
         const bool marker = pick && pick->marker == node;
         const bool grid = activeGrid == node;
         const Layer layer = selected ? Selected : marker ? Marker : grid ? ActiveGrid : Plain;
-        const COLORREF colour = selected ? SelectedColour : marker ? PickMarkerColour : ColourOf(shape.kind);
+        const COLORREF colour = selected ? SelectedColour : marker ? PickMarkerColour : ColourOfKind(shape.kind);
         LineBatch& batch = layers[layer].For(colour, layer == Plain ? 1 : 2);
         float x, y;
         if (layer == Plain && shown.pixelRadius < 1) {
@@ -748,11 +748,11 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
     layers[Selected].Draw(dc);
     DrawPicks(dc, host, index, p, origin);
     DrawNames(dc, placed, true);
-    DrawText(dc, origin.x + LabelLeft, origin.y + LabelTop, ViewportCaption(host, index), RGB(230, 230, 230),
-             ViewBackground);
+    DrawText(dc, origin.x + LabelLeft, origin.y + LabelTop, ViewportCaption(host, index), CaptionColour,
+             NameCellColour);
 
     const bool active = index == host.ActiveViewportIndex();
-    winkit::unique_hpen border(CreatePen(PS_SOLID, active ? 3 : 1, active ? ActiveViewportColour : RGB(20, 20, 20)));
+    winkit::unique_hpen border(CreatePen(PS_SOLID, active ? 3 : 1, active ? ActiveViewportColour : ViewBorderColour));
     auto borderPen = winkit::SelectObjectScoped(dc, border.get());
     auto hollow = winkit::SelectObjectScoped(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, area.left, area.top, area.right, area.bottom);

@@ -141,6 +141,69 @@ bool MarkedAt(const Image& view, double x, double y, COLORREF colour) {
     return true;
 }
 
+// How far apart two colours stand in lightness: the ratio of their relative
+// luminances (sRGB), each plus 0.05, from 1 (alike) to 21 (black on white).
+double Luminance(COLORREF c) {
+    const auto linear = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) + 0.0722 * linear(GetBValue(c));
+}
+
+double Contrast(COLORREF a, COLORREF b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Whatever a view draws reads on what it is drawn on: a line a pixel wide
+// or a mark on the view at 2.5 to 1 or more, as far as light wires can stand
+// from a mid grey and keep their hues; letters on their cells at 4.5; the
+// plug-in's black pick cursor on the view as well as letters.
+TEST(ViewColours, EachReadsOnWhatItIsDrawnOn) {
+    using namespace simhost;
+    struct Case {
+        const char* what;
+        COLORREF colour, on;
+        double least;
+    };
+    constexpr double Line = 2.5, Letters = 4.5;
+    const Case cases[] = {
+        {"a sphere's wires", SphereColour, ViewBackground, Line},
+        {"a box's wires", BoxColour, ViewBackground, Line},
+        {"a grid's wires", GridColour, ViewBackground, Line},
+        {"a mesh's wires", MeshColour, ViewBackground, Line},
+        {"a camera's wires", CameraColour, ViewBackground, Line},
+        {"another object's wires", OtherKindColour, ViewBackground, Line},
+        {"the selection", SelectedColour, ViewBackground, Line},
+        {"the node the pick made", PickMarkerColour, ViewBackground, Line},
+        {"the first click's mark and line of sight", FirstRayColour, ViewBackground, Line},
+        {"the second click's mark and line of sight", SecondRayColour, ViewBackground, Line},
+        {"the active view's border", ActiveViewportColour, ViewBackground, Line},
+        {"another view's border", ViewBorderColour, ViewBackground, Line},
+        {"the x axis", AxisColours[0], ViewBackground, Line},
+        {"the y axis", AxisColours[1], ViewBackground, Line},
+        {"the z axis", AxisColours[2], ViewBackground, Line},
+        {"the pick cursor", RGB(0, 0, 0), ViewBackground, Letters},
+        {"a sphere's name", SphereColour, NameCellColour, Letters},
+        {"a box's name", BoxColour, NameCellColour, Letters},
+        {"a grid's name", GridColour, NameCellColour, Letters},
+        {"a mesh's name", MeshColour, NameCellColour, Letters},
+        {"a camera's name", CameraColour, NameCellColour, Letters},
+        {"another object's name", OtherKindColour, NameCellColour, Letters},
+        {"a selected node's name", SelectedColour, NameCellColour, Letters},
+        {"the name of the node the pick made", PickMarkerColour, NameCellColour, Letters},
+        {"the view's caption", CaptionColour, NameCellColour, Letters},
+    };
+    for (const Case& c : cases) EXPECT_GE(Contrast(c.colour, c.on), c.least) << c.what;
+    // The home grid shows, yet stays back behind every wire.
+    const double grid = Contrast(HomeGridColour, ViewBackground);
+    EXPECT_GE(grid, 1.2);
+    for (ObjectKind kind : {ObjectKind::Sphere, ObjectKind::Box, ObjectKind::Grid, ObjectKind::Mesh,
+                            ObjectKind::Camera, ObjectKind::Other})
+        EXPECT_LT(grid, Contrast(ColourOfKind(kind), ViewBackground)) << "kind " << int(kind);
+}
+
 class Pictures : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -451,9 +514,9 @@ TEST_F(Pictures, CrowdedViewsShowNamesBesideTheirNodesNoneOverAnother) {
             EXPECT_GT(CountColour(image, {at.x + b.left + 2, at.y + b.top + 1, at.x + b.right - 2, at.y + b.bottom - 1},
                                   simhost::SelectedColour),
                       10);
-            // On a backing of its own: no line of the crowd runs through its letters.
+            // On a cell of its own: no line of the crowd runs through its letters.
             EXPECT_EQ(0, CountOutside(image, {at.x + b.left, at.y + b.top, at.x + b.right, at.y + b.bottom},
-                                      simhost::ViewBackground, simhost::SelectedColour));
+                                      simhost::NameCellColour, simhost::SelectedColour));
         }
     }
 }
@@ -579,7 +642,7 @@ TEST_F(Pictures, GridViewDrawsTheSelectionOverTheGridAndEveryViewItsAxes) {
     EXPECT_EQ(200, crossing.x);
     EXPECT_EQ(130, crossing.y);
     EXPECT_EQ(simhost::SelectedColour, image.At(at.x + crossing.x, at.y + crossing.y));
-    EXPECT_GT(CountColour(image, Around(at, PixelOf(2, place + Point3(25, 0, 0)), 1), RGB(120, 230, 120)), 0)
+    EXPECT_GT(CountColour(image, Around(at, PixelOf(2, place + Point3(25, 0, 0)), 1), simhost::GridColour), 0)
         << "the grid shows where the box is not";
 
     // The top view's x runs right and y up; the perspective's z up.
