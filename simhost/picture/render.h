@@ -4,13 +4,13 @@
 // open panel page beside them. The same drawing serves the saved PNG (into a
 // DIB section, no display needed) and the live window.
 //
-// A view shows the home grid, every node's wireframe with its name beside
-// its position where there is room, the selection in white over the rest,
-// the world's axes in its corner, and the pick modes' clicks: the
-// first click of a running mode as a mark in its view and its line of sight
-// in the others; the last pair that made a node as both lines of sight, the
-// clicked pixels, and the node it made highlighted. A clicked pixel is
-// marked only while its view shows what it showed at the click.
+// A view shows the home grid, every node's wireframe with the names its
+// NameLabels setting asks for beside their positions, the selection in white
+// over the rest, the world's axes in its corner, and the pick modes' clicks:
+// the first click of a running mode as a mark in its view and its line of
+// sight in the others; the last pair that made a node as both lines of
+// sight, the clicked pixels, and the node it made highlighted. A clicked
+// pixel is marked only while its view shows what it showed at the click.
 
 #include <windows.h>
 
@@ -79,9 +79,13 @@ struct ShownName {
     RECT box;
 };
 
-// The names the viewport shows, as DrawViewport places them: beside their
-// nodes, none over another, the selection's always (the nearest to the eye
-// first where there is no room for all).
+// The names the viewport shows, as DrawViewport places them beside their
+// nodes. With NameLabels::Auto the selection's and the cameras' always, and
+// another node's when the node is drawn at least as wide as its name is tall,
+// the name finds a place over no other name, and the names' cells together
+// stay within a tenth of the view (the nearest to the eye first, then the
+// nearest the view's middle); with All every node's, each at a free place
+// where it finds one; with None none.
 std::vector<ShownName> ShownNames(Host& host, int index);
 
 // One viewport with its label and border, its window's size in pixels, its

@@ -521,6 +521,84 @@ TEST_F(Pictures, CrowdedViewsShowNamesBesideTheirNodesNoneOverAnother) {
     }
 }
 
+// A field of overlapping spheres across the top view, a few small ones and a
+// camera among them and one of them selected, as a view zoomed into a large
+// scene shows it. Auto names the selection and the camera, not the small
+// ones, and leaves nearly all the wires in sight; All names every node,
+// hiding many of them; None names none.
+TEST_F(Pictures, NamesAsTheViewAsksLeaveItsWiresInSight) {
+    host.ClearScene();
+    std::vector<SimNode*> field;
+    for (int row = 0; row < 9; ++row)
+        for (int column = 0; column < 12; ++column) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Ball%02d%02d", row, column);
+            field.push_back(AddNode(host, GeometrySuperClass, SphereClassKey, name,
+                                    {column * 15.0f - 82.5f, row * 15.0f - 60, 0}, {12}));
+        }
+    // Spheres drawn narrower than their names are tall, among the others near the middle.
+    std::vector<SimNode*> dots;
+    for (int column = 2; column < 10; ++column)
+        dots.push_back(AddNode(host, GeometrySuperClass, SphereClassKey, "Dot" + std::to_string(column),
+                               {column * 15.0f - 75, 7.5f, 0}, {2}));
+    // A camera drawn far narrower than its name: its name shows all the same.
+    SimNode* lens = AddNode(host, CameraSuperClass, simhost::CameraClassKey, "Lens", {-30, 68, 0}, {0.8f});
+    lens->Transform().Set(0, ScaleMatrix({0.1f, 0.1f, 0.1f}) * TranslationMatrix({-30, 68, 0}));
+    SimNode* chosen = field[4 * 12 + 5];
+    host.Select({chosen});
+    simhost::SimViewport& top = host.ViewportAt(0);
+
+    // The wires' pixels as the view draws them with no names.
+    top.SetNamesShown(simhost::NameLabels::None);
+    const Image bare = DrawnView(host, 0);
+    std::vector<POINT> wires;
+    for (int y = 0; y < bare.height; ++y)
+        for (int x = 0; x < bare.width; ++x)
+            if (bare.At(x, y) == simhost::SphereColour) wires.push_back({x, y});
+    ASSERT_GT(wires.size(), 5000u);
+
+    struct Case {
+        simhost::NameLabels shown;
+        const char* what;
+        bool every;                 // every node's name shows
+        double leastSeen, mostSeen;  // the share of the wires' pixels left in sight
+    };
+    const Case cases[] = {
+        {simhost::NameLabels::Auto, "auto", false, 0.85, 1.0},
+        {simhost::NameLabels::All, "all", true, 0.0, 0.7},
+        {simhost::NameLabels::None, "none", false, 1.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        top.SetNamesShown(c.shown);
+        const std::vector<simhost::ShownName> names = simhost::ShownNames(host, 0);
+        const auto named = [&](const SimNode* node) {
+            return std::any_of(names.begin(), names.end(), [&](const simhost::ShownName& n) { return n.node == node; });
+        };
+        const Image image = DrawnView(host, 0);
+        std::size_t seen = 0;
+        for (const POINT& p : wires) seen += image.At(p.x, p.y) == simhost::SphereColour;
+        const double share = double(seen) / double(wires.size());
+        EXPECT_GE(share, c.leastSeen) << names.size() << " names";
+        EXPECT_LE(share, c.mostSeen) << names.size() << " names";
+        if (c.every) {
+            EXPECT_EQ(field.size() + dots.size() + 1, names.size()) << "a name for each node";
+        }
+        for (const SimNode* dot : dots)
+            EXPECT_EQ(c.shown == simhost::NameLabels::All, named(dot)) << dot->Name();
+        for (const SimNode* node : {chosen, lens})
+            EXPECT_EQ(c.shown != simhost::NameLabels::None, named(node)) << node->Name();
+        if (c.shown == simhost::NameLabels::None) {
+            EXPECT_TRUE(names.empty());
+            // The caption's cell is the only one.
+            winkit::unique_hdc dc(CreateCompatibleDC(nullptr));
+            const RECT caption = simhost::ViewportLabelBox(dc.get(), host, 0);
+            EXPECT_EQ(CountColour(image, {0, 0, image.width, image.height}, simhost::NameCellColour),
+                      CountColour(image, caption, simhost::NameCellColour));
+        }
+    }
+}
+
 // A selected node's name always shows, but never over the view's caption:
 // with no free place beside it, it takes the first place clear of the
 // caption, over another name if it must. Here the place above right of S
