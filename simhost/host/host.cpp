@@ -66,6 +66,15 @@ Sight SightOf(const SimViewport& view, ScreenPoint pixel, TimeTick t) {
     return sight;
 }
 
+// Exactly the same view: worked out again from a view that did not change,
+// every figure comes out the same.
+bool SameView(const Sight& a, const Sight& b) {
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k)
+            if (a.worldToView.row[i][k] != b.worldToView.row[i][k]) return false;
+    return a.fov == b.fov && a.width == b.width && a.height == b.height;
+}
+
 }  // namespace
 
 Host::Host() : scene_(&log_), modal_(&log_) {
@@ -355,7 +364,7 @@ void Host::RecordPick(int index, ScreenPoint pixel, std::size_t nodesBefore) {
     const SimViewport& view = *viewports_[index];
     if (!view.Perspective()) return;
     const TimeTick t = scene_.Time();
-    const PickClick click{index, SightOf(view, pixel, t)};
+    const PickClick click{index, SightOf(view, pixel, t), view.Kind(), view.Camera()};
     if (!firstPick_) {
         firstPick_ = click;
         return;
@@ -372,6 +381,13 @@ void Host::RecordPick(int index, ScreenPoint pixel, std::size_t nodesBefore) {
     lastPick_ = MadePick{{*firstPick_, click},
                          &marker,
                          MeasurePick(firstPick_->sight, click.sight, Widened(position), reach)};
+}
+
+bool Host::ShowsAsAtClick(const PickClick& click) const {
+    if (click.viewport < 0 || click.viewport >= ViewportCount()) return false;
+    const SimViewport& view = *viewports_[click.viewport];
+    if (view.Kind() != click.kind || view.Camera() != click.camera || !view.Perspective()) return false;
+    return SameView(SightOf(view, {0, 0}, scene_.Time()), click.sight);
 }
 
 void Host::RightClickViewport(int index) {

@@ -77,8 +77,15 @@ public:
     // the pair. A new scene forgets both.
     struct PickClick {
         int viewport = -1;
-        Sight sight;
+        Sight sight;  // the view's matrix, field of view and window at the click, and its pixel
+        ViewKind kind = ViewKind::Perspective;
+        const SimNode* camera = nullptr;  // the camera the view looked through
     };
+    // Whether the click's viewport still shows what it showed at the click:
+    // the same kind of view through the same camera, with the same view
+    // matrix, field of view and window size. Only then does its clicked
+    // pixel mark the place clicked.
+    bool ShowsAsAtClick(const PickClick& click) const;
     struct MadePick {
         PickClick clicks[2];
         const SimNode* marker = nullptr;

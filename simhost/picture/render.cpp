@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_set>
 #include <vector>
 
@@ -163,17 +164,6 @@ float ReachOf(const SimObject& object, TimeTick t) {
         for (const Point3& p : points) reach2 = std::max(reach2, p.x * p.x + p.y * p.y + p.z * p.z);
         return points.empty() ? 5.0f : std::sqrt(reach2);
     }
-    }
-}
-
-COLORREF ColourOf(ObjectKind kind) {
-    switch (kind) {
-    case ObjectKind::Sphere: return RGB(90, 200, 255);
-    case ObjectKind::Box: return RGB(255, 160, 60);
-    case ObjectKind::Grid: return RGB(120, 230, 120);
-    case ObjectKind::Mesh: return RGB(230, 120, 230);
-    case ObjectKind::Camera: return RGB(180, 180, 255);
-    default: return RGB(200, 200, 200);
     }
 }
 
@@ -413,19 +403,25 @@ void DrawClickMark(HDC dc, const Sight& sight, POINT origin, COLORREF colour) {
     LineTo(dc, x, y + 10);
 }
 
-// The first click of a running mode and the last pair that made a node.
+// The first click of a running mode and the last pair that made a node. A
+// clicked pixel is marked only in its view while that shows what it showed
+// at the click; any other view, that one changed too, shows the click's line
+// of sight.
 void DrawPicks(HDC dc, Host& host, int index, const Projector& p, POINT origin) {
     const COLORREF colours[2] = {FirstRayColour, SecondRayColour};
+    const auto marksHere = [&](const Host::PickClick& click) {
+        return click.viewport == index && host.ShowsAsAtClick(click);
+    };
     if (const Host::MadePick* pick = host.LastPick()) {
         const PickQuality& q = pick->quality;
         const V3d nearest[2] = {q.approach.onFirst, q.approach.onSecond};
         for (int i = 0; i < 2; ++i) {
-            if (pick->clicks[i].viewport == index) DrawClickMark(dc, pick->clicks[i].sight, origin, colours[i]);
+            if (marksHere(pick->clicks[i])) DrawClickMark(dc, pick->clicks[i].sight, origin, colours[i]);
             else DrawWorldEdges(dc, p, {SightEdge(q.lines[i], nearest[i])}, origin, colours[i], 1);
         }
     }
     if (const Host::PickClick* first = host.FirstPickOfRunningMode()) {
-        if (first->viewport == index) {
+        if (marksHere(*first)) {
             DrawClickMark(dc, first->sight, origin, FirstRayColour);
         } else {
             const Line3d line = LineOfSight(first->sight);
@@ -493,6 +489,7 @@ public:
           rows_(std::max<LONG>(1, (area.bottom - area.top + CellHeight - 1) / CellHeight)),
           cells_(std::size_t(columns_) * rows_) {}
 
+    const RECT& Area() const { return area_; }
     bool Inside(const RECT& box) const {
         return box.left >= area_.left && box.top >= area_.top && box.right <= area_.right &&
                box.bottom <= area_.bottom;
@@ -546,29 +543,56 @@ struct Name {
     LONG x, y;
     const SimNode* node;
     COLORREF colour;
-    bool always;  // a selected node's
+    bool selected;  // placed first and drawn over the other names
+    bool always;    // shown even where it finds no free place
     float depth;
+    float across;   // how wide its node is drawn, in pixels
+    LONG width = 0;
 };
 
-// The names nearest the eye first, the selection's before all; each takes the
-// first free place of four round its pixel, and a name with none is left out,
-// but for the selection's, which show at the first place clear of the view's
-// caption and tripod (over other names, when it must), else where the first
-// would be.
+// With Auto the names' cells together take no more of a view than this, so
+// that most of it is left to the wires.
+constexpr LONG MostOfViewInNames = 10;  // percent of its area
+
+// Which names show and where. With Auto a name that is not always shown
+// needs a node drawn at least as wide as the name is tall, a free place,
+// and room within the view's share of names: a cloud of nodes drawn as dots
+// keeps its wires, and a view of a few nodes names them all. The
+// selection's names come first, then the others always shown, then the
+// rest; in each the nearest to the eye first, and at one depth the nearest
+// the view's middle. Each takes the first free place of four round its
+// pixel. One always shown that finds none takes the first place clear of
+// the view's caption and tripod (over other names, when it must), else
+// where the first would be.
 struct PlacedName {
     const Name* name;
     RECT box;
 };
 
-std::vector<PlacedName> PlaceNames(HDC dc, std::vector<Name>& names, LabelSpace& space) {
-    std::stable_sort(names.begin(), names.end(), [](const Name& a, const Name& b) {
-        return a.always != b.always ? a.always : a.depth < b.depth;
-    });
+std::vector<PlacedName> PlaceNames(HDC dc, std::vector<Name>& names, LabelSpace& space, NameLabels shown,
+                                   LONG viewArea) {
     const TextWidths widths(dc);
     const LONG height = widths.Height();
+    if (shown == NameLabels::Auto)
+        names.erase(std::remove_if(names.begin(), names.end(),
+                                   [&](const Name& n) { return !n.always && n.across < float(height); }),
+                    names.end());
+    for (Name& name : names) name.width = widths.Width(name.node->Name());
+    // At one depth, as across an orthographic view, the nearer the view's middle the sooner.
+    const LONG mx = (space.Area().left + space.Area().right) / 2, my = (space.Area().top + space.Area().bottom) / 2;
+    const auto offMiddle = [&](const Name& n) { return std::abs(n.x - mx) + std::abs(n.y - my); };
+    std::stable_sort(names.begin(), names.end(), [&](const Name& a, const Name& b) {
+        if (a.selected != b.selected) return a.selected;
+        if (a.always != b.always) return a.always;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return offMiddle(a) < offMiddle(b);
+    });
+    const LONG most = viewArea / 100 * MostOfViewInNames;
+    LONG taken = 0;
     std::vector<PlacedName> placed;
     for (const Name& name : names) {
-        const LONG width = widths.Width(name.node->Name());
+        const LONG width = name.width;
+        if (!name.always && taken + width * height > most) continue;
         const RECT places[4] = {{name.x + 5, name.y - 15, name.x + 5 + width, name.y - 15 + height},
                                 {name.x + 5, name.y + 3, name.x + 5 + width, name.y + 3 + height},
                                 {name.x - 5 - width, name.y - 15, name.x - 5, name.y - 15 + height},
@@ -584,19 +608,32 @@ std::vector<PlacedName> PlaceNames(HDC dc, std::vector<Name>& names, LabelSpace&
         if (!chosen && name.always) chosen = &places[0];
         if (!chosen) continue;
         space.Take(*chosen);
+        taken += width * height;
         placed.push_back({&name, *chosen});
     }
     return placed;
 }
 
-// The selection's names, or the others'.
+// The selection's names, or the others', each on its cell. The others go
+// farthest first, so that where they cover each other the nearer shows.
 void DrawNames(HDC dc, const std::vector<PlacedName>& placed, bool selection) {
-    for (const PlacedName& p : placed)
-        if (p.name->always == selection)
-            DrawText(dc, p.box.left, p.box.top, p.name->node->Name(), p.name->colour, ViewBackground);
+    for (auto p = placed.rbegin(); p != placed.rend(); ++p)
+        if (p->name->selected == selection)
+            DrawText(dc, p->box.left, p->box.top, p->name->node->Name(), p->name->colour, NameCellColour);
 }
 
 }  // namespace
+
+COLORREF ColourOfKind(ObjectKind kind) {
+    switch (kind) {
+    case ObjectKind::Sphere: return SphereColour;
+    case ObjectKind::Box: return BoxColour;
+    case ObjectKind::Grid: return GridColour;
+    case ObjectKind::Mesh: return MeshColour;
+    case ObjectKind::Camera: return CameraColour;
+    default: return OtherKindColour;
+    }
+}
 
 std::string ViewportCaption(Host& host, int index) {
     const std::string label = host.ViewportAt(index).Label();
@@ -677,7 +714,7 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
         home.push_back({{i * 20.0f, -100, 0}, {i * 20.0f, 100, 0}});
         home.push_back({{-100, i * 20.0f, 0}, {100, i * 20.0f, 0}});
     }
-    DrawWorldEdges(dc, p, home, origin, RGB(90, 90, 96), 1);
+    DrawWorldEdges(dc, p, home, origin, HomeGridColour, 1);
 
     const Host::MadePick* pick = host.LastPick();
     const std::unordered_set<const SimNode*> selection(scene.Selection().begin(), scene.Selection().end());
@@ -688,6 +725,7 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
     std::vector<Name> names;
     std::vector<Edge> edges;
     const SimNode* activeGrid = host.ActiveGrid();
+    const NameLabels labels = view.NamesShown();
     for (const NodeShape& shape : ShapesOf(scene)) {
         const SimNode* node = shape.node;
         // The camera the view looks through is not drawn in its own view.
@@ -698,7 +736,7 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
         const bool marker = pick && pick->marker == node;
         const bool grid = activeGrid == node;
         const Layer layer = selected ? Selected : marker ? Marker : grid ? ActiveGrid : Plain;
-        const COLORREF colour = selected ? SelectedColour : marker ? PickMarkerColour : ColourOf(shape.kind);
+        const COLORREF colour = selected ? SelectedColour : marker ? PickMarkerColour : ColourOfKind(shape.kind);
         LineBatch& batch = layers[layer].For(colour, layer == Plain ? 1 : 2);
         float x, y;
         if (layer == Plain && shown.pixelRadius < 1) {
@@ -711,10 +749,12 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
             AddEdges(batch, p, edges, shown.toView, origin);
         }
         const float depth = -shown.centre.z;
-        if (p.perspective && !(depth >= NearDepth)) continue;
+        if (labels == NameLabels::None || (p.perspective && !(depth >= NearDepth))) continue;
         p.Pixel(shown.centre, x, y);
+        const bool always = labels == NameLabels::All || selected || shape.kind == ObjectKind::Camera;
         if (x >= 0 && y >= 0 && x < p.width && y < p.height)
-            names.push_back({origin.x + std::lround(x), origin.y + std::lround(y), node, colour, selected, depth});
+            names.push_back({origin.x + std::lround(x), origin.y + std::lround(y), node, colour, selected, always,
+                             depth, 2 * shown.pixelRadius});
     }
     layers[Plain].Draw(dc);
     layers[ActiveGrid].Draw(dc);
@@ -728,7 +768,8 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
     space.Keep(caption);
     space.Keep({area.left, area.bottom - TripodCorner, area.left + TripodCorner, area.bottom});
     DrawTripod(dc, p, origin);
-    const std::vector<PlacedName> placed = PlaceNames(dc, names, space);
+    const std::vector<PlacedName> placed =
+        PlaceNames(dc, names, space, labels, (area.right - area.left) * (area.bottom - area.top));
     if (shown)
         for (const PlacedName& name : placed) {
             RECT box = name.box;
@@ -742,11 +783,11 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
     layers[Selected].Draw(dc);
     DrawPicks(dc, host, index, p, origin);
     DrawNames(dc, placed, true);
-    DrawText(dc, origin.x + LabelLeft, origin.y + LabelTop, ViewportCaption(host, index), RGB(230, 230, 230),
-             ViewBackground);
+    DrawText(dc, origin.x + LabelLeft, origin.y + LabelTop, ViewportCaption(host, index), CaptionColour,
+             NameCellColour);
 
     const bool active = index == host.ActiveViewportIndex();
-    winkit::unique_hpen border(CreatePen(PS_SOLID, active ? 3 : 1, active ? ActiveViewportColour : RGB(20, 20, 20)));
+    winkit::unique_hpen border(CreatePen(PS_SOLID, active ? 3 : 1, active ? ActiveViewportColour : ViewBorderColour));
     auto borderPen = winkit::SelectObjectScoped(dc, border.get());
     auto hollow = winkit::SelectObjectScoped(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, area.left, area.top, area.right, area.bottom);

@@ -39,6 +39,11 @@ private:
 
 enum class ViewKind { Top, Front, Left, Perspective, Camera, Grid };
 
+// Which nodes' names a view draws beside them. Auto: the selection's and the
+// cameras' always, the others' only where they leave the wires in sight
+// (simhost/picture says where); All: every node's; None: none.
+enum class NameLabels { Auto, All, None };
+
 // Whether the node's object, under any modifiers, is a camera.
 bool IsCameraNode(const SimNode* node);
 
@@ -96,6 +101,10 @@ public:
     void SetFov(float fov) { fov_ = fov; }
     float OrthoWidth() const { return orthoWidth_; }
     void SetOrthoWidth(float width) { orthoWidth_ = width; }
+    // Which names it draws: a setting of the view's own, kept out of Shown,
+    // so that no undo puts it back.
+    NameLabels NamesShown() const { return names_; }
+    void SetNamesShown(NameLabels names) { names_ = names; }
 
     // Navigation, as a person moves a view by hand. A view through a camera
     // is the camera's: these leave it as it is.
@@ -156,6 +165,7 @@ private:
     SimNode* camera_ = nullptr;
     SimNode* grid_ = nullptr;
     float orthoWidth_ = DefaultOrthoWidth;
+    NameLabels names_ = NameLabels::Auto;
     Point3 gridShift_{0, 0, 0};  // a Grid view's pan, in view space
     SimViewWindow window_;
     const Scene* scene_ = nullptr;

@@ -467,8 +467,18 @@ bool RunExpect(Session& s, const ScriptLine& line) { return s.Expect(line); }
 
 // Scene changes, viewport settings, raw commands and keys ---------------------------------
 
+bool NameLabelsOf(const std::string& word, NameLabels& labels) {
+    const std::string lower = Lower(word);
+    if (lower == "auto") labels = NameLabels::Auto;
+    else if (lower == "all") labels = NameLabels::All;
+    else if (lower == "none") labels = NameLabels::None;
+    else return false;
+    return true;
+}
+
 std::string CheckViewport(const Words& w) {
     const std::size_t n = w.size();
+    NameLabels labels = NameLabels::Auto;
     const std::string what = n > 2 ? Lower(w[2]) : "";
     if (n == 2) return "";
     if (what == "size" && n == 5 && IsWhole(w[3]) && IsWhole(w[4]) && Whole(w[3]) >= 0 && Whole(w[4]) >= 0 &&
@@ -477,6 +487,9 @@ std::string CheckViewport(const Words& w) {
     if (what == "size") return "expected " + Forms(w, "size") + " with whole numbers 0 to 10000, " + Found(w, 3);
     if (what == "fov" && n == 4 && IsNumber(w[3]) && Number(w[3]) > 0 && Number(w[3]) < 180) return "";
     if (what == "fov") return "expected " + Forms(w, "fov") + ", more than 0 and less than 180, " + Found(w, 3);
+    if (what == "names" && n == 4 && NameLabelsOf(w[3], labels)) return "";
+    if (what == "names")
+        return "expected " + Forms(w, "names") + ", " + Found(w, n > 3 && NameLabelsOf(w[3], labels) ? 4 : 3);
     if (what == "matrix") {
         for (std::size_t i = 3; i < 15; ++i)
             if (i >= n || !IsNumber(w[i])) return "expected twelve numbers after 'matrix', " + Found(w, i);
@@ -504,6 +517,11 @@ bool RunViewport(Session& s, const ScriptLine& line) {
                                     ": its camera's fov counts");
         view.SetFov(Radians(Number(w[3])));
         s.Say("  viewport " + ViewText(host, index) + ": field of view " + w[3] + " degrees");
+    } else if (what == "names") {
+        NameLabels labels = NameLabels::Auto;
+        NameLabelsOf(w[3], labels);
+        view.SetNamesShown(labels);
+        s.Say("  viewport " + ViewText(host, index) + ": names " + Lower(w[3]));
     } else {
         Point3 rows[4];
         for (int row = 0; row < 4; ++row)
@@ -704,7 +722,9 @@ const std::vector<Verb>& SessionActions() {
          {{{"viewport VIEWPORT"}, "make a viewport the active one"},
           {{"viewport VIEWPORT size W H"}, "resize its window (pixels; 0 is allowed)"},
           {{"viewport VIEWPORT matrix M..."}, "twelve numbers: a raw view matrix, world\nto view, four rows of three"},
-          {{"viewport VIEWPORT fov DEGREES"}, "the view's own field of view"}},
+          {{"viewport VIEWPORT fov DEGREES"}, "the view's own field of view"},
+          {{"viewport VIEWPORT names auto|all|none"},
+           "the names it draws: the selection's, the\ncameras' and those that leave the wires in\nsight; every one; or none"}},
          Framing::Change, CheckViewport, RunViewport},
         {"look",
          {{{"look VIEWPORT through NODE"}, "look through a camera node"},

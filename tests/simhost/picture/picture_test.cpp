@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "host.h"
 #include "owners.h"
 #include "png_file.h"
@@ -105,6 +106,102 @@ int CountOutside(const Image& image, RECT area, COLORREF from, COLORREF to) {
                        within(GetBValue(c), GetBValue(from), GetBValue(to)));
         }
     return count;
+}
+
+// One viewport as the window draws it, read back.
+Image DrawnView(simhost::Host& host, int index) {
+    const simhost::SimViewWindow& window = host.ViewportAt(index).Window();
+    support::Canvas canvas(window.Width(), window.Height());
+    Image image;
+    if (!canvas.bits) return image;
+    simhost::DrawViewport(canvas.dc(), host, index, {0, 0});
+    GdiFlush();
+    image.width = canvas.width;
+    image.height = canvas.height;
+    for (int i = 0; i < image.width * image.height; ++i) {
+        const std::uint32_t p = canvas.bits[i];
+        image.bgr.insert(image.bgr.end(), {BYTE(p & 0xFF), BYTE((p >> 8) & 0xFF), BYTE((p >> 16) & 0xFF)});
+    }
+    return image;
+}
+
+// A click's mark at a view's pixel: the arms of its cross and a pixel of its
+// ring in each quarter, all in its colour. A line through the pixel, as a
+// line of sight drawn in another view, covers at most two of each.
+bool MarkedAt(const Image& view, double x, double y, COLORREF colour) {
+    const int cx = int(std::lround(x)), cy = int(std::lround(y));
+    for (const POINT arm : {POINT{8, 0}, POINT{-8, 0}, POINT{0, 8}, POINT{0, -8}})
+        if (view.At(cx + arm.x, cy + arm.y) != colour) return false;
+    for (const POINT quarter : {POINT{1, 1}, POINT{1, -1}, POINT{-1, 1}, POINT{-1, -1}}) {
+        bool ring = false;
+        for (int a = 3; a <= 4; ++a)
+            for (int b = 3; b <= 4; ++b) ring = ring || view.At(cx + quarter.x * a, cy + quarter.y * b) == colour;
+        if (!ring) return false;
+    }
+    return true;
+}
+
+// How far apart two colours stand in lightness: the ratio of their relative
+// luminances (sRGB), each plus 0.05, from 1 (alike) to 21 (black on white).
+double Luminance(COLORREF c) {
+    const auto linear = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) + 0.0722 * linear(GetBValue(c));
+}
+
+double Contrast(COLORREF a, COLORREF b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Whatever a view draws reads on what it is drawn on: a line a pixel wide
+// or a mark on the view at 2.5 to 1 or more, as far as light wires can stand
+// from a mid grey and keep their hues; letters on their cells at 4.5; the
+// plug-in's black pick cursor on the view as well as letters.
+TEST(ViewColours, EachReadsOnWhatItIsDrawnOn) {
+    using namespace simhost;
+    struct Case {
+        const char* what;
+        COLORREF colour, on;
+        double least;
+    };
+    constexpr double Line = 2.5, Letters = 4.5;
+    const Case cases[] = {
+        {"a sphere's wires", SphereColour, ViewBackground, Line},
+        {"a box's wires", BoxColour, ViewBackground, Line},
+        {"a grid's wires", GridColour, ViewBackground, Line},
+        {"a mesh's wires", MeshColour, ViewBackground, Line},
+        {"a camera's wires", CameraColour, ViewBackground, Line},
+        {"another object's wires", OtherKindColour, ViewBackground, Line},
+        {"the selection", SelectedColour, ViewBackground, Line},
+        {"the node the pick made", PickMarkerColour, ViewBackground, Line},
+        {"the first click's mark and line of sight", FirstRayColour, ViewBackground, Line},
+        {"the second click's mark and line of sight", SecondRayColour, ViewBackground, Line},
+        {"the active view's border", ActiveViewportColour, ViewBackground, Line},
+        {"another view's border", ViewBorderColour, ViewBackground, Line},
+        {"the x axis", AxisColours[0], ViewBackground, Line},
+        {"the y axis", AxisColours[1], ViewBackground, Line},
+        {"the z axis", AxisColours[2], ViewBackground, Line},
+        {"the pick cursor", RGB(0, 0, 0), ViewBackground, Letters},
+        {"a sphere's name", SphereColour, NameCellColour, Letters},
+        {"a box's name", BoxColour, NameCellColour, Letters},
+        {"a grid's name", GridColour, NameCellColour, Letters},
+        {"a mesh's name", MeshColour, NameCellColour, Letters},
+        {"a camera's name", CameraColour, NameCellColour, Letters},
+        {"another object's name", OtherKindColour, NameCellColour, Letters},
+        {"a selected node's name", SelectedColour, NameCellColour, Letters},
+        {"the name of the node the pick made", PickMarkerColour, NameCellColour, Letters},
+        {"the view's caption", CaptionColour, NameCellColour, Letters},
+    };
+    for (const Case& c : cases) EXPECT_GE(Contrast(c.colour, c.on), c.least) << c.what;
+    // The home grid shows, yet stays back behind every wire.
+    const double grid = Contrast(HomeGridColour, ViewBackground);
+    EXPECT_GE(grid, 1.2);
+    for (ObjectKind kind : {ObjectKind::Sphere, ObjectKind::Box, ObjectKind::Grid, ObjectKind::Mesh,
+                            ObjectKind::Camera, ObjectKind::Other})
+        EXPECT_LT(grid, Contrast(ColourOfKind(kind), ViewBackground)) << "kind " << int(kind);
 }
 
 class Pictures : public ::testing::Test {
@@ -272,6 +369,99 @@ float DistanceToBox(ScreenPoint p, const RECT& box) {
     return std::hypot(dx, dy);
 }
 
+// A pick's marks belong to the view they were clicked in: a change of what
+// that view shows takes them away, there and everywhere, and only the view
+// as it was brings them back. The apex is clicked in the view of each case
+// and, for the pair, then in the Camera02 view, which no case changes.
+TEST_F(Pictures, APicksMarksGoWhenTheirViewChanges) {
+    using Change = void (*)(simhost::Host&, simhost::SimViewport&);
+    struct Case {
+        const char* change;
+        int view;  // where the first click goes: 3 shows Perspective, 1 looks through Camera01
+        Change apply;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"nothing", 3, [](simhost::Host&, simhost::SimViewport&) {}, true},
+        {"zoomed, its eye moved along its sight", 3,
+         [](simhost::Host&, simhost::SimViewport& v) { v.ShiftView({0, 0, 30}); }, false},
+        {"panned", 3, [](simhost::Host&, simhost::SimViewport& v) { v.ShiftView({15, 0, 0}); }, false},
+        {"its ortho width, which a perspective view does not show", 3,
+         [](simhost::Host&, simhost::SimViewport& v) { v.SetOrthoWidth(50); }, true},
+        {"its field of view", 3, [](simhost::Host&, simhost::SimViewport& v) { v.SetFov(0.6f); }, false},
+        {"Top shown", 3, [](simhost::Host&, simhost::SimViewport& v) { v.ShowStandard(simhost::ViewKind::Top); },
+         false},
+        {"a grid's view shown", 3,
+         [](simhost::Host& h, simhost::SimViewport& v) {
+             v.ShowGrid(AddNode(h, HelperSuperClass, GridHelperClassKey, "Plane", {0, 0, 0}, {100, 100}));
+         },
+         false},
+        {"a camera looked through", 3,
+         [](simhost::Host& h, simhost::SimViewport& v) { v.LookThrough(h.GetScene().Find("Camera01")); }, false},
+        {"its window resized", 3, [](simhost::Host&, simhost::SimViewport& v) { v.Window().Resize(300, 200); },
+         false},
+        {"its window resized and back", 3,
+         [](simhost::Host&, simhost::SimViewport& v) {
+             v.Window().Resize(300, 200);
+             v.Window().Resize(ViewWidth, ViewHeight);
+         },
+         true},
+        {"Top shown, then Perspective again", 3,
+         [](simhost::Host&, simhost::SimViewport& v) {
+             v.ShowStandard(simhost::ViewKind::Top);
+             v.ShowStandard(simhost::ViewKind::Perspective);
+         },
+         true},
+        {"another camera looked through", 1,
+         [](simhost::Host& h, simhost::SimViewport& v) { v.LookThrough(h.GetScene().Find("Camera02")); }, false},
+        {"its camera moved", 1,
+         [](simhost::Host& h, simhost::SimViewport&) {
+             SimNode* camera = h.GetScene().Find("Camera01");
+             camera->Transform().Set(0, camera->Transform().Get(0) * TranslationMatrix({0, 0, 10}));
+         },
+         false},
+        {"its camera's field of view", 1,
+         [](simhost::Host& h, simhost::SimViewport&) {
+             simhost::SimObject* lens = h.GetScene().Find("Camera01")->Object();
+             lens->Params().Put(0, 0, lens->Params().Float(0, 0) * 0.8f);
+         },
+         false},
+    };
+    const Point3 apex = simhost::Scene::DefaultApex();
+    for (const bool pair : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(pair ? "the pair that made a node: " : "the first click: ") + c.change);
+            host.UseDefaultScene();
+            simhost::SimViewport& changed = host.ViewportAt(c.view);
+            changed.ShowStandard(simhost::ViewKind::Perspective);
+            changed.SetOrthoWidth(simhost::SimViewport::DefaultOrthoWidth);
+            changed.Window().Resize(ViewWidth, ViewHeight);
+            ASSERT_TRUE(host.ViewportAt(1).LookThrough(host.GetScene().Find("Camera01")));
+            ASSERT_TRUE(host.ViewportAt(2).LookThrough(host.GetScene().Find("Camera02")));
+            ASSERT_TRUE(host.PressControl(PickButton));
+            ASSERT_TRUE(host.ClickViewport(c.view, PixelOf(c.view, apex)));
+            ASSERT_NE(nullptr, host.FirstPickOfRunningMode());
+            const simhost::Sight first = host.FirstPickOfRunningMode()->sight;
+            if (pair) {
+                ASSERT_TRUE(host.ClickViewport(2, PixelOf(2, apex)));
+                ASSERT_NE(nullptr, host.LastPick());
+            }
+            const simhost::Sight second = pair ? host.LastPick()->clicks[1].sight : simhost::Sight{};
+            c.apply(host, changed);
+            for (int view = 0; view < 4; ++view) {
+                SCOPED_TRACE("viewport " + std::to_string(view));
+                const Image image = DrawnView(host, view);
+                EXPECT_EQ(view == c.view && c.stays, MarkedAt(image, first.x, first.y, simhost::FirstRayColour))
+                    << "the first click's mark";
+                if (pair) {
+                    EXPECT_EQ(view == 2, MarkedAt(image, second.x, second.y, simhost::SecondRayColour))
+                        << "the second click's mark";
+                }
+            }
+            host.RightClickViewport(0);
+        }
+}
+
 // A crowd of small boxes 5 units apart round the default scene: far more
 // names than the views have room for.
 TEST_F(Pictures, CrowdedViewsShowNamesBesideTheirNodesNoneOverAnother) {
@@ -324,9 +514,87 @@ TEST_F(Pictures, CrowdedViewsShowNamesBesideTheirNodesNoneOverAnother) {
             EXPECT_GT(CountColour(image, {at.x + b.left + 2, at.y + b.top + 1, at.x + b.right - 2, at.y + b.bottom - 1},
                                   simhost::SelectedColour),
                       10);
-            // On a backing of its own: no line of the crowd runs through its letters.
+            // On a cell of its own: no line of the crowd runs through its letters.
             EXPECT_EQ(0, CountOutside(image, {at.x + b.left, at.y + b.top, at.x + b.right, at.y + b.bottom},
-                                      simhost::ViewBackground, simhost::SelectedColour));
+                                      simhost::NameCellColour, simhost::SelectedColour));
+        }
+    }
+}
+
+// A field of overlapping spheres across the top view, a few small ones and a
+// camera among them and one of them selected, as a view zoomed into a large
+// scene shows it. Auto names the selection and the camera, not the small
+// ones, and leaves nearly all the wires in sight; All names every node,
+// hiding many of them; None names none.
+TEST_F(Pictures, NamesAsTheViewAsksLeaveItsWiresInSight) {
+    host.ClearScene();
+    std::vector<SimNode*> field;
+    for (int row = 0; row < 9; ++row)
+        for (int column = 0; column < 12; ++column) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Ball%02d%02d", row, column);
+            field.push_back(AddNode(host, GeometrySuperClass, SphereClassKey, name,
+                                    {column * 15.0f - 82.5f, row * 15.0f - 60, 0}, {12}));
+        }
+    // Spheres drawn narrower than their names are tall, among the others near the middle.
+    std::vector<SimNode*> dots;
+    for (int column = 2; column < 10; ++column)
+        dots.push_back(AddNode(host, GeometrySuperClass, SphereClassKey, "Dot" + std::to_string(column),
+                               {column * 15.0f - 75, 7.5f, 0}, {2}));
+    // A camera drawn far narrower than its name: its name shows all the same.
+    SimNode* lens = AddNode(host, CameraSuperClass, simhost::CameraClassKey, "Lens", {-30, 68, 0}, {0.8f});
+    lens->Transform().Set(0, ScaleMatrix({0.1f, 0.1f, 0.1f}) * TranslationMatrix({-30, 68, 0}));
+    SimNode* chosen = field[4 * 12 + 5];
+    host.Select({chosen});
+    simhost::SimViewport& top = host.ViewportAt(0);
+
+    // The wires' pixels as the view draws them with no names.
+    top.SetNamesShown(simhost::NameLabels::None);
+    const Image bare = DrawnView(host, 0);
+    std::vector<POINT> wires;
+    for (int y = 0; y < bare.height; ++y)
+        for (int x = 0; x < bare.width; ++x)
+            if (bare.At(x, y) == simhost::SphereColour) wires.push_back({x, y});
+    ASSERT_GT(wires.size(), 5000u);
+
+    struct Case {
+        simhost::NameLabels shown;
+        const char* what;
+        bool every;                 // every node's name shows
+        double leastSeen, mostSeen;  // the share of the wires' pixels left in sight
+    };
+    const Case cases[] = {
+        {simhost::NameLabels::Auto, "auto", false, 0.85, 1.0},
+        {simhost::NameLabels::All, "all", true, 0.0, 0.7},
+        {simhost::NameLabels::None, "none", false, 1.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        top.SetNamesShown(c.shown);
+        const std::vector<simhost::ShownName> names = simhost::ShownNames(host, 0);
+        const auto named = [&](const SimNode* node) {
+            return std::any_of(names.begin(), names.end(), [&](const simhost::ShownName& n) { return n.node == node; });
+        };
+        const Image image = DrawnView(host, 0);
+        std::size_t seen = 0;
+        for (const POINT& p : wires) seen += image.At(p.x, p.y) == simhost::SphereColour;
+        const double share = double(seen) / double(wires.size());
+        EXPECT_GE(share, c.leastSeen) << names.size() << " names";
+        EXPECT_LE(share, c.mostSeen) << names.size() << " names";
+        if (c.every) {
+            EXPECT_EQ(field.size() + dots.size() + 1, names.size()) << "a name for each node";
+        }
+        for (const SimNode* dot : dots)
+            EXPECT_EQ(c.shown == simhost::NameLabels::All, named(dot)) << dot->Name();
+        for (const SimNode* node : {chosen, lens})
+            EXPECT_EQ(c.shown != simhost::NameLabels::None, named(node)) << node->Name();
+        if (c.shown == simhost::NameLabels::None) {
+            EXPECT_TRUE(names.empty());
+            // The caption's cell is the only one.
+            winkit::unique_hdc dc(CreateCompatibleDC(nullptr));
+            const RECT caption = simhost::ViewportLabelBox(dc.get(), host, 0);
+            EXPECT_EQ(CountColour(image, {0, 0, image.width, image.height}, simhost::NameCellColour),
+                      CountColour(image, caption, simhost::NameCellColour));
         }
     }
 }
@@ -452,7 +720,7 @@ TEST_F(Pictures, GridViewDrawsTheSelectionOverTheGridAndEveryViewItsAxes) {
     EXPECT_EQ(200, crossing.x);
     EXPECT_EQ(130, crossing.y);
     EXPECT_EQ(simhost::SelectedColour, image.At(at.x + crossing.x, at.y + crossing.y));
-    EXPECT_GT(CountColour(image, Around(at, PixelOf(2, place + Point3(25, 0, 0)), 1), RGB(120, 230, 120)), 0)
+    EXPECT_GT(CountColour(image, Around(at, PixelOf(2, place + Point3(25, 0, 0)), 1), simhost::GridColour), 0)
         << "the grid shows where the box is not";
 
     // The top view's x runs right and y up; the perspective's z up.

@@ -70,7 +70,12 @@ TEST(SessionScript, BadLinesAreNamedWithWhatWasExpected) {
         {"viewport 2 matrix 1 0 0 0 1 0 0 0 1 0 0 0 7\n", "s.script:1: expected the end of the line after twelve numbers"},
         {"viewport 2 fov 180\n", "s.script:1: expected 'viewport VIEWPORT fov DEGREES', more than 0 and less than 180"},
         {"viewport 2 zoom 2\n", "s.script:1: expected 'viewport VIEWPORT', 'viewport VIEWPORT size W H', 'viewport "
-                                "VIEWPORT matrix M...' or 'viewport VIEWPORT fov DEGREES', found 'zoom'"},
+                                "VIEWPORT matrix M...', 'viewport VIEWPORT fov DEGREES' or 'viewport VIEWPORT names "
+                                "auto|all|none', found 'zoom'"},
+        {"viewport 2 names auto\nviewport Top NAMES None\nviewport 3 names ALL\n", ""},
+        {"viewport 2 names some\n", "s.script:1: expected 'viewport VIEWPORT names auto|all|none', found 'some'"},
+        {"viewport 2 names\n", "s.script:1: expected 'viewport VIEWPORT names auto|all|none', found the end"},
+        {"viewport 2 names all now\n", "s.script:1: expected 'viewport VIEWPORT names auto|all|none', found 'now'"},
         {"rename Box01\n", "s.script:1: expected 'rename NODE NEWNAME', found the end of the line"},
         {"delete\n", "s.script:1: expected node names or 'none' after 'delete'"},
         {"move Box01\n", "s.script:1: expected 'move NODE pos X Y Z', 'move NODE rot X Y Z', 'move NODE scale X Y Z' or "
@@ -282,6 +287,26 @@ TEST(SessionScript, FailedAndStoppedLinesShowControlCharactersEscaped) {
         simhost::Session(host, sink).Play("s", lines);
         EXPECT_EQ(c.told, sink.told);
     }
+}
+
+// Which names a view draws is a setting of the view alone: the undo after
+// it puts back the selection before it, and the settings stay.
+TEST(SessionScript, AViewsNamesAreItsOwnSettingAndNoStepToUndo) {
+    std::vector<simhost::ScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(simhost::ParseScript("scene default\nselect Box01\nviewport Top names none\nviewport 1 names ALL\n"
+                                     "viewport Perspective names all\nviewport 3 names auto\nundo\n",
+                                     "s", lines, error))
+        << error;
+    simhost::Host host;
+    RecordingSink sink;
+    simhost::Session(host, sink).Play("s", lines);
+    const simhost::NameLabels wanted[] = {simhost::NameLabels::None, simhost::NameLabels::All,
+                                          simhost::NameLabels::Auto, simhost::NameLabels::Auto};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(int(wanted[i]), int(host.ViewportAt(i).NamesShown())) << "viewport " << i;
+    EXPECT_TRUE(host.GetScene().Selection().empty()) << "the undo put back the selection";
+    EXPECT_EQ(nullptr, host.Undo()) << "nothing more to undo: the names made no step";
 }
 
 TEST(SessionScript, QuotedWordsKeepSpacesAndEscapes) {

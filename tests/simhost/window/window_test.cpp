@@ -489,7 +489,7 @@ TEST_F(WindowTest, FitTheSceneShowsEveryNodeInAStandardView) {
 // Fitted, each standard view of the built-in scene shows both cameras, each
 // drawn where its position shows.
 TEST_F(WindowTest, FittedStandardViewsDrawTheCameras) {
-    const COLORREF cameraColour = RGB(180, 180, 255);
+    const COLORREF cameraColour = simhost::CameraColour;
     for (int i = 0; i < 4; ++i) {
         SendMessageA(window.Pane(i), WM_COMMAND, MAKEWPARAM(simhost::ViewMenuFitScene, 0), 0);
         const int w = host.ViewportAt(i).Window().Width(), h = host.ViewportAt(i).Window().Height();
