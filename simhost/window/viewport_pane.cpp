@@ -189,6 +189,17 @@ winkit::unique_hmenu ViewportPane::MakeViewMenu() {
                 "Zoom to the selection\tZ");
     AppendMenuA(menu.get(), MF_STRING, ViewMenuMaximise,
                 maximised_ ? "Show the four views\tAlt+W" : "Maximize this view\tAlt+W");
+    AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
+    const struct {
+        int command;
+        const char* text;
+        NameLabels names;
+    } names[] = {{ViewMenuNamesAuto, "Names where the wires show", NameLabels::Auto},
+                 {ViewMenuNamesAll, "All names", NameLabels::All},
+                 {ViewMenuNamesNone, "No names", NameLabels::None}};
+    for (const auto& item : names)
+        AppendMenuA(menu.get(), MF_STRING | (view.NamesShown() == item.names ? MF_CHECKED : 0), item.command,
+                    item.text);
     return menu;
 }
 
@@ -209,6 +220,9 @@ void ViewportPane::OnCommand(int command) {
         if (!host_.GetScene().Selection().empty()) actions_.Play("zoom " + Name() + " selection");
     } else if (command == ViewMenuMaximise) {
         actions_.ToggleMaximised(index_);
+    } else if (command >= ViewMenuNamesAuto && command <= ViewMenuNamesNone) {
+        const char* const names[] = {"auto", "all", "none"};
+        actions_.Play("viewport " + Name() + " names " + names[command - ViewMenuNamesAuto]);
     } else if (command >= ViewMenuFirstCamera && command - ViewMenuFirstCamera < int(menuCameras_.size())) {
         SimNode* camera = menuCameras_[command - ViewMenuFirstCamera];
         // The scene may have been replaced since the menu was made.

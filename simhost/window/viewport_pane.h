@@ -29,6 +29,9 @@ enum ViewMenuCommand {
     ViewMenuGrid,                 // the active grid's own view
     ViewMenuZoomSelection,        // the view zoomed and panned to show the selected objects
     ViewMenuMaximise,             // this view fills the views' room, or the four come back
+    ViewMenuNamesAuto,            // names where they leave the wires visible
+    ViewMenuNamesAll,             // every node's name
+    ViewMenuNamesNone,            // no names
     ViewMenuFirstCamera = 40200,  // the scene's cameras, in the scene's order
 };
 

@@ -252,7 +252,8 @@ int MenuCommand(HMENU menu, const std::string& text) {
 
 // The menu's last part, after the cameras: the grid's view and the view's size.
 Lines WithViewSize(Lines items) {
-    for (const char* item : {"", "Grid (no grid is active)", "Zoom to the selection\tZ", "Maximize this view\tAlt+W"})
+    for (const char* item : {"", "Grid (no grid is active)", "Zoom to the selection\tZ", "Maximize this view\tAlt+W", "",
+                             "Names where the wires show *", "All names", "No names"})
         items.push_back(item);
     return items;
 }
@@ -292,6 +293,23 @@ TEST_F(WindowTest, ViewMenuSwitchesAPaneToACameraAndBack) {
     host.ClearScene();
     EXPECT_EQ(MenuTexts(window.PaneObject(2).MakeViewMenu().get()),
               WithViewSize({"Top", "Front", "Left", "Perspective *", "Fit the scene", "", "No cameras in the scene"}));
+}
+
+// The menu's names entries are the view's own setting, played as a line.
+TEST_F(WindowTest, TheViewMenuSetsWhichNamesAViewDraws) {
+    const struct {
+        int command;
+        simhost::NameLabels names;
+        const char* line;
+    } cases[] = {{simhost::ViewMenuNamesNone, simhost::NameLabels::None, "viewport 2 names none"},
+                 {simhost::ViewMenuNamesAll, simhost::NameLabels::All, "viewport 2 names all"},
+                 {simhost::ViewMenuNamesAuto, simhost::NameLabels::Auto, "viewport 2 names auto"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SendMessageA(window.Pane(2), WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
+        EXPECT_EQ(host.ViewportAt(2).NamesShown(), c.names);
+        EXPECT_EQ(window.Recorded().back(), c.line);
+    }
 }
 
 // A right click on a view's label opens the menu; a person picks an item
