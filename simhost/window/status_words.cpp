@@ -162,7 +162,7 @@ std::string StatusWords::InWords(const ChangeLine& line) const {
     }
     case Kind::ViewResized: return "";
     case Kind::Warning: return "Warning: " + line.detail;
-    case Kind::PickMeasure: return line.text;
+    case Kind::PickMeasure: return "";  // the prompt line says it, warnings first
     case Kind::Undone: return line.detail;
     case Kind::NodeMade:
         return "made " + line.subject + (node ? " at " + Position(*node, t) : "");
