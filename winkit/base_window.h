@@ -45,3 +45,18 @@ protected:
 
     HWND window_ = nullptr;
 };
+
+// Registers a window class of the program's own module, once: a second
+// call for the same name finds it there.
+inline void RegisterWindowClassOnce(const char* name, WNDPROC proc, LPCSTR cursor = IDC_ARROW,
+                                    HBRUSH background = nullptr) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA wc{};
+    if (GetClassInfoA(instance, name, &wc)) return;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, cursor);
+    wc.hbrBackground = background;
+    wc.lpszClassName = name;
+    RegisterClassA(&wc);
+}

@@ -32,16 +32,7 @@ std::string PointerText(const void* p) {
 std::string Quoted(const char* s) { return s ? "\"" + std::string(s) + "\"" : "none"; }
 
 void RegisterClassOnce(const char* name, WNDPROC proc) {
-    WNDCLASSA existing;
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (GetClassInfoA(instance, name, &existing)) return;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = proc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = name;
-    RegisterClassA(&wc);
+    RegisterWindowClassOnce(name, proc, IDC_ARROW, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 }
 
 V3d Widened(const Point3& p) { return {p.x, p.y, p.z}; }

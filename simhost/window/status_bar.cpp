@@ -13,14 +13,7 @@ constexpr COLORREF WarningColour = RGB(176, 0, 0);
 
 StatusBar::StatusBar(HWND parent) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA wc{};
-    if (!GetClassInfoA(instance, StatusClass, &wc)) {
-        wc.lpfnWndProc = &StatusBar::WindowProc;
-        wc.hInstance = instance;
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.lpszClassName = StatusClass;
-        RegisterClassA(&wc);
-    }
+    RegisterWindowClassOnce(StatusClass, &StatusBar::WindowProc);
     CreateWindowExA(0, StatusClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr, instance, this);
     // Whatever the lines cannot hold, their tooltip shows whole.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};

@@ -24,15 +24,8 @@ HWND MakeChild(const char* cls, const char* text, DWORD style, RECT r, HWND pare
 UtilitiesList::UtilitiesList(Host& host, WindowActions& actions, HWND parent, RECT place)
     : host_(host), actions_(actions) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA wc{};
-    if (!GetClassInfoA(instance, UtilitiesClass, &wc)) {
-        wc.lpfnWndProc = &UtilitiesList::WindowProc;
-        wc.hInstance = instance;
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = UtilitiesClass;
-        RegisterClassA(&wc);
-    }
+    RegisterWindowClassOnce(UtilitiesClass, &UtilitiesList::WindowProc, IDC_ARROW,
+                            reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     CreateWindowExA(0, UtilitiesClass, "Utilities", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, place.left, place.top,
                     place.right - place.left, place.bottom - place.top, parent, nullptr, instance, this);
     const int width = place.right - place.left, height = place.bottom - place.top;

@@ -20,22 +20,11 @@ constexpr const char* PaneClass = "OculahostViewportPane";
 
 bool AltHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
 
-void RegisterPaneClass() {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA wc{};
-    if (GetClassInfoA(instance, PaneClass, &wc)) return;
-    wc.lpfnWndProc = &ViewportPane::WindowProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_CROSS);
-    wc.lpszClassName = PaneClass;
-    RegisterClassA(&wc);
-}
-
 }  // namespace
 
 ViewportPane::ViewportPane(Host& host, int index, WindowActions& actions)
     : host_(host), index_(index), actions_(actions) {
-    RegisterPaneClass();
+    RegisterWindowClassOnce(PaneClass, &ViewportPane::WindowProc, IDC_CROSS);
     HWND parent = host.ViewportWindow(index);
     RECT client;
     GetClientRect(parent, &client);
