@@ -23,6 +23,7 @@ set(cases
   "--report without its form|--script a.session --report||2||oculahost: --report needs json or text|"
   "--quiet with JSON|--quiet --json --script a.session||2||oculahost: --quiet and --report json do not go together|"
   "--quiet without a script|--quiet --window||2||oculahost: --quiet goes with --script only, not with --window|"
+  "--record without the window|--record r.session --script a.session||2||oculahost: --record goes with --window only|"
   "--list with a scene|--list --scene a.scene||2||oculahost: --list goes with --plugins only|"
   "--scene alone|--scene a.scene||2||oculahost: nothing to do: give --script FILE, --window, --list or --version|"
   "--script - reads standard input|--plugins test_plugins --script -|one_failure.session|1|oculahost session <stdin>|FAILED <stdin>:4: expected selection Sphere01, found Box01|\n> select Box01\n"
