@@ -187,7 +187,9 @@ std::shared_ptr<const SelectionSnapshot> SnapshotSelection(Scene& scene, const L
 
 ViewSnapshot ViewOf(Host& host, int index) {
     SimViewport& view = host.ViewportAt(index);
-    ViewSnapshot shown{view.Kind(), view.Label(), std::nullopt};
+    ViewSnapshot shown;
+    shown.kind = view.Kind();
+    shown.label = view.Label();
     const TimeTick t = host.GetScene().Time();
     shown.worldToView = view.WorldToView(t);
     shown.orthoWidth = view.OrthoWidth();
