@@ -119,6 +119,7 @@ PanelControl Describe(const std::vector<Child>& children, const Child& c) {
         if (button) ReleaseICustButton(button);
         control.kind = check ? ControlKind::CheckButton : ControlKind::Button;
         control.caption = tooltip && *tooltip ? std::string(tooltip) : CaptionOf(c.text);
+        control.checked = check && checked;
         control.state = check ? (checked ? "checked" : "not checked") + Disabled(c.window, ", ")
                               : IsWindowEnabled(c.window) ? "enabled" : "disabled";
     } else if (IsClass(c, SpinnerControlClass)) {
@@ -151,9 +152,8 @@ PanelControl Describe(const std::vector<Child>& children, const Child& c) {
         const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
         control.kind = check ? ControlKind::CheckBox : radio ? ControlKind::RadioButton : ControlKind::Button;
         control.caption = CaptionOf(c.text);
-        if (check || radio)
-            control.state = (SendMessageA(c.window, BM_GETCHECK, 0, 0) == BST_CHECKED ? "checked" : "not checked") +
-                            Disabled(c.window, ", ");
+        control.checked = (check || radio) && SendMessageA(c.window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        if (check || radio) control.state = (control.checked ? "checked" : "not checked") + Disabled(c.window, ", ");
         else
             control.state = IsWindowEnabled(c.window) ? "enabled" : "disabled";
     } else {

@@ -25,6 +25,7 @@ struct PanelControl {
     // field), else the group box around it; "distance", not "distance : ".
     std::string caption;
     std::string text;   // its window text
+    bool checked = false;  // a check button, check box or radio button pressed in
     // "enabled", "disabled", "checked", "not checked, disabled", "271.063",
     // "150 (disabled)", "\"Box01\"".
     std::string state;

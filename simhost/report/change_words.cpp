@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "text.h"
 
@@ -119,14 +120,16 @@ public:
         for (ChangeLine& line : PickChangeLines(host_, n.node)) Say(std::move(line.text), group, false, line.kind);
     }
     void Changed(const NodeSnapshot& was, const NodeSnapshot& n) {
-        if (was.name != n.name) Say("renamed " + was.name + " to " + n.name, ChangeLine::Kind::NodeChanged, n.name, "renamed from " + was.name);
+        if (was.name != n.name) Say("renamed " + was.name + " to " + n.name, ChangeLine::Kind::NodeRenamed, n.name, was.name);
         ChangeVerbs verbs = TransformChange(was.facts.transform, n.facts.transform);
         if (Resized(was, n)) verbs.Add(ChangeVerbs::Resized);
         if (!verbs.Empty()) {
             const std::size_t group = Grouped(verbs.Text(), verbs, n);
-            if (!Told(group))
+            if (!Told(group)) {
                 Say(verbs.Text() + " " + DescribeNode(after_, n), group, true, ChangeLine::Kind::NodeChanged, n.name,
                     verbs.Text());
+                entries_.back().moved = (verbs.verbs & ChangeVerbs::Moved) != 0;
+            }
         }
         if (!SameKeys(was, n)) Say(n.name + " has transform keys at " + KeysText(n), ChangeLine::Kind::Plain, n.name, "");
     }
@@ -142,6 +145,7 @@ public:
                 ChangeLine line(std::move(entry.line), entry.kind);
                 line.subject = std::move(entry.subject);
                 line.detail = std::move(entry.detail);
+                line.moved = entry.moved;
                 lines.push_back(std::move(line));
             } else if (entry.first) {
                 ChangeLine line(group->verb + " " + GroupedDigits(group->names.size()) + " nodes: " +
@@ -162,6 +166,7 @@ private:
         bool first = false;
         ChangeLine::Kind kind = ChangeLine::Kind::Plain;
         std::string subject, detail;
+        bool moved = false;
     };
     // Nodes that one change befell: "turned", "made", "removed".
     struct Group {
@@ -331,6 +336,7 @@ void PanelLines(const HostSnapshot& before, const HostSnapshot& after, Lines& li
         if (same) continue;
         ChangeLine line(c.name + ": " + c.state, ChangeLine::Kind::PanelControl);
         line.control = c.kind;
+        line.on = c.checked;
         line.subject = c.label.empty() ? c.caption : c.label;
         line.detail = c.state;
         lines.push_back(std::move(line));
@@ -344,9 +350,12 @@ void HostCallLines(Host& host, const HostSnapshot& before, Lines& lines) {
         if (log.DirectionOf(i) != Call::ToHost) continue;
         const std::string_view name = log.NameOf(i);
         if (name != "RedrawViewports" && name != "RedrawEverything" && name != "RunHostCommand") continue;
-        ChangeLine line("host call " + std::string(name) + "(" + log.ArgumentsOf(i) + ")", ChangeLine::Kind::HostCall);
+        const bool command = name == "RunHostCommand";
+        ChangeLine line("host call " + std::string(name) + "(" + log.ArgumentsOf(i) + ")",
+                        command ? ChangeLine::Kind::HostCommand : ChangeLine::Kind::HostCall);
         line.call = std::string(name);
         line.arguments = log.ArgumentsOf(i);
+        if (command) line.count = std::size_t(std::strtoul(line.arguments.c_str(), nullptr, 10));
         lines.push_back(std::move(line));
     }
     if (host.ViewportsOut() != 0)

@@ -29,6 +29,7 @@ struct ChangeLine {
         PickNothingHit,     // the pick mode went on past a click that hit nothing
         PickStarted,        // a pick mode started, ended or started again: `detail` "started", "ended", "again"
         HostCall,           // a call the report lists: `call` and its `arguments`
+        HostCommand,        // the plug-in ran host command `count`
         ActiveView,         // `view` became the active one
         ViewShown,          // `view` shows another view
         ViewMoved,          // `view` was zoomed, panned or orbited
@@ -38,7 +39,8 @@ struct ChangeLine {
         Undone,             // what an undo or redo put back (said by the action)
         NodeMade,           // `subject` is the node's name
         NodeRemoved,
-        NodeChanged,        // `detail`: "moved", "turned and resized", ... or "renamed from OLD"
+        NodeChanged,        // `detail`: "moved", "turned and resized", ...; `moved` when its position changed
+        NodeRenamed,        // `subject` the new name, `detail` the old
         NodesGrouped,       // `count` nodes that one change befell, `detail` its verb
         Selection,          // `count` nodes selected, the first `subject`
         Time,
@@ -58,6 +60,8 @@ struct ChangeLine {
     std::string subject, detail;  // what the kinds above say they hold
     std::size_t count = 0;
     ControlKind control = ControlKind::Other;
+    bool on = false;     // a check button pressed in
+    bool moved = false;  // a node's position changed
 };
 std::vector<ChangeLine> DescribeChangeLines(Host& host, const HostSnapshot& before, const HostSnapshot& after);
 constexpr std::size_t SelectionNamesShown = NamesShown;

@@ -13,7 +13,7 @@ std::vector<PanelControlSnapshot> PanelState(Host& host) {
     std::vector<PanelControlSnapshot> controls;
     for (const PanelControl& c : PanelControls(host))
         if (c.kind == ControlKind::Label || c.kind == ControlKind::Spinner || c.kind == ControlKind::CheckButton)
-            controls.push_back({c.id, c.kind, c.state, ControlName(c), ControlCaption(c), c.caption});
+            controls.push_back({c.id, c.kind, c.state, ControlName(c), ControlCaption(c), c.caption, c.checked});
     return controls;
 }
 

@@ -137,6 +137,7 @@ struct PanelControlSnapshot {
     std::string name;     // "distance spinner (1036)"
     std::string caption;  // "distance spinner"
     std::string label;    // what calls it alone: "distance", "Create Point from 2 Camera Views"
+    bool checked = false;
 };
 
 struct HostSnapshot {

@@ -110,11 +110,7 @@ void StatusWords::ExpectationFailed(const std::string&, const std::string& expec
     Add("expected " + expected + ", found " + found, true);
 }
 
-void StatusWords::Stopped(const std::string& message) {
-    // "window:3: what was expected": the place is the window's own.
-    const std::size_t colon = message.find(": ");
-    Add("That could not be done: " + (colon == std::string::npos ? message : message.substr(colon + 2)), true);
-}
+void StatusWords::Stopped(const std::string& message) { Add("That could not be done: " + message, true); }
 
 std::string StatusWords::PickClickWords() const {
     const bool perspective = clickedView_ >= 0 && host_.ViewportAt(clickedView_).Perspective();
@@ -139,10 +135,10 @@ std::string StatusWords::InWords(const ChangeLine& line) const {
     case Kind::PickStarted:
         if (line.detail == "again") return "the pick starts over: both clicks to make again";
         return line.detail == "started" ? "pick mode on" : "pick mode off";
-    case Kind::HostCall:
-        if (line.call != "RunHostCommand") return "";  // a redraw shows itself
-        if (line.arguments == "114") return "the plug-in turned the active view to its grid's own view";
-        return "the plug-in ran host command " + line.arguments;
+    case Kind::HostCall: return "";  // a redraw shows itself
+    case Kind::HostCommand:
+        if (line.count == std::size_t(ViewActiveGridCommand)) return "the plug-in turned the active view to its grid's own view";
+        return "the plug-in ran host command " + std::to_string(line.count);
     case Kind::ActiveView: return line.view < 0 ? "" : ViewName(line.view) + " is the active view";
     case Kind::ViewShown:
         if (line.view < 0) return "";
@@ -167,10 +163,9 @@ std::string StatusWords::InWords(const ChangeLine& line) const {
     case Kind::NodeMade:
         return "made " + line.subject + (node ? " at " + Position(*node, t) : "");
     case Kind::NodeRemoved: return "removed " + line.subject;
+    case Kind::NodeRenamed: return "renamed " + line.detail + " to " + line.subject;
     case Kind::NodeChanged:
-        if (line.detail.rfind("renamed", 0) == 0) return line.detail + " to " + line.subject;
-        return line.detail + " " + line.subject +
-               (node && line.detail.find("moved") != std::string::npos ? " to " + Position(*node, t) : "");
+        return line.detail + " " + line.subject + (node && line.moved ? " to " + Position(*node, t) : "");
     case Kind::NodesGrouped: return line.detail + " " + std::to_string(line.count) + " nodes";
     case Kind::Selection:
         if (line.count == 0) return "nothing selected";
@@ -182,8 +177,7 @@ std::string StatusWords::InWords(const ChangeLine& line) const {
     case Kind::PanelPage:
         return line.detail == "opened" ? "the panel of " + host_.OpenedUtilityName() + " opened" : "the panel closed";
     case Kind::PanelControl:
-        if (line.control == ControlKind::CheckButton)
-            return line.subject + (line.detail.rfind("checked", 0) == 0 ? ": on" : ": off");
+        if (line.control == ControlKind::CheckButton) return line.subject + (line.on ? ": on" : ": off");
         if (line.control == ControlKind::Label) return line.subject + ": " + line.detail;
         return line.subject + ": " + line.detail;
     case Kind::MessageBox:
