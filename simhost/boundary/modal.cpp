@@ -75,6 +75,59 @@ struct ModalHooks {
     static std::vector<HWND> answered;
     static std::vector<std::pair<HWND, std::size_t>> closing;  // dialogs sent WM_CLOSE
     static std::vector<std::pair<HWND, std::size_t>> keyed;    // dialogs sent a key
+    // Dialogs a person answers: what came to them, to tell as a script would.
+    struct ByHand {
+        HWND window;
+        std::size_t index;
+        std::string firstKey;  // the first key pressed in it
+        bool closeSent = false;  // WM_CLOSE came, from its close box or Alt+F4
+    };
+    static std::vector<ByHand> byHand;
+
+    // A key by the name `key dialog` takes; "" for another.
+    static std::string KeyName(WPARAM key) {
+        switch (key) {
+        case VK_RETURN: return "Enter";
+        case VK_ESCAPE: return "Escape";
+        case VK_TAB: return "Tab";
+        case VK_SPACE: return "Space";
+        case VK_DELETE: return "Delete";
+        case VK_BACK: return "Backspace";
+        }
+        if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, char(key));
+        return "";
+    }
+    static ByHand* ByHandOf(HWND window) {
+        for (ByHand& b : byHand)
+            if (window && (b.window == window || IsChild(b.window, window))) return &b;
+        return nullptr;
+    }
+    static LRESULT CALLBACK SentMessageHook(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && sent->message == WM_CLOSE)
+            if (ByHand* b = ByHandOf(sent->hwnd); b && b->window == sent->hwnd) b->closeSent = true;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    // As a script would have it: closed on WM_CLOSE, after the key that left
+    // it open if one came first; or on the key that ended it.
+    static void TellHowAPersonEndedIt(std::size_t index) {
+        for (auto it = byHand.begin(); it != byHand.end(); ++it) {
+            if (it->index != index) continue;
+            if (recorder && index < recorder->dialogs_.size()) {
+                DialogRecord& d = recorder->dialogs_[index];
+                if (it->closeSent) {
+                    d.end = DialogEnd::OwnEndDialog;
+                    d.endedOn = "WM_CLOSE";
+                    d.keyLeftOpen = it->firstKey;
+                } else if (!it->firstKey.empty()) {
+                    d.end = DialogEnd::OwnEndDialog;
+                    d.endedOn = it->firstKey;
+                }
+            }
+            byHand.erase(it);
+            return;
+        }
+    }
     static MessageBoxFn realMessageBox;
     static DialogBoxParamFn realDialogBox;
 
@@ -127,6 +180,9 @@ struct ModalHooks {
     // A dialog the key left open is closed as any other.
     static LRESULT CALLBACK GetMessageHook(int code, WPARAM wParam, LPARAM lParam) {
         MSG* msg = reinterpret_cast<MSG*>(lParam);
+        if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_KEYDOWN)
+            if (ByHand* b = ByHandOf(msg->hwnd); b && b->firstKey.empty() && !b->closeSent)
+                b->firstKey = KeyName(msg->wParam);
         if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == KeyHandledMessage()) {
             for (std::size_t i = 0; i < keyed.size(); ++i) {
                 if (keyed[i].first != msg->hwnd) continue;
@@ -163,6 +219,7 @@ struct ModalHooks {
         d.centredOverOwner = CentredOver(window, d.owner);
         if (!recorder->answering_) {
             d.end = DialogEnd::ByAPerson;
+            byHand.push_back({window, p.index});
             return;
         }
         if (recorder->nextDialogKey_) {
@@ -256,6 +313,7 @@ struct ModalHooks {
         pending.push_back({Kind::Dialog, index, nullptr});
         const INT_PTR result = realDialogBox(module, templateName, owner, proc, param);
         pending.pop_back();
+        TellHowAPersonEndedIt(index);
         if (recorder && index < recorder->dialogs_.size()) recorder->dialogs_[index].result = result;
         return result;
     }
@@ -275,6 +333,7 @@ std::vector<ModalHooks::Pending> ModalHooks::pending;
 std::vector<HWND> ModalHooks::answered;
 std::vector<std::pair<HWND, std::size_t>> ModalHooks::closing;
 std::vector<std::pair<HWND, std::size_t>> ModalHooks::keyed;
+std::vector<ModalHooks::ByHand> ModalHooks::byHand;
 MessageBoxFn ModalHooks::realMessageBox = nullptr;
 DialogBoxParamFn ModalHooks::realDialogBox = nullptr;
 
@@ -285,15 +344,18 @@ ModalRecorder::ModalRecorder(CallLog* log) : log_(log) {
     ModalHooks::recorder = this;
     ModalHooks::pending.clear();
     ModalHooks::answered.clear();
+    ModalHooks::byHand.clear();
     ModalHooks::closing.clear();
     ModalHooks::keyed.clear();
     hook_.reset(SetWindowsHookExA(WH_CBT, ModalHooks::Cbt, nullptr, GetCurrentThreadId()));
     messageHook_.reset(SetWindowsHookExA(WH_GETMESSAGE, ModalHooks::GetMessageHook, nullptr, GetCurrentThreadId()));
+    sentHook_.reset(SetWindowsHookExA(WH_CALLWNDPROC, ModalHooks::SentMessageHook, nullptr, GetCurrentThreadId()));
 }
 
 ModalRecorder::~ModalRecorder() {
     hook_.reset();
     messageHook_.reset();
+    sentHook_.reset();
     if (ModalHooks::recorder == this) ModalHooks::recorder = nullptr;
 }
 

@@ -33,6 +33,8 @@ struct DialogRecord {
     INT_PTR result = 0;
     bool centredOverOwner = false;
     bool shown = false;        // it was created and became active
+    // A person's answer is told as the host's would be where it was the
+    // same: ended on WM_CLOSE (its close box, Alt+F4) or on a key.
     DialogEnd end = DialogEnd::NotYet;
     std::string endedOn;       // what its EndDialog answered: "WM_CLOSE" or a key's name
     std::string keyLeftOpen;   // the key it was answered with, when that did not end it
@@ -94,6 +96,7 @@ private:
     std::vector<LinkRecord> links_;
     winkit::unique_hhook hook_;
     winkit::unique_hhook messageHook_;  // sees when a key answering a dialog has been handled
+    winkit::unique_hhook sentHook_;     // sees a person's WM_CLOSE to a dialog
     bool answering_ = true;
     int nextDialogKey_ = 0;
     std::string nextDialogKeyName_;

@@ -74,6 +74,17 @@ void SessionRecorder::LineBegins(const ScriptLine& line) {
     if (!comment_.empty()) pending_ += "    # " + std::exchange(comment_, std::string());
 }
 
+void SessionRecorder::Release(const std::string& before) {
+    held_ = false;
+    if (pending_.empty()) return;
+    if (!before.empty()) {
+        std::string line = std::exchange(pending_, before);
+        Keep();
+        pending_ = std::move(line);
+    }
+    Keep();
+}
+
 void SessionRecorder::Keep() {
     if (pending_.empty()) return;
     lines_.push_back(std::exchange(pending_, std::string()));

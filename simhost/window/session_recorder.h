@@ -27,13 +27,20 @@ public:
     bool Save(const std::string& path, std::string& error) const;
     // The next line played is written with this comment after it.
     void CommentNext(std::string comment) { comment_ = std::move(comment); }
+    // While held, the line played waits to be kept until Release, which
+    // writes `before` ahead of it first: what only the line's end tells (the
+    // key a person pressed in a dialog it showed) a script must say first.
+    void Hold() { held_ = true; }
+    void Release(const std::string& before = "");
 
     void LineBegins(const ScriptLine& line) override;
     void Say(const std::string&) override {}
     void ExpectationFailed(const std::string&, const std::string&, const std::string&) override {}
     void Stopped(const std::string&) override;
     void Ended(const std::string&, const std::vector<std::string>&) override { Keep(); }
-    void Changed(const std::vector<ChangeLine>&) override { Keep(); }
+    void Changed(const std::vector<ChangeLine>&) override {
+        if (!held_) Keep();
+    }
     void Told(const ChangeLine&) override {}
 
     const std::vector<std::string>& Lines() const { return lines_; }
@@ -44,6 +51,7 @@ private:
 
     std::vector<std::string> lines_;  // the scene's line, then one a line played
     std::string pending_;  // the line being played
+    bool held_ = false;
     std::string comment_;
     std::FILE* file_ = nullptr;
 };

@@ -214,10 +214,22 @@ void HostWindow::Play(const std::string& line) {
         long id = 0;
         if (ReadWhole(line.substr(6), id)) recorder_.CommentNext(ControlCaption(host_, int(id)));
     }
+    const std::size_t dialogs = host_.Modal().Dialogs().size();
+    if (playing_ == 0) recorder_.Hold();
     ++playing_;
     session_.PlayLine(line);
     --playing_;
-    if (playing_ == 0) AfterAction();
+    if (playing_ > 0) return;
+    // A key a person pressed in a dialog the line showed is said before it.
+    std::string key;
+    for (std::size_t i = dialogs; i < host_.Modal().Dialogs().size() && key.empty(); ++i) {
+        const DialogRecord& d = host_.Modal().Dialogs()[i];
+        key = !d.keyLeftOpen.empty() ? d.keyLeftOpen
+              : d.end == DialogEnd::OwnEndDialog && d.endedOn != "WM_CLOSE" ? d.endedOn
+                                                                              : "";
+    }
+    recorder_.Release(key.empty() ? "" : "key dialog " + key);
+    AfterAction();
 }
 
 void HostWindow::BeginDrag() {

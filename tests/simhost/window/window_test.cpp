@@ -17,6 +17,7 @@
 #include "owners.h"
 #include "host.h"
 #include "render.h"
+#include "session_output.h"
 #include "window.h"
 #include "window_text.h"
 #include "test_utility_probe.h"
@@ -214,6 +215,82 @@ TEST(ModalAnswering, ABoxWaitsForAPersonOnlyWhenAnsweringIsOff) {
     }
 }
 
+
+// A person closing a dialog by hand, as a script would say it: the key
+// pressed in it, if one was, recorded before the press that showed it.
+struct PersonAtTheBox {
+    static HHOOK hook;
+    static WPARAM key;  // 0 for none
+    static bool closeBox;
+    static LRESULT CALLBACK Cbt(int code, WPARAM wParam, LPARAM lParam) {
+        HWND window = reinterpret_cast<HWND>(wParam);
+        if (code == HCBT_ACTIVATE && simhost::WindowText(window) == "Test Box") {
+            if (key) PostMessageA(window, WM_KEYDOWN, key, 1);
+            if (closeBox) PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return CallNextHookEx(hook, code, wParam, lParam);
+    }
+};
+HHOOK PersonAtTheBox::hook = nullptr;
+WPARAM PersonAtTheBox::key = 0;
+bool PersonAtTheBox::closeBox = false;
+
+TEST(ADialogClosedByHand, IsRecordedAsAScriptClosesItAndPlaysAgainAlike) {
+    const struct {
+        WPARAM key;
+        bool closeBox;
+        const char* closedBy;  // as the report says it
+        const char* keyLine;   // recorded before the press, "" for none
+    } cases[] = {
+        {0, true, "WM_CLOSE", ""},
+        {VK_ESCAPE, true, "WM_CLOSE after Escape left it open", "key dialog Escape"},
+        {VK_RETURN, false, "Enter", "key dialog Enter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closedBy);
+        std::vector<std::string> recorded;
+        std::string byHand;
+        {
+            Host host;
+            host.LoadPlugins("test_plugins");
+            host.UseDefaultScene();
+            host.Modal().SetAnswering(false);
+            HostWindow window(host);
+            window.Start("Test Utility");
+            PersonAtTheBox::key = c.key;
+            PersonAtTheBox::closeBox = c.closeBox;
+            PersonAtTheBox::hook = SetWindowsHookExA(WH_CBT, &PersonAtTheBox::Cbt, nullptr, GetCurrentThreadId());
+            PostMessageA(GetDlgItem(host.PanelPage(), IDC_TEST_BOX), BM_CLICK, 0, 0);
+            window.PumpWaiting();
+            UnhookWindowsHookEx(PersonAtTheBox::hook);
+            ASSERT_EQ(host.Modal().Dialogs().size(), 1u);
+            byHand = simhost::ClosedByWords(host.Modal().Dialogs()[0]);
+            recorded = window.Recorded();
+            host.CloseUtility();
+        }
+        EXPECT_EQ(byHand, c.closedBy);
+        const std::string press = "press " + std::to_string(IDC_TEST_BOX) + "    # Box button";
+        ASSERT_GE(recorded.size(), 2u);
+        EXPECT_EQ(recorded.back(), press);
+        EXPECT_EQ(recorded[recorded.size() - 2], *c.keyLine ? c.keyLine : "zoom 3 scene");
+
+        std::string script;
+        for (const std::string& line : recorded) script += line + "\n";
+        std::vector<simhost::ScriptLine> lines;
+        std::string error;
+        ASSERT_TRUE(simhost::ParseScript(script, "by_hand.session", lines, error)) << error;
+        Host again;
+        again.LoadPlugins("test_plugins");
+        again.UseDefaultScene();
+        Capture report;
+        simhost::TextSessionOutput output(report.file, stderr);
+        simhost::Session session(again, output);
+        EXPECT_EQ(session.Play("by_hand.session", lines), simhost::SessionPassed) << report.Text();
+        ASSERT_EQ(again.Modal().Dialogs().size(), 1u);
+        EXPECT_EQ(simhost::ClosedByWords(again.Modal().Dialogs()[0]), c.closedBy) << "played again";
+        again.CloseUtility();
+    }
+}
 
 // The scene file's text in a file of its own, loaded into the host.
 void LoadSceneText(Host& host, const char* text) {
