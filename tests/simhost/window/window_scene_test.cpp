@@ -376,6 +376,26 @@ TEST_F(OculaportWindow, PerspectiveOrbitsRoundTheSelectionWithAltAndTheMiddleBut
     EXPECT_NEAR(frame.Row(0).z, 0.0f, 1e-4f) << "the horizon stays level";
 }
 
+// A drag across the whole view turns it half round, as hosts orbit.
+TEST_F(OculaportWindow, AnOrbitAcrossTheViewTurnsItHalfRound) {
+    simhost::SimNode* sphere = host.GetScene().Find("Sphere01");
+    host.Select({sphere});
+    simhost::SimViewport& view = host.ViewportAt(3);
+    const Point3 pivot = sphere->TransformAt(0).Translation();
+    const Point3 before = view.EyePosition(0) - pivot;
+    const int width = view.Window().Width();
+    Keys(VK_MENU, true);
+    SendMessageA(window.Pane(3), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(0, 100));
+    Keys(VK_MENU, false);
+    SendMessageA(window.Pane(3), WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(width, 100));
+    SendMessageA(window.Pane(3), WM_MBUTTONUP, 0, MAKELPARAM(width, 100));
+    const Point3 after = view.EyePosition(0) - pivot;
+    const float turned = std::acos((before.x * after.x + before.y * after.y) /
+                                   (std::hypot(before.x, before.y) * std::hypot(after.x, after.y)));
+    EXPECT_NEAR(turned, 3.14159265f, 0.01f) << "turned " << turned << " radians";
+    EXPECT_EQ(window.Recorded().back(), "orbit 3 " + std::to_string(width) + " 0");
+}
+
 // Zoom to the selection frames the selected object whole in each view.
 TEST_F(OculaportWindow, ZoomToTheSelectionFramesTheObject) {
     simhost::SimNode* box = host.GetScene().Find("Box01");
