@@ -263,6 +263,8 @@ void HostWindow::AfterAction() {
     utilities_->ShowOpened();
     host_.InvalidateViewports();
     ShowPrompt();
+    // Painted now, so that what an action did shows before the next is taken.
+    RedrawWindow(host_.MainWindowHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     WakeToShow();
 }
 

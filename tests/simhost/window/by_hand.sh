@@ -91,12 +91,14 @@ settled '> undo'
 # Drawn again whole, at a size: what shows now is what a fresh draw shows.
 # The status line's last two lines say what the last action did, and are
 # left out; its prompt is not.
-# The window is drawn when two looks one after the other agree.
+# The window is drawn when three looks one after the other agree.
+look() { import -window root -crop "${WIDTH}x$((HEIGHT - 40))+${X}+${Y}" "$1"; }
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 shot() {
   xdotool mousemove 1395 995
-  import -window root -crop "${WIDTH}x$((HEIGHT - 40))+${X}+${Y}" "$1"
-  until_true 'import -window root -crop "${WIDTH}x$((HEIGHT - 40))+${X}+${Y}" again.png &&
-              [ "$(compare -metric AE "$1" again.png null: 2>&1)" = 0 ] || { mv again.png "$1"; false; }'
+  look "$1"
+  agreeing=0
+  until_true 'look again.png && if same "$1" again.png; then agreeing=$((agreeing + 1)); else agreeing=0; mv again.png "$1"; fi; [ $agreeing -ge 2 ]'
   rm -f again.png
 }
 # Everything sent so far has been handled when a right click in the upper
