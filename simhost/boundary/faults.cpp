@@ -36,6 +36,8 @@ const std::vector<std::string>& FaultableServices() {
     return names;
 }
 
+bool NoHostLeavesEmpty(Service service) { return service == Service::SelectedNode || service == Service::ViewWindowOf; }
+
 bool ArmFault(Service service, int skip) {
     if (skip < 0) return false;
     armed[service] = skip;

@@ -25,6 +25,9 @@ const char* ServiceName(Service service);
 std::optional<Service> ServiceNamed(const std::string& name);
 // Every service's name, in the order of Service.
 const std::vector<std::string>& FaultableServices();
+// A service no real host leaves empty (a selected node in range, a
+// viewport's window): made to give none only by the strictest checks.
+bool NoHostLeavesEmpty(Service service);
 
 // The service's call after the next `skip` ones gives none. False for a
 // negative skip, or a name not in FaultableServices.

@@ -4,8 +4,8 @@
 #include "validation_checker.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "check_record.h"
 #include "validation_checks.h"
 
 namespace simhost::checks {
@@ -90,7 +90,7 @@ int ListUtilities(const ValidationOptions& options) {
     loader.LoadFolder(options.pluginFolder.empty() ? DefaultPluginFolder() : options.pluginFolder);
     for (const auto& plugin : loader.Loaded())
         for (const auto& c : plugin.classes)
-            if (c.superClass == UtilitySuperClass) std::printf("utility %s\n", c.displayName.c_str());
+            if (c.superClass == UtilitySuperClass) PrintRecord({CheckRecord::Kind::Utility, "", c.displayName});
     // Told before the plug-ins go, should one of them crash as it goes.
     std::fflush(stdout);
     return 0;
@@ -129,37 +129,38 @@ int RunLoadCheck(const ValidationOptions& options) {
     }
     int failed = 0;
     for (const auto& r : refused) {
-        std::printf("FAIL load %s: refused: %s\n", r.file.c_str(), r.reason.c_str());
+        PrintRecord({CheckRecord::Kind::Fail, "load " + r.file, "refused: " + r.reason});
         ++failed;
     }
     for (std::size_t i = 0; i < first.size(); ++i) {
         const LoadedPlugin& plugin = first[i];
         const Reloads& r = reloaded[i];
+        const std::string subject = std::string(LoadCheckName) + " " + plugin.file;
         HMODULE still = GetModuleHandleA((folder + "\\" + plugin.file).c_str());
         int utilities = 0;
         for (const auto& c : plugin.classes)
             if (c.superClass == UtilitySuperClass) ++utilities;
         if (plugin.file == faultingPlugin) {
-            std::printf("FAIL load %s: %s, caught by the system as it loaded or unloaded the plug-in\n",
-                        plugin.file.c_str(), firstPluginFault.c_str());
+            PrintRecord({CheckRecord::Kind::Fail, subject,
+                         firstPluginFault + ", caught by the system as it loaded or unloaded the plug-in"});
             ++failed;
         } else if (still) {
-            std::printf("FAIL load %s: still loaded after the host let it go\n", plugin.file.c_str());
+            PrintRecord({CheckRecord::Kind::Fail, subject, "still loaded after the host let it go"});
             ++failed;
         } else if (options.level >= PictureLevel && perRoundKb > MemoryPerRoundLimitKb) {
-            std::printf("FAIL load %s: the private memory grew by %s kB a load\n", plugin.file.c_str(),
-                        Figure(perRoundKb).c_str());
+            PrintRecord({CheckRecord::Kind::Fail, subject, "the private memory grew by " + Figure(perRoundKb) + " kB a load"});
             ++failed;
         } else if (r.perReloadKb > MemoryPerReloadLimitKb) {
             const std::string left = LeftBehind(r.left);
-            std::printf("FAIL load %s: the private memory grew by %s kB a reload (the median over the last %d of %d "
-                        "loads with the utilities opened and closed)%s\n",
-                        plugin.file.c_str(), Figure(r.perReloadKb).c_str(), r.judged, r.count,
-                        left.empty() ? "" : (" (not freed as it went: " + left + ")").c_str());
+            PrintRecord({CheckRecord::Kind::Fail, subject,
+                         "the private memory grew by " + Figure(r.perReloadKb) + " kB a reload (the median over the last " +
+                             std::to_string(r.judged) + " of " + std::to_string(r.count) +
+                             " loads with the utilities opened and closed)" +
+                             (left.empty() ? "" : " (not freed as it went: " + left + ")")});
             // Where it grew, for whoever looks for the cause.
             std::string series;
             for (std::size_t kb : r.memory) series += (series.empty() ? "" : " ") + std::to_string(kb / 1024);
-            std::printf("  private memory after each load, kB: %s\n", series.c_str());
+            PrintRecord({CheckRecord::Kind::Detail, subject, "private memory after each load, kB: " + series});
             ++failed;
         } else {
             std::string reloadFigures;
@@ -167,18 +168,19 @@ int RunLoadCheck(const ValidationOptions& options) {
                 reloadFigures = "; " + std::to_string(r.count) + " loads with " + std::to_string(r.openings) +
                                 " opening(s) and closing(s), private memory " + Figure(r.perReloadKb) +
                                 " kB a reload (the median over the last " + std::to_string(r.judged) + ")";
-            std::printf("PASS load %s: loaded and unloaded %d times, %d utilit%s, private memory %s kB a load%s\n",
-                        plugin.file.c_str(), rounds, utilities, utilities == 1 ? "y" : "ies", Figure(perRoundKb).c_str(),
-                        reloadFigures.c_str());
+            PrintRecord({CheckRecord::Kind::Pass, subject,
+                         "loaded and unloaded " + std::to_string(rounds) + " times, " + std::to_string(utilities) +
+                             (utilities == 1 ? " utility" : " utilities") + ", private memory " + Figure(perRoundKb) +
+                             " kB a load" + reloadFigures});
         }
     }
     if (first.empty() && refused.empty()) {
-        std::printf("FAIL load: no plug-ins (*.dlu) in %s\n", folder.c_str());
+        PrintRecord({CheckRecord::Kind::Fail, LoadCheckName, "no plug-ins (*.dlu) in " + folder});
         ++failed;
     }
     for (const auto& plugin : first)
         for (const auto& c : plugin.classes)
-            if (c.superClass == UtilitySuperClass) std::printf("utility %s\n", c.displayName.c_str());
+            if (c.superClass == UtilitySuperClass) PrintRecord({CheckRecord::Kind::Utility, "", c.displayName});
     return failed ? 1 : 0;
 }
 

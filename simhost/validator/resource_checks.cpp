@@ -49,16 +49,12 @@ std::string Checker::Allocations() {
 }
 
 std::string Checker::Faults() {
-    // Services a real host may give none from; from NeverNoneLevel on also
-    // those it never leaves empty (a selected node in range, a viewport's window).
-    std::vector<std::string> services = {"AcquireActiveViewport", "MainWindow",     "AddPanelPage",
-                                         "MakeObject",            "MakeObjectNode", "FindNodeByName",
-                                         "Parameters",            "ParameterBlock", "BaseObject",
-                                         "EvaluateAtTime",        "ObjectReference", "CameraNode"};
-    if (options_.level >= NeverNoneLevel) {
-        services.push_back("SelectedNode");
-        services.push_back("ViewWindowOf");
-    }
+    // Services a real host may give none from, in the order of the table;
+    // from NeverNoneLevel on also those it never leaves empty, after them.
+    std::vector<std::string> services, neverEmpty;
+    for (const std::string& name : FaultableServices())
+        (NoHostLeavesEmpty(*ServiceNamed(name)) ? neverEmpty : services).push_back(name);
+    if (options_.level >= NeverNoneLevel) services.insert(services.end(), neverEmpty.begin(), neverEmpty.end());
     host_.Log().Clear();
     if (!Round("the scenario with every service giving", [&] { Scenario(); })) return {};
     const auto calls = host_.Log().Calls();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "check_record.h"
 #include "child_windows.h"
 #include "hostsdk/controls.h"
 #include "hostside.h"
@@ -23,10 +24,7 @@ std::string Figure(double value, int decimals) {
     return buffer;
 }
 
-void Doing(const std::string& what) {
-    std::printf("doing %s\n", what.c_str());
-    std::fflush(stdout);
-}
+void Doing(const std::string& what) { PrintRecord({CheckRecord::Kind::Doing, "", what}); }
 
 std::vector<PluginImage> pluginImages;
 std::string firstPluginFault, faultingPlugin;
@@ -62,8 +60,7 @@ LONG CALLBACK NotePluginFault(EXCEPTION_POINTERS* e) {
                       image.file.c_str(), static_cast<unsigned long long>(at - image.begin));
         firstPluginFault = text;
         faultingPlugin = image.file;
-        std::printf("fault %s\n", text);
-        std::fflush(stdout);
+        PrintRecord({CheckRecord::Kind::Fault, "", text});
     }
     return EXCEPTION_CONTINUE_SEARCH;
 }
@@ -454,14 +451,14 @@ double MedianGrowthKb(const std::vector<std::size_t>& memory, std::size_t from) 
 int Checker::Run(Check check, bool extremeScene) {
     const std::string name = options_.check + " " + options_.utility;
     if (!host_.Plugins().FindClass(options_.utility)) {
-        std::printf("FAIL %s: no utility of that name among the plug-ins\n", name.c_str());
+        PrintRecord({CheckRecord::Kind::Fail, name, "no utility of that name among the plug-ins"});
         return 1;
     }
     BuildScene(extremeScene);
     // The first opening makes what a plug-in keeps for as long as it is loaded.
     Doing("the first opening");
     if (!Open()) {
-        std::printf("FAIL %s: %s\n", name.c_str(), problem_.c_str());
+        PrintRecord({CheckRecord::Kind::Fail, name, problem_});
         return 1;
     }
     Close();
@@ -484,11 +481,11 @@ int Checker::Run(Check check, bool extremeScene) {
         figures += ", private memory " + Figure(perRoundKb) + " kB a round";
     }
     if (!problem_.empty()) {
-        std::printf("FAIL %s: %s\n", name.c_str(), problem_.c_str());
+        PrintRecord({CheckRecord::Kind::Fail, name, problem_});
         return 1;
     }
     if (assertReports) figures += ", " + std::to_string(assertReports) + " assertion report(s)";
-    std::printf("PASS %s: %s\n", name.c_str(), figures.c_str());
+    PrintRecord({CheckRecord::Kind::Pass, name, figures});
     return 0;
 }
 

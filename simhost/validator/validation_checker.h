@@ -18,7 +18,7 @@
 
 #include "gui_resources.h"
 #include "host.h"
-#include "validator.h"
+#include "validation_options.h"
 
 namespace simhost::checks {
 
@@ -46,7 +46,7 @@ constexpr double MemoryPerRoundLimitKb = 16.0;
 double MedianGrowthKb(const std::vector<std::size_t>& memory, std::size_t from);
 
 std::string Figure(double value, int decimals = 1);
-// A "doing ..." line, for the parent to tell where a crash happened.
+// A doing record, for the parent to tell where a crash happened.
 void Doing(const std::string& what);
 
 // Faults of the processor inside a plug-in's code, seen as they are raised:

@@ -2,14 +2,14 @@
 
 // The registry of the validator's checks, as the child process runs them:
 // each hosts the plug-ins itself, puts one utility through one check and
-// prints its line ("PASS NAME UTILITY: figures" or "FAIL NAME UTILITY: what went
-// wrong"), with "doing ..." lines before each round for the parent to tell
-// where a crash happened.
+// tells its result as a record (check_record.h: pass or fail, the check and
+// the utility, its figures or what went wrong), with a doing record before
+// each round for the parent to tell where a crash happened.
 
 #include <string>
 #include <vector>
 
-#include "validator.h"
+#include "validation_options.h"
 
 namespace simhost {
 
@@ -21,9 +21,9 @@ struct UtilityCheck {
 const std::vector<UtilityCheck>& UtilityChecks();
 // Every plug-in file loaded and unloaded, again and again.
 constexpr const char* LoadCheckName = "load";
-// The plug-ins loaded once: prints "utility NAME" for each utility found, for
+// The plug-ins loaded once: a utility record for each utility found, for
 // the parent to check (its load check among them, side by side), and no
-// PASS or FAIL of its own.
+// pass or fail of its own.
 constexpr const char* UtilitiesListName = "utilities";
 
 // options.check on options.utility in this process. 0 passed, 1 failed.

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "check_record.h"
 #include "owners.h"
 #include "validation_checks.h"
 
@@ -128,26 +129,38 @@ struct Tally {
     int passed = 0, failed = 0;
 };
 
-// Echoes the child's result lines, and the indented details under them, and counts them. A child that did not end
-// as a check ends (exit code 0 or 1) failed, whatever it printed before:
-// the line says how it ended and what it was doing.
+// Echoes the child's results, and the details under them, and counts them. A child that did not end
+// as a check ends (exit code 0 or 1) failed, whatever it told before:
+// the line says how it ended and what it was doing. What is no record (a
+// plug-in's own output) is left out.
 void Report(const ChildRun& run, const std::string& checkName, Tally& tally) {
     const bool endedWell = run.started && !run.timedOut && run.exitCode <= 1;
     bool concluded = false;
     std::string doing, fault;
     for (const auto& line : run.lines) {
-        const bool passed = line.rfind("PASS ", 0) == 0;
-        if (passed || line.rfind("FAIL ", 0) == 0) {
+        CheckRecord record;
+        if (!ReadRecord(line, record)) continue;
+        switch (record.kind) {
+        case CheckRecord::Kind::Pass:
+        case CheckRecord::Kind::Fail: {
+            const bool passed = record.kind == CheckRecord::Kind::Pass;
             concluded = true;
-            if (passed && !endedWell) continue;
-            std::printf("%s\n", line.c_str());
+            if (passed && !endedWell) break;
+            std::printf("%s %s: %s\n", passed ? "PASS" : "FAIL", record.subject.c_str(), record.text.c_str());
             (passed ? tally.passed : tally.failed)++;
-        } else if (line.rfind("  ", 0) == 0 && endedWell) {
-            std::printf("%s\n", line.c_str());  // a check's detail under its line
-        } else if (line.rfind("doing ", 0) == 0) {
-            doing = line.substr(6);
-        } else if (line.rfind("fault ", 0) == 0) {
-            fault = line.substr(6);
+            break;
+        }
+        case CheckRecord::Kind::Detail:
+            if (endedWell) std::printf("  %s\n", record.text.c_str());
+            break;
+        case CheckRecord::Kind::Doing:
+            doing = record.text;
+            break;
+        case CheckRecord::Kind::Fault:
+            fault = record.text;
+            break;
+        case CheckRecord::Kind::Utility:
+            break;  // the list of utilities, read by RunParent
         }
     }
     if (concluded && endedWell) return;
@@ -197,8 +210,10 @@ int RunParent(const ValidationOptions& options) {
     const ChildRun listed =
         RunChild({"--validate-check", UtilitiesListName, "--level", level, "--plugins", options.pluginFolder},
                  TimeoutFor(options.level));
-    for (const auto& line : listed.lines)
-        if (line.rfind("utility ", 0) == 0) utilities.push_back(line.substr(8));
+    for (const auto& line : listed.lines) {
+        CheckRecord record;
+        if (ReadRecord(line, record) && record.kind == CheckRecord::Kind::Utility) utilities.push_back(record.text);
+    }
     std::vector<std::vector<std::string>> arguments = {
         {"--validate-check", LoadCheckName, "--level", level, "--plugins", options.pluginFolder}};
     std::vector<std::string> names = {LoadCheckName};

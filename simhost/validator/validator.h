@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "validation_options.h"
 
 namespace simhost {
 
@@ -9,16 +9,6 @@ namespace simhost {
 // checks of the level, each in a child process of its own so that a crash
 // fails that check and the run goes on. One line per check, then
 // "N checks passed, M failed".
-struct ValidationOptions {
-    int level = 5;             // 1 to 10
-    std::string pluginFolder;  // empty: plugins\ beside oculahost.exe
-    // Set in the child: the one check to run here, and on which utility.
-    std::string check, utility;
-};
-
-constexpr int MinimumLevel = 1;
-constexpr int MaximumLevel = 10;
-
 // Exit code: 0 when every check passed, 1 when one failed, 2 for a bad
 // argument (oculahost's command line reads the options, the folder here).
 int RunValidation(const ValidationOptions& options);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "text.h"
+#include "faults.h"
 #include "host.h"
 #include "scene_file.h"
 #include "session.h"
@@ -390,6 +391,32 @@ TEST(SessionLanguage, ItsPageShowsTheTablesActionsAndExpectations) {
         EXPECT_EQ(forms, documented) << "the table:\n" << Show(forms) << SESSION_LANGUAGE_PAGE << ":\n"
                                      << Show(documented);
     }
+}
+
+// The row of a word in the table of words: its second cell's spans in
+// backquotes, in their order; none when there is no such row.
+Lines WordRow(const std::string& page, const std::string& word) {
+    std::istringstream in(page);
+    for (std::string line; std::getline(in, line);) {
+        const std::string head = "| " + word + " |";
+        if (line.rfind(head, 0) == 0) return Quoted(line.substr(head.size()));
+    }
+    return {};
+}
+
+TEST(SessionLanguage, ItsPageNamesEveryServiceThatMayGiveNoneAndNoOther) {
+    std::string page;
+    ASSERT_TRUE(simhost::ReadWholeFile(SESSION_LANGUAGE_PAGE, page)) << SESSION_LANGUAGE_PAGE;
+    const Lines documented = WordRow(page, "SERVICE");
+    ASSERT_FALSE(documented.empty()) << "no SERVICE row in " << SESSION_LANGUAGE_PAGE;
+    const Lines& services = simhost::FaultableServices();
+    for (const auto& name : documented)
+        EXPECT_NE(std::find(services.begin(), services.end(), name), services.end())
+            << SESSION_LANGUAGE_PAGE << " names " << name << ", which is no service that may give none";
+    for (const auto& name : services)
+        EXPECT_NE(std::find(documented.begin(), documented.end(), name), documented.end())
+            << SESSION_LANGUAGE_PAGE << " does not name the service " << name;
+    EXPECT_EQ(documented, services) << "the SERVICE row, in the order of the table, once each";
 }
 
 // Every form the table shows, with its placeholders filled in, is a line its
