@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "viewport.h"
+#include "projection.h"
 
 namespace simhost {
 
@@ -44,7 +44,7 @@ Affine3d CameraWorldToView(const Affine3d& frame) {
 
 namespace {
 
-double Scale(const Sight& sight) { return ProjectionScale(sight.fov); }
+double Scale(const Sight& sight) { return ViewProjection::FovScale(sight.fov); }
 
 // The clicks' pixel residuals and their derivatives by the world point.
 struct Residuals {

@@ -13,10 +13,10 @@ namespace {
 // The view keeps its direction and frames the points, in world space.
 void Fit(SimViewport& view, TimeTick t, const std::vector<Point3>& points, float margin) {
     if (!view.Navigable() || points.empty()) return;
-    const float w = float(view.Window().Width()), h = float(view.Window().Height());
-    if (w <= 0 || h <= 0) return;
+    const ViewProjection projection = view.ProjectionAt(t);
+    if (projection.width <= 0 || projection.height <= 0) return;
     constexpr float PerspectiveMargin = 1.1f, Least = 50.0f;
-    const Matrix3 m = view.WorldToView(t);
+    const Matrix3& m = projection.worldToView;
     Point3 low = points[0] * m, high = low;
     for (const Point3& p : points) {
         const Point3 v = p * m;
@@ -25,16 +25,15 @@ void Fit(SimViewport& view, TimeTick t, const std::vector<Point3>& points, float
             high[k] = std::max(high[k], v[k]);
         }
     }
-    if (view.Perspective()) {
-        // Back along the line of sight until a sphere round them all fits the
-        // narrower of the two angles.
+    if (projection.perspective) {
+        // Back along the line of sight until a sphere round them all fits.
         const Point3 centre = (low + high) * 0.5f;
         const float radius = std::max(Length(high - low) * 0.5f * PerspectiveMargin, Least * 0.5f);
-        const float halfTan = float(1.0 / ProjectionScale(view.Fov(t))) * std::min(1.0f, h / w);
-        const float distance = radius / std::sin(std::atan(halfTan));
+        const float distance = projection.FitDistance(radius);
         view.ShiftView(Point3(0, 0, 0) - centre + Point3(0, 0, -distance));
     } else {
-        const float width = std::max({(high.x - low.x) * margin, (high.y - low.y) * margin * w / h, Least});
+        const float width =
+            std::max(projection.FitOrthoWidth((high.x - low.x) * margin, (high.y - low.y) * margin), Least);
         view.ShiftView({-(low.x + high.x) * 0.5f, -(low.y + high.y) * 0.5f, 0});
         view.SetOrthoWidth(width);
     }
@@ -46,15 +45,14 @@ void ZoomView(Host& host, int index, int x, int y, float factor) {
     SimViewport& view = host.ViewportAt(index);
     if (!view.Navigable() || !(factor > 0) || !std::isfinite(factor)) return;
     const TimeTick t = host.GetScene().Time();
-    const Point3 shift = view.WorldToView(t).Row(3);
-    if (view.Perspective()) {
-        const float depth = std::max(-shift.z, 1.0f);
+    const ViewProjection projection = view.ProjectionAt(t);
+    if (projection.perspective) {
+        const float depth = std::max(-projection.worldToView.Row(3).z, 1.0f);
         view.ShiftView({0, 0, depth * (1.0f - factor)});
     } else {
-        const float width = float(view.Window().Width());
-        if (width <= 0) return;
-        const float hw = width * 0.5f, hh = view.Window().Height() * 0.5f;
-        const float k = width / view.OrthoWidth(), k2 = k / factor;
+        if (projection.width <= 0) return;
+        const float hw = projection.HalfWidth(), hh = projection.HalfHeight();
+        const float k = projection.PixelsPerUnit(), k2 = k / factor;
         view.ShiftView({(x - hw) * (1.0f / k2 - 1.0f / k), -(y - hh) * (1.0f / k2 - 1.0f / k), 0});
         view.SetOrthoWidth(view.OrthoWidth() * factor);
     }
@@ -62,16 +60,10 @@ void ZoomView(Host& host, int index, int x, int y, float factor) {
 
 void PanView(Host& host, int index, int dx, int dy) {
     SimViewport& view = host.ViewportAt(index);
-    const float width = float(view.Window().Width());
-    if (!view.Navigable() || width <= 0) return;
-    const TimeTick t = host.GetScene().Time();
-    float unit;  // world units a pixel
-    if (view.Perspective()) {
-        const float s = float(ProjectionScale(view.Fov(t)));
-        unit = std::max(-view.WorldToView(t).Row(3).z, 1.0f) / (s * width * 0.5f);
-    } else {
-        unit = view.OrthoWidth() / width;
-    }
+    if (!view.Navigable() || view.Window().Width() <= 0) return;
+    const ViewProjection projection = view.ProjectionAt(host.GetScene().Time());
+    // World units a pixel; in perspective at the depth of the world's origin.
+    const float unit = projection.UnitsPerPixel(std::max(-projection.worldToView.Row(3).z, 1.0f));
     view.ShiftView({dx * unit, -dy * unit, 0});
 }
 

@@ -167,56 +167,35 @@ float ReachOf(const SimObject& object, TimeTick t) {
     }
 }
 
-// A view's mapping of world points to its pixels, worked out once for a
-// drawing, as SimViewport::Project does it (which works out the view's
-// matrix again for every point).
-struct Projector {
-    Projector(const SimViewport& view, TimeTick t)
-        : toView(view.WorldToView(t)),
-          perspective(view.Perspective()),
-          width(float(view.Window().Width())),
-          height(float(view.Window().Height())),
-          hw(width * 0.5f),
-          hh(height * 0.5f),
-          scale(perspective ? float(1.0 / std::tan(double(view.Fov(t)) * 0.5)) * hw
-                            : width / view.OrthoWidth()) {}
+// Rows 0..2 and 3 of a world transform applied to a point, written out: a
+// drawing applies one to every point it draws.
+Point3 Apply(const Matrix3& m, const Point3& p) {
+    return {p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0],
+            p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1],
+            p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]};
+}
 
-    static Point3 Apply(const Matrix3& m, const Point3& p) {
-        return {p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0],
-                p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1],
-                p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]};
-    }
-    // A view-space point's pixel; in perspective it must lie in front of the eye.
-    void Pixel(const Point3& v, float& x, float& y) const {
-        const float k = perspective ? scale / -v.z : scale;
-        x = hw + v.x * k;
-        y = hh - v.y * k;
-    }
-    // Whether a ball about a view-space centre may show in the window, with
-    // `margin` pixels round it for the width of lines.
-    bool MayShow(const Point3& c, float radius, float margin) const {
-        if (!perspective)
-            return std::fabs(c.x) * scale <= hw + radius * scale + margin &&
-                   std::fabs(c.y) * scale <= hh + radius * scale + margin;
-        const float depth = -c.z;
-        if (depth + radius < NearDepth) return false;
-        // The planes through the eye and the window's edges, moved out by the margin.
-        const float ex = hw + margin, ey = hh + margin;
-        return scale * std::fabs(c.x) - ex * depth <= radius * std::hypot(scale, ex) &&
-               scale * std::fabs(c.y) - ey * depth <= radius * std::hypot(scale, ey);
-    }
-    // The ball's radius in pixels; very large when it reaches the eye.
-    float PixelRadius(const Point3& c, float radius) const {
-        if (!perspective) return radius * scale;
-        const float nearest = -c.z - radius;
-        return nearest > NearDepth ? radius * scale / nearest : 1e9f;
-    }
+// Whether a ball about a view-space centre may show in the window, with
+// `margin` pixels round it for the width of lines.
+bool MayShow(const ViewProjection& p, const Point3& c, float radius, float margin) {
+    const float scale = p.PixelsPerUnit(), hw = p.HalfWidth(), hh = p.HalfHeight();
+    if (!p.perspective)
+        return std::fabs(c.x) * scale <= hw + radius * scale + margin &&
+               std::fabs(c.y) * scale <= hh + radius * scale + margin;
+    const float depth = -c.z;
+    if (depth + radius < NearDepth) return false;
+    // The planes through the eye and the window's edges, moved out by the margin.
+    const float ex = hw + margin, ey = hh + margin;
+    return scale * std::fabs(c.x) - ex * depth <= radius * std::hypot(scale, ex) &&
+           scale * std::fabs(c.y) - ey * depth <= radius * std::hypot(scale, ey);
+}
 
-    Matrix3 toView;
-    bool perspective;
-    float width, height, hw, hh;
-    float scale;  // pixels a unit: orthographic everywhere, perspective at depth 1
-};
+// The ball's radius in pixels; very large when it reaches the eye.
+float PixelRadius(const ViewProjection& p, const Point3& c, float radius) {
+    if (!p.perspective) return radius * p.PixelsPerUnit();
+    const float nearest = -c.z - radius;
+    return nearest > NearDepth ? radius * p.PixelsPerUnit() / nearest : 1e9f;
+}
 
 // A view-space line as it shows in a view: its ends in pixels and their
 // depths. In a perspective view the part nearer the eye than NearDepth is
@@ -226,7 +205,7 @@ struct ScreenSegment {
     float ax, ay, ad, bx, by, bd;
 };
 
-bool ToScreen(const Projector& p, Point3 a, Point3 b, ScreenSegment& s) {
+bool ToScreen(const ViewProjection& p, Point3 a, Point3 b, ScreenSegment& s) {
     s.ad = -a.z;
     s.bd = -b.z;
     if (p.perspective) {
@@ -238,8 +217,8 @@ bool ToScreen(const Projector& p, Point3 a, Point3 b, ScreenSegment& s) {
             (s.ad < NearDepth ? s.ad : s.bd) = NearDepth;
         }
     }
-    p.Pixel(a, s.ax, s.ay);
-    p.Pixel(b, s.bx, s.by);
+    p.ViewPixel(a, s.ax, s.ay);
+    p.ViewPixel(b, s.bx, s.by);
     for (float v : {s.ax, s.ay, s.bx, s.by})
         if (!std::isfinite(v) || std::fabs(v) > 1e6f) return false;
     return true;
@@ -297,11 +276,11 @@ struct NodeInView {
     float pixelRadius;
 };
 
-bool InView(const Projector& p, const NodeShape& shape, float margin, NodeInView& shown) {
-    shown.centre = Projector::Apply(p.toView, shape.world.Row(3));
-    if (!p.MayShow(shown.centre, shape.radius, margin)) return false;
-    shown.toView = shape.world * p.toView;
-    shown.pixelRadius = p.PixelRadius(shown.centre, shape.radius);
+bool InView(const ViewProjection& p, const NodeShape& shape, float margin, NodeInView& shown) {
+    shown.centre = Apply(p.worldToView, shape.world.Row(3));
+    if (!MayShow(p, shown.centre, shape.radius, margin)) return false;
+    shown.toView = shape.world * p.worldToView;
+    shown.pixelRadius = PixelRadius(p, shown.centre, shape.radius);
     return true;
 }
 
@@ -353,18 +332,18 @@ private:
 };
 
 // Adds object-space edges through `toView` to the batch.
-void AddEdges(LineBatch& batch, const Projector& p, const std::vector<Edge>& edges, const Matrix3& toView,
+void AddEdges(LineBatch& batch, const ViewProjection& p, const std::vector<Edge>& edges, const Matrix3& toView,
               POINT origin) {
     for (const Edge& e : edges) {
         ScreenSegment s;
-        if (ToScreen(p, Projector::Apply(toView, e.a), Projector::Apply(toView, e.b), s)) batch.Add(origin, s);
+        if (ToScreen(p, Apply(toView, e.a), Apply(toView, e.b), s)) batch.Add(origin, s);
     }
 }
 
-void DrawWorldEdges(HDC dc, const Projector& p, const std::vector<Edge>& edges, POINT origin, COLORREF colour,
+void DrawWorldEdges(HDC dc, const ViewProjection& p, const std::vector<Edge>& edges, POINT origin, COLORREF colour,
                     int width) {
     LineBatch batch(colour, width);
-    AddEdges(batch, p, edges, p.toView, origin);
+    AddEdges(batch, p, edges, p.worldToView, origin);
     batch.Draw(dc);
 }
 
@@ -407,7 +386,7 @@ void DrawClickMark(HDC dc, const Sight& sight, POINT origin, COLORREF colour) {
 // clicked pixel is marked only in its view while that shows what it showed
 // at the click; any other view, that one changed too, shows the click's line
 // of sight.
-void DrawPicks(HDC dc, Host& host, int index, const Projector& p, POINT origin) {
+void DrawPicks(HDC dc, Host& host, int index, const ViewProjection& p, POINT origin) {
     const COLORREF colours[2] = {FirstRayColour, SecondRayColour};
     const auto marksHere = [&](const Host::PickClick& click) {
         return click.viewport == index && host.ShowsAsAtClick(click);
@@ -433,12 +412,12 @@ void DrawPicks(HDC dc, Host& host, int index, const Projector& p, POINT origin) 
 // The world's axes as the view turns them, in its bottom left corner.
 constexpr int TripodCorner = 2 * TripodCentre;
 
-void DrawTripod(HDC dc, const Projector& p, POINT origin) {
+void DrawTripod(HDC dc, const ViewProjection& p, POINT origin) {
     const LONG cx = origin.x + TripodCentre, cy = origin.y + LONG(p.height) - TripodCentre;
     const char* const names[3] = {"x", "y", "z"};
     for (int axis = 0; axis < 3; ++axis) {
         // A direction through the view's rotation: its screen direction, up on screen is -y.
-        const Point3 d = VectorTransform(p.toView, Point3(float(axis == 0), float(axis == 1), float(axis == 2)));
+        const Point3 d = VectorTransform(p.worldToView, Point3(float(axis == 0), float(axis == 1), float(axis == 2)));
         const LONG x = cx + std::lround(d.x * TripodReach), y = cy - std::lround(d.y * TripodReach);
         winkit::unique_hpen pen(CreatePen(PS_SOLID, 1, AxisColours[axis]));
         auto inUse = winkit::SelectObjectScoped(dc, pen.get());
@@ -654,7 +633,7 @@ RECT ViewportLabelBox(HDC dc, Host& host, int index) {
 SimNode* NodeAtPixel(Host& host, int index, POINT at, float tolerance) {
     const SimViewport& view = host.ViewportAt(index);
     const TimeTick t = host.GetScene().Time();
-    const Projector p(view, t);
+    const ViewProjection p = view.ProjectionAt(t);
     const float px = float(at.x), py = float(at.y);
     SimNode* found = nullptr;
     float foundDepth = 0, foundDistance = 0;
@@ -667,14 +646,14 @@ SimNode* NodeAtPixel(Host& host, int index, POINT at, float tolerance) {
         // A node whose pixels all lie farther than the tolerance is not looked at closer.
         if (shown.pixelRadius < 1e8f) {
             float cx, cy;
-            p.Pixel(shown.centre, cx, cy);
+            p.ViewPixel(shown.centre, cx, cy);
             if (std::hypot(cx - px, cy - py) > shown.pixelRadius + tolerance + 1) continue;
         }
         edges.clear();
         AddEdgesOf(*node->Object(), t, 24, edges);
         for (const Edge& e : edges) {
             ScreenSegment s;
-            if (!ToScreen(p, Projector::Apply(shown.toView, e.a), Projector::Apply(shown.toView, e.b), s)) continue;
+            if (!ToScreen(p, Apply(shown.toView, e.a), Apply(shown.toView, e.b), s)) continue;
             const float dx = s.bx - s.ax, dy = s.by - s.ay, length2 = dx * dx + dy * dy;
             float u = length2 > 0 ? ((px - s.ax) * dx + (py - s.ay) * dy) / length2 : 0;
             u = std::min(1.0f, std::max(0.0f, u));
@@ -700,7 +679,7 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
     SimViewport& view = host.ViewportAt(index);
     Scene& scene = host.GetScene();
     const TimeTick t = scene.Time();
-    const Projector p(view, t);
+    const ViewProjection p = view.ProjectionAt(t);
     const int saved = SaveDC(dc);
     RECT area{origin.x, origin.y, origin.x + view.Window().Width(), origin.y + view.Window().Height()};
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
@@ -741,7 +720,7 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
         float x, y;
         if (layer == Plain && shown.pixelRadius < 1) {
             // Smaller than a pixel: the pixel alone.
-            p.Pixel(shown.centre, x, y);
+            p.ViewPixel(shown.centre, x, y);
             batch.AddDot(origin.x + std::lround(x), origin.y + std::lround(y));
         } else {
             edges.clear();
@@ -750,9 +729,9 @@ void DrawViewport(HDC dc, Host& host, int index, POINT origin, std::vector<Shown
         }
         const float depth = -shown.centre.z;
         if (labels == NameLabels::None || (p.perspective && !(depth >= NearDepth))) continue;
-        p.Pixel(shown.centre, x, y);
+        p.ViewPixel(shown.centre, x, y);
         const bool always = labels == NameLabels::All || selected || shape.kind == ObjectKind::Camera;
-        if (x >= 0 && y >= 0 && x < p.width && y < p.height)
+        if (p.Inside(x, y))
             names.push_back({origin.x + std::lround(x), origin.y + std::lround(y), node, colour, selected, always,
                              depth, 2 * shown.pixelRadius});
     }

@@ -136,25 +136,20 @@ float SimViewport::Fov(TimeTick t) const {
     return fov_;
 }
 
+ViewProjection SimViewport::ProjectionAt(TimeTick t) const {
+    ViewProjection p;
+    p.worldToView = WorldToView(t);
+    p.perspective = Perspective();
+    p.fovScale = ViewProjection::FovScale(Fov(t));
+    p.orthoWidth = orthoWidth_;
+    p.width = window_.Width();
+    p.height = window_.Height();
+    return p;
+}
+
 bool SimViewport::Project(const Point3& world, TimeTick t, float& x, float& y, float& depth) const {
-    const Point3 v = world * WorldToView(t);
-    const float hw = float(window_.Width()) * 0.5f, hh = float(window_.Height()) * 0.5f;
-    depth = -v.z;
-    if (Perspective()) {
-        if (!(depth > 0.0f)) {
-            x = hw;
-            y = hh;
-            return false;
-        }
-        const float s = float(ProjectionScale(Fov(t)));
-        x = hw + s * hw * (v.x / depth);
-        y = hh - s * hw * (v.y / depth);
-    } else {
-        const float k = float(window_.Width()) / orthoWidth_;
-        x = hw + v.x * k;
-        y = hh - v.y * k;
-    }
-    return x >= 0.0f && y >= 0.0f && x < float(window_.Width()) && y < float(window_.Height());
+    const ViewProjection p = ProjectionAt(t);
+    return p.PixelOf(world, x, y, depth) && p.Inside(x, y);
 }
 
 bool SimViewport::Project(const Point3& world, TimeTick t, ScreenPoint& pixel, float& depth) const {
@@ -166,21 +161,7 @@ bool SimViewport::Project(const Point3& world, TimeTick t, ScreenPoint& pixel, f
 }
 
 void SimViewport::PixelRay(float x, float y, TimeTick t, Point3& origin, Point3& direction) const {
-    const Matrix3 frame = ViewFrame(t);
-    const float hw = float(window_.Width()) * 0.5f, hh = float(window_.Height()) * 0.5f;
-    if (hw <= 0.0f) {  // a window without width: only its line of sight
-        origin = frame.Row(3);
-        direction = VectorTransform(frame, {0, 0, -1});
-    } else if (Perspective()) {
-        const float s = float(ProjectionScale(Fov(t)));
-        const Point3 v((x - hw) / (s * hw), -((y - hh) / (s * hw)), -1.0f);
-        origin = frame.Row(3);
-        direction = VectorTransform(frame, Normalize(v));
-    } else {
-        const float k = float(window_.Width()) / orthoWidth_;
-        origin = Point3((x - hw) / k, -(y - hh) / k, 0.0f) * frame;
-        direction = VectorTransform(frame, {0, 0, -1});
-    }
+    ProjectionAt(t).PixelRay(x, y, origin, direction);
 }
 
 void SimViewport::ShiftView(const Point3& shift) {

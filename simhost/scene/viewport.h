@@ -1,17 +1,11 @@
 #pragma once
 
-#include <cmath>
 #include <string>
 
 #include "hostsdk/services.h"
+#include "projection.h"
 
 namespace simhost {
-
-// A perspective view's projection: a view-space point v shows at
-// hw + s*hw*(v.x/-v.z), hh - s*hw*(v.y/-v.z) in a window of half width hw
-// and half height hh, where s = 1/tan(fov/2) for the full horizontal field
-// of view in radians. Worked out in double; the views draw in float.
-inline double ProjectionScale(double fov) { return 1.0 / std::tan(fov * 0.5); }
 
 class CallLog;
 class SimNode;
@@ -140,10 +134,13 @@ public:
     void SetScene(const Scene* scene) { scene_ = scene; }
     TimeTick SceneTime() const;  // the scene's current time, 0 without a scene
 
-    // World point to window pixel: x = hw + s*hw*(v.x/-v.z), y = hh -
-    // s*hw*(v.y/-v.z), s = 1/tan(fov/2), for view-space v (orthographic:
-    // hw + v.x*k, hh - v.y*k, k = width/OrthoWidth). Depth is -v.z. True when
-    // the point lies in front of the eye and inside the window.
+    // How the view maps world points to its pixels and back at a time: its
+    // matrix, perspective or not, field of view or orthographic width, and
+    // its window's size then.
+    ViewProjection ProjectionAt(TimeTick t) const;
+    // World point to window pixel, as ProjectionAt(t).PixelOf; depth is
+    // -v.z for view-space v. True when the point lies in front of the eye
+    // and inside the window.
     bool Project(const Point3& world, TimeTick t, float& x, float& y, float& depth) const;
     bool Project(const Point3& world, TimeTick t, ScreenPoint& pixel, float& depth) const;  // rounded
     // The world-space ray through a window position, the inverse of Project:
