@@ -219,7 +219,7 @@ struct ModalHooks {
         d.centredOverOwner = CentredOver(window, d.owner);
         if (!recorder->answering_) {
             d.end = DialogEnd::ByAPerson;
-            byHand.push_back({window, p.index});
+            byHand.push_back({window, p.index, "", false});
             return;
         }
         if (recorder->nextDialogKey_) {
