@@ -1,5 +1,7 @@
 #include "undo.h"
 
+#include "scene.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>

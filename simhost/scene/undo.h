@@ -16,10 +16,14 @@
 #include <utility>
 #include <vector>
 
-#include "scene.h"
+#include "keyed.h"
+#include "parameters.h"
+#include "scene_node.h"
 #include "viewport.h"
 
 namespace simhost {
+
+class Scene;  // by reference alone, so that scene.cpp's include of this header is no circle
 
 struct UndoStep {
     std::vector<SimNode*> made, removed;

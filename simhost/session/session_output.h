@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "plugin_loader.h"
-#include "session.h"
+#include "session_sink.h"
 
 namespace simhost {
 
