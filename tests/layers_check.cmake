@@ -82,9 +82,9 @@ endforeach()
 list(APPEND layers ${test_folders})
 
 # Circles that are known and left to the folder's owner: "folder|file,file",
-# the files that make its steps.
-# Reported on every run; a circle not named here fails.
-set(circles_left "simhost/validator|validation_checks.h,validator.cpp")
+# the files that make its steps. Reported on every run; a circle not named
+# here fails. None is left.
+set(circles_left "")
 
 # Where the check looks for files: every folder of the project's own code.
 set(roots host winkit plugin simhost bench fuzz tests cmake)
