@@ -28,7 +28,8 @@ set(may_host/src             ${sdk} host/hostside winkit)
 set(may_plugin/tools         ${sdk})
 set(may_plugin/resources)
 set(may_plugin/shell         plugin/tools plugin/resources ${sdk} winkit)
-set(may_simhost/boundary     ${sdk} host/hostside winkit)
+set(may_simhost/base         ${sdk})
+set(may_simhost/boundary     simhost/base ${sdk} host/hostside winkit)
 set(may_simhost/scene        simhost/boundary)
 set(may_simhost/host         simhost/scene)
 set(may_simhost/report       simhost/host)
@@ -47,7 +48,7 @@ set(may_cmake/wine_fixture)
 # view of it, which includes host.h.
 set(may_tests/fixtures/test_utility ${sdk} simhost/host)
 set(layers host/include host/hostside winkit host/src plugin/tools plugin/resources plugin/shell
-           simhost/boundary simhost/scene simhost/host simhost/report simhost/picture simhost/session
+           simhost/base simhost/boundary simhost/scene simhost/host simhost/report simhost/picture simhost/session
            simhost/window simhost/validator simhost/program bench fuzz
            tests/support tests/fixtures tests/fixtures/test_utility cmake/wine_fixture)
 
@@ -58,7 +59,7 @@ set(mirror_tests/winkit            winkit)
 set(mirror_tests/plugin/tools      plugin/tools)
 set(mirror_tests/plugin/resources  plugin/resources)
 set(mirror_tests/plugin/shell      plugin/shell)
-foreach(layer boundary scene host report picture session window validator program)
+foreach(layer base boundary scene host report picture session window validator program)
   set(mirror_tests/simhost/${layer} simhost/${layer})
 endforeach()
 # The host's tests, the sessions' and the window's drive the test utility
@@ -73,7 +74,7 @@ list(APPEND also_tests/simhost/host    simhost/report)
 list(APPEND also_tests/simhost/picture simhost/report)
 list(APPEND also_tests/simhost/scene   simhost/report plugin/tools)
 set(test_folders tests/host tests/winkit tests/plugin/tools tests/plugin/resources tests/plugin/shell)
-foreach(layer boundary scene host report picture session window validator program)
+foreach(layer base boundary scene host report picture session window validator program)
   list(APPEND test_folders tests/simhost/${layer})
 endforeach()
 foreach(folder IN LISTS test_folders)

@@ -8,7 +8,7 @@
 #include "session.h"
 
 // The numbers of a script read as the scene file's do (numbers.h, tested in
-// tests/simhost/scene/numbers_test.cpp, reads both).
+// tests/simhost/base/numbers_test.cpp, reads both).
 
 namespace {
 
