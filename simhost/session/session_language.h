@@ -5,7 +5,8 @@
 // once, with the forms a line of it is written in, its line of --help, the
 // check of a line's form (before anything runs) and its run. A new action or
 // expectation is one row of its table plus its run, and its check unless one
-// that is there fits.
+// that is there fits. The checks and runs are declared in action_checks.h,
+// action_runs.h, edit_actions.h, expectation_checks.h and expectation_runs.h.
 
 #include <string>
 #include <vector>
