@@ -24,12 +24,13 @@ set(sdk host/include)
 set(may_host/include)
 set(may_host/hostside        ${sdk})
 set(may_winkit)
+set(may_sdkkit               ${sdk})
 set(may_host/src             ${sdk} host/hostside winkit)
-set(may_plugin/tools         ${sdk})
+set(may_plugin/tools         ${sdk} sdkkit)
 set(may_plugin/resources)
 set(may_plugin/shell         plugin/tools plugin/resources ${sdk} winkit)
-set(may_simhost/base         ${sdk})
-set(may_simhost/boundary     simhost/base ${sdk} host/hostside winkit)
+set(may_simhost/base         ${sdk} sdkkit)
+set(may_simhost/boundary     simhost/base ${may_simhost/base} host/hostside winkit)
 set(may_simhost/scene        simhost/boundary)
 set(may_simhost/host         simhost/scene)
 set(may_simhost/report       simhost/host)
@@ -47,7 +48,7 @@ set(may_cmake/wine_fixture)
 # The test utility is a plug-in (the SDK alone) beside its probe, the host's
 # view of it, which includes host.h.
 set(may_tests/fixtures/test_utility ${sdk} simhost/host)
-set(layers host/include host/hostside winkit host/src plugin/tools plugin/resources plugin/shell
+set(layers host/include host/hostside winkit sdkkit host/src plugin/tools plugin/resources plugin/shell
            simhost/base simhost/boundary simhost/scene simhost/host simhost/report simhost/picture simhost/session
            simhost/window simhost/validator simhost/program bench fuzz
            tests/support tests/fixtures tests/fixtures/test_utility cmake/wine_fixture)
@@ -56,6 +57,7 @@ set(layers host/include host/hostside winkit host/src plugin/tools plugin/resour
 # what that folder may, and tests/support.
 set(mirror_tests/host              host/src)
 set(mirror_tests/winkit            winkit)
+set(mirror_tests/sdkkit            sdkkit)
 set(mirror_tests/plugin/tools      plugin/tools)
 set(mirror_tests/plugin/resources  plugin/resources)
 set(mirror_tests/plugin/shell      plugin/shell)
@@ -73,7 +75,7 @@ set(also_tests/simhost/window      tests/fixtures/test_utility)
 list(APPEND also_tests/simhost/host    simhost/report)
 list(APPEND also_tests/simhost/picture simhost/report)
 list(APPEND also_tests/simhost/scene   simhost/report plugin/tools)
-set(test_folders tests/host tests/winkit tests/plugin/tools tests/plugin/resources tests/plugin/shell)
+set(test_folders tests/host tests/winkit tests/sdkkit tests/plugin/tools tests/plugin/resources tests/plugin/shell)
 foreach(layer base boundary scene host report picture session window validator program)
   list(APPEND test_folders tests/simhost/${layer})
 endforeach()
@@ -88,7 +90,7 @@ list(APPEND layers ${test_folders})
 set(circles_left "")
 
 # Where the check looks for files: every folder of the project's own code.
-set(roots host winkit plugin simhost bench fuzz tests cmake)
+set(roots host winkit sdkkit plugin simhost bench fuzz tests cmake)
 set(source_pattern "\\.(h|hpp|inl|c|cc|cpp|rc)$")
 set(header_pattern "\\.(h|hpp|inl)$")
 

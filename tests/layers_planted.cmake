@@ -10,7 +10,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${WORK}")
-foreach(root host winkit plugin simhost bench fuzz tests cmake)
+foreach(root host winkit sdkkit plugin simhost bench fuzz tests cmake)
   file(COPY "${SOURCE_DIR}/${root}" DESTINATION "${WORK}")
 endforeach()
 file(COPY "${LINKS}" DESTINATION "${WORK}/layers")

@@ -1,6 +1,7 @@
 // Align to view: the selection given the rotation of the active view.
 
 #include "align_to_view.h"
+#include "geometry_checks.h"
 #include "host_owners.h"
 #include "oculaport.h"
 
@@ -21,7 +22,10 @@ void Oculaport::AlignSelectionToView() {
         view.flags = 0;
         vpt->ViewMatrix(view);
         const Matrix3 tm = AlignedToView(node->NodeTransform(ip->CurrentTime()), view);
-        if (!IsFiniteTransform(tm)) continue;  // the node stays as it was
+        // A row longer than the largest float cannot be turned to most
+        // directions and keep its length; the node stays as it was rather
+        // than take the infinite values that would give.
+        if (!sdkkit::IsFinite(tm)) continue;
         node->SetNodeTransform(ip->CurrentTime(), tm);
     }
     ip->RedrawViewports(ip->CurrentTime(), RedrawNormal, nullptr);

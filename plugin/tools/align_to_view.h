@@ -8,8 +8,3 @@
 // (the inverse of the world-to-view matrix); the lengths of rows 0..2 and
 // the position row stay.
 Matrix3 AlignedToView(Matrix3 nodeTm, const Matrix3& viewMatrix);
-
-// Whether every value of the four rows is finite. A row longer than the
-// largest float cannot be turned to most directions and keep its length;
-// a node is never given the infinite values that would take.
-bool IsFiniteTransform(const Matrix3& tm);

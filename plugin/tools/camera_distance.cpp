@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry_checks.h"
+
+using sdkkit::IsFinite;
+
 namespace {
 
 constexpr float MinShownDistance = 0.01f;  // 0x3C23D70A
 constexpr float StepDivisor = 1000.0f;
-
-bool IsFinite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 float LargestMagnitude(const Point3& p) { return std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}); }
 

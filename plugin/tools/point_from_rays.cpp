@@ -4,6 +4,10 @@
 #include <cfloat>
 #include <cmath>
 
+#include "geometry_checks.h"
+
+using sdkkit::IsFinite;
+
 namespace {
 
 constexpr float MinViewDot = 0.08f;  // 0x3DA3D70A
@@ -20,8 +24,6 @@ bool SameEyeUpToRounding(const Point3& P1, const Point3& P2, float baseline) {
     const float scale = std::max({1.0f, LargestMagnitude(P1), LargestMagnitude(P2)});
     return baseline <= SameEyeTolerance * scale;
 }
-
-bool IsFinite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 // Rounding can push a cosine of two unit vectors just past 1; a NaN stays NaN.
 float ClampCosine(float c) { return c > 1.0f ? 1.0f : (c < -1.0f ? -1.0f : c); }

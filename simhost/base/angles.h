@@ -5,7 +5,9 @@
 
 namespace simhost {
 
-constexpr float Pi = 3.14159265358979f;
+// In double for the measures worked out in double; Pi is the same number as a float.
+constexpr double PiDouble = 3.14159265358979323846;
+constexpr float Pi = float(PiDouble);
 constexpr float DegreesPerRadian = 57.29577951308232f;
 
 constexpr float Radians(float degrees) { return degrees / DegreesPerRadian; }

@@ -25,6 +25,20 @@ std::string ExactFloatText(float value) {
     return buffer;
 }
 
+std::string FormatFixed(double value, int decimals) {
+    // Measured first, so that no figure is cut short, however large.
+    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    std::string text(std::size_t(length), '\0');
+    std::snprintf(&text[0], text.size() + 1, "%.*f", decimals, value);
+    return text;
+}
+
+std::string FormatHex(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", unsigned(value));
+    return text;
+}
+
 std::string FormatPoint(const Point3& p) {
     return "(" + FormatFloat(p.x) + ", " + FormatFloat(p.y) + ", " + FormatFloat(p.z) + ")";
 }

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
+#include "angles.h"
 #include "projection.h"
+#include "value_text.h"
 
 namespace simhost {
 
@@ -110,13 +111,9 @@ bool Solve3(double a[3][3], double b[3], double x[3]) {
     return true;
 }
 
-std::string Figure(double value) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    return buffer;
+std::string PointText(const V3d& p) {
+    return "(" + FormatFixed(p.x, 2) + ", " + FormatFixed(p.y, 2) + ", " + FormatFixed(p.z, 2) + ")";
 }
-
-std::string PointText(const V3d& p) { return "(" + Figure(p.x) + ", " + Figure(p.y) + ", " + Figure(p.z) + ")"; }
 
 }  // namespace
 
@@ -160,7 +157,7 @@ Approach ClosestApproach(const Line3d& first, const Line3d& second) {
     a.onFirst = first.origin + d1 * t1;
     a.onSecond = second.origin + d2 * t2;
     a.miss = Length(a.onFirst - a.onSecond);
-    a.angleDegrees = std::atan2(Length(across), b) * (180.0 / 3.14159265358979323846);
+    a.angleDegrees = std::atan2(Length(across), b) * (180.0 / PiDouble);
     return a;
 }
 
@@ -219,21 +216,22 @@ PickQuality MeasurePick(const Sight& first, const Sight& second, const V3d& mark
 }
 
 std::string DescribePickQuality(const PickQuality& q) {
-    return "lines of sight miss by " + Figure(q.approach.miss) + " and meet at " + Figure(q.approach.angleDegrees) +
-           " degrees; clicks " + Figure(q.markerPixelError[0]) + " and " + Figure(q.markerPixelError[1]) +
-           " px from the marker; best fit " + PointText(q.bestFit) + " at " + Figure(q.bestFitPixelError[0]) + " and " +
-           Figure(q.bestFitPixelError[1]) + " px, " + Figure(q.markerToBestFit) + " from the marker";
+    return "lines of sight miss by " + FormatFixed(q.approach.miss, 2) + " and meet at " +
+           FormatFixed(q.approach.angleDegrees, 2) + " degrees; clicks " + FormatFixed(q.markerPixelError[0], 2) +
+           " and " + FormatFixed(q.markerPixelError[1], 2) + " px from the marker; best fit " + PointText(q.bestFit) +
+           " at " + FormatFixed(q.bestFitPixelError[0], 2) + " and " + FormatFixed(q.bestFitPixelError[1], 2) +
+           " px, " + FormatFixed(q.markerToBestFit, 2) + " from the marker";
 }
 
 std::vector<std::string> PickQualityCallouts(const PickQuality& q) {
     std::vector<std::string> words;
     if (q.approach.miss > MissShareOfMarker * q.markerSize)
-        words.push_back("the two lines of sight miss by " + Figure(q.approach.miss) +
+        words.push_back("the two lines of sight miss by " + FormatFixed(q.approach.miss, 2) +
                         ": the clicks may be on different features");
     // Eyes on opposite sides of the point fix it no better than eyes side by side.
     const double fromParallel = std::min(q.approach.angleDegrees, 180.0 - q.approach.angleDegrees);
     if (fromParallel < ShallowAngleDegrees)
-        words.push_back("the two lines of sight are only " + Figure(fromParallel) +
+        words.push_back("the two lines of sight are only " + FormatFixed(fromParallel, 2) +
                         " degrees from parallel: the point's depth along them is poorly fixed");
     return words;
 }

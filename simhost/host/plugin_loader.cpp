@@ -1,19 +1,14 @@
 #include "plugin_loader.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "value_text.h"
 
 namespace simhost {
 
 namespace {
 
 std::string Text(const char* s) { return s ? s : ""; }
-
-std::string HexNumber(std::uint32_t v) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "0x%X", v);
-    return buffer;
-}
 
 // The system's words for why a file did not load, with no placeholder left in.
 std::string LoadFailureText(DWORD code, const std::string& file) {
@@ -32,7 +27,7 @@ std::string LoadFailureText(DWORD code, const std::string& file) {
 
 }  // namespace
 
-std::string FormatClassKey(ClassKey key) { return "(" + HexNumber(key.a) + ", " + HexNumber(key.b) + ")"; }
+std::string FormatClassKey(ClassKey key) { return "(" + FormatHex(key.a) + ", " + FormatHex(key.b) + ")"; }
 
 std::string SuperClassName(SuperClassCode code) {
     switch (code) {
@@ -90,7 +85,7 @@ void PluginLoader::LoadOne(const std::string& folder, const std::string& file) {
     const std::uint32_t reported = version();
     if (reported != HostLibraryVersion) {
         refused_.push_back(
-            {file, "reports LibVersion " + HexNumber(reported) + ", this host needs " + HexNumber(HostLibraryVersion)});
+            {file, "reports LibVersion " + FormatHex(reported) + ", this host needs " + FormatHex(HostLibraryVersion)});
         return;
     }
 
@@ -129,8 +124,8 @@ std::string PluginLoader::Listing() const {
         out += "plug-in " + plugin.file + ": " + plugin.description + "\n";
         for (const auto& rc : plugin.classes) {
             out += "  class \"" + rc.displayName + "\" in category \"" + rc.category + "\", super class " +
-                   HexNumber(rc.superClass) + " (" + SuperClassName(rc.superClass) + "), key " + FormatClassKey(rc.key) +
-                   (rc.listed ? ", listed" : ", not listed") + "\n";
+                   FormatHex(rc.superClass) + " (" + SuperClassName(rc.superClass) + "), key " +
+                   FormatClassKey(rc.key) + (rc.listed ? ", listed" : ", not listed") + "\n";
         }
     }
     for (const auto& refused : refused_) out += "refused " + refused.file + ": " + refused.reason + "\n";

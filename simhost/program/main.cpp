@@ -16,6 +16,7 @@
 #include "session.h"
 #include "session_output.h"
 #include "validator.h"
+#include "value_text.h"
 #include "hostsdk/plugin.h"
 #include "window.h"
 
@@ -47,12 +48,6 @@ bool CanShowWindows() {
     return lstrcmpiA(driver, "null") != 0;
 }
 
-std::string Hex(std::uint32_t v) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "0x%X", v);
-    return buffer;
-}
-
 // "file version 3.1.0.0, product version 3.1.0.0" from a module's version
 // block, or "" when it has none.
 std::string VersionBlockText(HMODULE module) {
@@ -76,13 +71,14 @@ std::string VersionBlockText(HMODULE module) {
 }
 
 int PrintVersions(const std::string& pluginFolder) {
-    std::printf("oculahost %s, taking plug-ins of version %s\n", OCULAHOST_VERSION, Hex(HostLibraryVersion).c_str());
+    std::printf("oculahost %s, taking plug-ins of version %s\n", OCULAHOST_VERSION,
+                simhost::FormatHex(HostLibraryVersion).c_str());
     simhost::PluginLoader loader;
     loader.LoadFolder(pluginFolder);
     for (const auto& plugin : loader.Loaded()) {
         const auto libVersion = reinterpret_cast<LibVersionFn>(GetProcAddress(plugin.module, "LibVersion"));
         const std::string block = VersionBlockText(plugin.module);
-        std::printf("plug-in %s: LibVersion %s%s\n", plugin.file.c_str(), Hex(libVersion()).c_str(),
+        std::printf("plug-in %s: LibVersion %s%s\n", plugin.file.c_str(), simhost::FormatHex(libVersion()).c_str(),
                     block.empty() ? ", no version block" : (", " + block).c_str());
     }
     for (const auto& refused : loader.Refused())

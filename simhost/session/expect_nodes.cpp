@@ -97,7 +97,7 @@ bool ExpectPoint(Session& s, const ScriptLine& line) {
     const float tolerance = Number(w[6]);
     const TransformParts parts = DecomposeTransform(node->TransformAt(TimeOf(s, w, 7)));
     const Point3 got = what == "near" ? parts.position : what == "rotation" ? parts.rotationDegrees : parts.scale;
-    if (!Near(got.x, wanted.x, tolerance) || !Near(got.y, wanted.y, tolerance) || !Near(got.z, wanted.z, tolerance))
+    if (!Near(got, wanted, tolerance))
         s.ExpectationFailed(line,
                             std::string(what == "near" ? "position" : what) + " " + FormatPoint(wanted) + " within " +
                                 w[6] + AtText(w, 7),

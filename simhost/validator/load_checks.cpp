@@ -7,6 +7,7 @@
 
 #include "check_record.h"
 #include "validation_checks.h"
+#include "value_text.h"
 
 namespace simhost::checks {
 
@@ -148,13 +149,15 @@ int RunLoadCheck(const ValidationOptions& options) {
             PrintRecord({CheckRecord::Kind::Fail, subject, "still loaded after the host let it go"});
             ++failed;
         } else if (options.level >= PictureLevel && perRoundKb > MemoryPerRoundLimitKb) {
-            PrintRecord({CheckRecord::Kind::Fail, subject, "the private memory grew by " + Figure(perRoundKb) + " kB a load"});
+            PrintRecord({CheckRecord::Kind::Fail, subject,
+                         "the private memory grew by " + FormatFixed(perRoundKb, 1) + " kB a load"});
             ++failed;
         } else if (r.perReloadKb > MemoryPerReloadLimitKb) {
             const std::string left = LeftBehind(r.left);
             PrintRecord({CheckRecord::Kind::Fail, subject,
-                         "the private memory grew by " + Figure(r.perReloadKb) + " kB a reload (the median over the last " +
-                             std::to_string(r.judged) + " of " + std::to_string(r.count) +
+                         "the private memory grew by " + FormatFixed(r.perReloadKb, 1) +
+                             " kB a reload (the median over the last " + std::to_string(r.judged) + " of " +
+                             std::to_string(r.count) +
                              " loads with the utilities opened and closed)" +
                              (left.empty() ? "" : " (not freed as it went: " + left + ")")});
             // Where it grew, for whoever looks for the cause.
@@ -166,12 +169,12 @@ int RunLoadCheck(const ValidationOptions& options) {
             std::string reloadFigures;
             if (r.count)
                 reloadFigures = "; " + std::to_string(r.count) + " loads with " + std::to_string(r.openings) +
-                                " opening(s) and closing(s), private memory " + Figure(r.perReloadKb) +
+                                " opening(s) and closing(s), private memory " + FormatFixed(r.perReloadKb, 1) +
                                 " kB a reload (the median over the last " + std::to_string(r.judged) + ")";
             PrintRecord({CheckRecord::Kind::Pass, subject,
                          "loaded and unloaded " + std::to_string(rounds) + " times, " + std::to_string(utilities) +
-                             (utilities == 1 ? " utility" : " utilities") + ", private memory " + Figure(perRoundKb) +
-                             " kB a load" + reloadFigures});
+                             (utilities == 1 ? " utility" : " utilities") + ", private memory " +
+                             FormatFixed(perRoundKb, 1) + " kB a load" + reloadFigures});
         }
     }
     if (first.empty() && refused.empty()) {

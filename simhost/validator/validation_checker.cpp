@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "angles.h"
 #include "check_record.h"
 #include "child_windows.h"
 #include "hostsdk/controls.h"
@@ -17,12 +18,6 @@
 #include "values.h"
 
 namespace simhost::checks {
-
-std::string Figure(double value, int decimals) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return buffer;
-}
 
 void Doing(const std::string& what) { PrintRecord({CheckRecord::Kind::Doing, "", what}); }
 
@@ -106,7 +101,7 @@ SimNode* Checker::AddNode(ObjectKind kind, const std::string& name, const Transf
 
 SimNode* Checker::AddCamera(const std::string& name, float fovDegrees, Point3 eye, Point3 target) {
     SimNode* camera = AddNode(ObjectKind::Camera, name, {});
-    camera->Object()->Params().Put(0, 0, fovDegrees * 3.14159265f / 180.0f);
+    camera->Object()->Params().Put(0, 0, fovDegrees * Pi / 180.0f);
     camera->Transform().Set(0, LookAtTransform(eye, target));
     return camera;
 }
@@ -476,9 +471,9 @@ int Checker::Run(Check check, bool extremeScene) {
     if (problem_.empty() && rounds > from + 1 && memoryAfterRound_[from]) {
         const double perRoundKb = MedianGrowthKb(memoryAfterRound_, from);
         if (judgeMemory_ && perRoundKb > MemoryPerRoundLimitKb)
-            problem_ = "the private memory grew by " + Figure(perRoundKb) + " kB a round over the last " +
+            problem_ = "the private memory grew by " + FormatFixed(perRoundKb, 1) + " kB a round over the last " +
                        std::to_string(rounds - 1 - from) + " of " + std::to_string(rounds) + " rounds";
-        figures += ", private memory " + Figure(perRoundKb) + " kB a round";
+        figures += ", private memory " + FormatFixed(perRoundKb, 1) + " kB a round";
     }
     if (!problem_.empty()) {
         PrintRecord({CheckRecord::Kind::Fail, name, problem_});

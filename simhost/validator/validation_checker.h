@@ -45,7 +45,6 @@ constexpr double MemoryPerRoundLimitKb = 16.0;
 // the process's timing goes, does not move a median of single steps.
 double MedianGrowthKb(const std::vector<std::size_t>& memory, std::size_t from);
 
-std::string Figure(double value, int decimals = 1);
 // A doing record, for the parent to tell where a crash happened.
 void Doing(const std::string& what);
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "host.h"
 #include "numbers.h"
 #include "session_language.h"
 #include "transforms.h"
+#include "value_text.h"
 
 namespace simhost {
 
@@ -30,9 +30,7 @@ bool IsVerb(const std::vector<std::string>& words, const char* verb) {
 }  // namespace
 
 std::string Figure(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", double(value));
-    std::string figure = text;
+    std::string figure = FormatFixed(value, 2);
     if (figure == "-0.00") figure = "0.00";
     return figure;
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "values.h"
+#include "geometry_checks.h"
 
 namespace support {
 
@@ -18,10 +18,10 @@ std::string Text(const Matrix3& m) {
     return Text(m.Row(0)) + " " + Text(m.Row(1)) + " " + Text(m.Row(2)) + " " + Text(m.Row(3));
 }
 
-using simhost::Near;  // a value that is no number is near nothing, not even itself
+using sdkkit::Near;  // a value that is no number is near nothing, not even itself
 
 void ExpectNear(const Point3& want, const Point3& got, float eps, const std::string& what) {
-    const bool near = Near(want.x, got.x, eps) && Near(want.y, got.y, eps) && Near(want.z, got.z, eps);
+    const bool near = Near(want, got, eps);
     EXPECT_TRUE(near) << (what.empty() ? "" : what + ": ") << "want " << Text(want) << ", got " << Text(got)
                       << " (within " << eps << ")";
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command_fixture.h"
+#include "geometry_checks.h"
 
 namespace {
 
@@ -248,7 +249,7 @@ double DistanceInDouble(const Point3& a, const Point3& b) {
     return std::sqrt(x * x + y * y + z * z);
 }
 
-bool IsFinite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+using sdkkit::IsFinite;
 
 struct FarCase {
     const char* name;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "near.h"
 #include "text.h"
 #include "scene.h"
 #include "node_words.h"
@@ -16,13 +17,7 @@ using namespace simhost;
 
 namespace {
 
-constexpr float kEps = 1e-4f;
-
-void ExpectNear(const Point3& want, const Point3& got, float eps = kEps) {
-    EXPECT_NEAR(want.x, got.x, eps) << "got " << FormatPoint(got) << ", want " << FormatPoint(want);
-    EXPECT_NEAR(want.y, got.y, eps) << "got " << FormatPoint(got) << ", want " << FormatPoint(want);
-    EXPECT_NEAR(want.z, got.z, eps) << "got " << FormatPoint(got) << ", want " << FormatPoint(want);
-}
+using support::ExpectNear;
 
 std::vector<std::string> NodeNames(const Scene& scene) {
     std::vector<std::string> names;

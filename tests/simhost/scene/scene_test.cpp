@@ -8,6 +8,7 @@
 #include "assert_recorder.h"
 #include "call_log.h"
 #include "hostside.h"
+#include "near.h"
 #include "scene.h"
 
 using namespace simhost;
@@ -18,11 +19,7 @@ constexpr float kEps = 1e-4f;
 
 std::string Text(const Point3& p) { return FormatPoint(p); }
 
-void ExpectNear(const Point3& want, const Point3& got, float eps = kEps) {
-    EXPECT_NEAR(want.x, got.x, eps) << "got " << Text(got) << ", want " << Text(want);
-    EXPECT_NEAR(want.y, got.y, eps) << "got " << Text(got) << ", want " << Text(want);
-    EXPECT_NEAR(want.z, got.z, eps) << "got " << Text(got) << ", want " << Text(want);
-}
+using support::ExpectNear;
 
 Matrix3 Translation(Point3 p) { return TranslationMatrix(p); }
 
