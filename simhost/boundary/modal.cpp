@@ -5,6 +5,7 @@
 
 #include "call_log.h"
 #include "imports.h"
+#include "value_text.h"
 #include "window_text.h"
 
 namespace simhost {
@@ -290,9 +291,8 @@ struct ModalHooks {
         box.caption = caption ? caption : "";
         box.style = style;
         recorder->boxes_.push_back(box);
-        char styleText[32];
-        std::snprintf(styleText, sizeof styleText, "style 0x%X", style);
-        Log("MessageBoxA", WindowName(owner) + ", " + Quoted(text) + ", " + Quoted(caption) + ", " + styleText);
+        Log("MessageBoxA",
+            WindowName(owner) + ", " + Quoted(text) + ", " + Quoted(caption) + ", style " + FormatHex(style));
         const std::size_t index = recorder->boxes_.size() - 1;
         pending.push_back({Kind::MessageBox, index, nullptr});
         const int result = realMessageBox(owner, text, caption, style);

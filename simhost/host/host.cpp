@@ -12,6 +12,7 @@
 #include "layout.h"
 #include "faults.h"
 #include "scene_file.h"
+#include "value_text.h"
 #include "undo.h"
 #include "window_text.h"
 
@@ -505,9 +506,8 @@ void Host::LeavePickMode() {
 
 SceneObject* Host::MakeObject(SuperClassCode code, ClassKey key) {
     if (TakeFault(&log_, Service::MakeObject)) return nullptr;
-    char arguments[64];
-    std::snprintf(arguments, sizeof arguments, "0x%X, (0x%X, 0x%X)", code, key.a, key.b);
-    log_.Record(Call::ToHost, "MakeObject", arguments);
+    log_.Record(Call::ToHost, "MakeObject",
+                FormatHex(code) + ", (" + FormatHex(key.a) + ", " + FormatHex(key.b) + ")");
     return scene_.MakeObject(code, key);
 }
 

@@ -1,6 +1,6 @@
 #include "message_box_style.h"
 
-#include <cstdio>
+#include "value_text.h"
 
 namespace simhost {
 
@@ -58,11 +58,7 @@ std::string StyleText(UINT style) {
         text += (text.empty() ? "" : "|") + std::string(s.name);
         named |= s.part;
     }
-    if (const UINT rest = style & ~named) {
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "0x%X", rest);
-        text += (text.empty() ? "" : "|") + std::string(hex);
-    }
+    if (const UINT rest = style & ~named) text += (text.empty() ? "" : "|") + FormatHex(rest);
     return text;
 }
 
