@@ -420,12 +420,10 @@ std::vector<std::string> OutOfBounds(const Table& t) {
     return faults;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    bool check = false;
-    int pairs = 0;
-    std::string outDir = "..\\bench";
+// The command line: --check, the pairs a cell and where the CSV goes, the
+// pairs by default 20 with --check and 100 without; false after the usage
+// line for a wrong one.
+bool ReadOptions(int argc, char** argv, bool& check, int& pairs, std::string& outDir) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--check") {
@@ -440,10 +438,34 @@ int main(int argc, char** argv) {
         }
         if (pairs < 0) {
             std::fprintf(stderr, "usage: oculaport_accuracy [--check] [--pairs N] [--out DIR]\n");
-            return 2;
+            return false;
         }
     }
     if (pairs == 0) pairs = check ? 20 : 100;
+    return true;
+}
+
+// Every table's rows in one CSV file in `outDir`, when it can be written.
+void WriteCsvFile(const std::string& outDir, bool check, const std::vector<Table>& tables) {
+    const std::string csvPath = outDir + (check ? "\\accuracy_check.csv" : "\\accuracy.csv");
+    if (std::FILE* csv = std::fopen(csvPath.c_str(), "w")) {
+        std::fprintf(csv,
+                     "width,height,offset,angle_deg,eye_ratio,pairs,rejected,no_point,mid_share_median,"
+                     "mid_share_p95,fit_share_median,fit_share_p95,marker_error_median,midpoint_error_median,"
+                     "best_fit_error_median,error_ratio,optimum_ratio,marker_px_median,marker_px_p95\n");
+        for (const Table& t : tables) WriteCsv(csv, t);
+        std::fclose(csv);
+        std::printf("\nCSV in %s\n", csvPath.c_str());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool check = false;
+    int pairs = 0;
+    std::string outDir = "..\\bench";
+    if (!ReadOptions(argc, argv, check, pairs, outDir)) return 2;
 
     std::vector<WindowSize> windows = {{400, 300}};
     std::vector<double> offsets = {1, 1e3};
@@ -471,16 +493,7 @@ int main(int argc, char** argv) {
         }
 
     CreateDirectoryA(outDir.c_str(), nullptr);
-    const std::string csvPath = outDir + (check ? "\\accuracy_check.csv" : "\\accuracy.csv");
-    if (std::FILE* csv = std::fopen(csvPath.c_str(), "w")) {
-        std::fprintf(csv,
-                     "width,height,offset,angle_deg,eye_ratio,pairs,rejected,no_point,mid_share_median,"
-                     "mid_share_p95,fit_share_median,fit_share_p95,marker_error_median,midpoint_error_median,"
-                     "best_fit_error_median,error_ratio,optimum_ratio,marker_px_median,marker_px_p95\n");
-        for (const Table& t : tables) WriteCsv(csv, t);
-        std::fclose(csv);
-        std::printf("\nCSV in %s\n", csvPath.c_str());
-    }
+    WriteCsvFile(outDir, check, tables);
 
     int noPoint = 0;
     for (const Table& t : tables)

@@ -183,38 +183,14 @@ void MeasureDrawing(Bench& b, simhost::Host& host, int nodes, const std::string&
     }));
 }
 
-// Every operation at one size, in a host of its own.
-std::vector<Measure> MeasureSize(int nodes, const std::string& outDir, bool& ok) {
-    std::vector<Measure> measures;
-    const std::string scenePath = outDir + "\\scene_" + std::to_string(nodes) + ".scene";
-    if (!simhost::WriteWholeFile(scenePath, bench::MakeSceneText(nodes))) {
-        std::fprintf(stderr, "oculaport_bench: cannot write %s\n", scenePath.c_str());
-        ok = false;
-        return measures;
-    }
-    const std::vector<std::string> names = bench::SceneNames(nodes);
+// The scene's own operations: its load, a no-op's report, a selection of
+// every node and lookups by name. Gives the line that selects every node.
+std::vector<simhost::ScriptLine> MeasureSceneOperations(Bench& b, simhost::Host& host, int nodes,
+                                                        const std::string& scenePath,
+                                                        const std::vector<std::string>& names,
+                                                        std::vector<Measure>& measures) {
     std::string selectAll = "select";
     for (const std::string& name : names) selectAll += " " + name;
-
-    simhost::Host host;
-    host.LoadPlugins("plugins");
-    if (host.Plugins().Loaded().empty()) {
-        std::fprintf(stderr, "oculaport_bench: no plug-in in bin\\plugins\n");
-        ok = false;
-        return measures;
-    }
-    bench::Profiler profiler(host.Plugins().Loaded().front().module);
-    // The reports go to a file, as a session's would: the null device costs
-    // seconds under Wine for a report of 100,000 lines.
-    const std::string reportPath = outDir + "\\report_" + std::to_string(nodes) + ".txt";
-    std::FILE* sink = std::fopen(reportPath.c_str(), "w");
-    if (!sink) {
-        std::fprintf(stderr, "oculaport_bench: cannot write %s\n", reportPath.c_str());
-        ok = false;
-        return measures;
-    }
-    Bench b(host, profiler, sink);
-
     measures.push_back(b.Time("scene load", nodes, 3, false, [&] {
         std::string error;
         const bool loaded = host.LoadScene(scenePath, error);
@@ -235,7 +211,13 @@ std::vector<Measure> MeasureSize(int nodes, const std::string& outDir, bool& ok)
             if (!host.FindNodeByName(name.c_str()) && name != "NoSuchNode") return false;
         return true;
     }));
+    return selectAllLine;
+}
 
+// The plug-in's tools: a point from two views, a side view, and every node
+// aligned to a view.
+void MeasureTools(Bench& b, simhost::Host& host, int nodes, const std::vector<std::string>& names,
+                  const std::vector<simhost::ScriptLine>& selectAllLine, std::vector<Measure>& measures) {
     // The two cameras keep their aim for the picks: align comes last.
     b.Play("open Oculaport\nlook 1 through Camera01\nlook 2 through Camera02\nviewport 3");
     const auto clicks = b.Lines("click Camera01 at Target\nclick Camera02 at Target");
@@ -278,6 +260,40 @@ std::vector<Measure> MeasureSize(int nodes, const std::string& outDir, bool& ok)
             }
             return true;
         }));
+}
+
+// Every operation at one size, in a host of its own.
+std::vector<Measure> MeasureSize(int nodes, const std::string& outDir, bool& ok) {
+    std::vector<Measure> measures;
+    const std::string scenePath = outDir + "\\scene_" + std::to_string(nodes) + ".scene";
+    if (!simhost::WriteWholeFile(scenePath, bench::MakeSceneText(nodes))) {
+        std::fprintf(stderr, "oculaport_bench: cannot write %s\n", scenePath.c_str());
+        ok = false;
+        return measures;
+    }
+    const std::vector<std::string> names = bench::SceneNames(nodes);
+
+    simhost::Host host;
+    host.LoadPlugins("plugins");
+    if (host.Plugins().Loaded().empty()) {
+        std::fprintf(stderr, "oculaport_bench: no plug-in in bin\\plugins\n");
+        ok = false;
+        return measures;
+    }
+    bench::Profiler profiler(host.Plugins().Loaded().front().module);
+    // The reports go to a file, as a session's would: the null device costs
+    // seconds under Wine for a report of 100,000 lines.
+    const std::string reportPath = outDir + "\\report_" + std::to_string(nodes) + ".txt";
+    std::FILE* sink = std::fopen(reportPath.c_str(), "w");
+    if (!sink) {
+        std::fprintf(stderr, "oculaport_bench: cannot write %s\n", reportPath.c_str());
+        ok = false;
+        return measures;
+    }
+    Bench b(host, profiler, sink);
+
+    const auto selectAllLine = MeasureSceneOperations(b, host, nodes, scenePath, names, measures);
+    MeasureTools(b, host, nodes, names, selectAllLine, measures);
     MeasureDrawing(b, host, nodes, outDir, measures);
     if (!b.Ok()) ok = false;
     std::fclose(sink);
@@ -340,13 +356,69 @@ std::string Share(const Measure& m) {
     return text;
 }
 
-}  // namespace
+using Rounds = std::vector<std::vector<std::vector<Measure>>>;  // [round][size][operation]
 
-int main(int argc, char** argv) {
+// One operation's row: its times at each size, its growth from each size to
+// the next and its target, printed and written to the two CSV files (when
+// open); what grew too much or went over its target is added to `failed`
+// and `overTarget`.
+void ReportOperation(const Rounds& rounds, std::size_t op, const std::vector<int>& sizes, double maxGrowth,
+                     std::FILE* times, std::FILE* growth, std::vector<std::string>& failed,
+                     std::vector<std::string>& overTarget) {
+    const Measure last = MedianMeasure(rounds, op, sizes.size() - 1);
+    std::printf("%-28s", last.operation.c_str());
+    for (std::size_t s = 0; s < sizes.size(); ++s) {
+        const Measure m = MedianMeasure(rounds, op, s);
+        std::printf(" %10.2f", m.seconds * 1000);
+        if (times)
+            std::fprintf(times, "\"%s\",%d,%.6f,%.6f,%d,%d\n", m.operation.c_str(), m.nodes, m.seconds, m.median,
+                         m.pluginSamples, m.samples);
+    }
+    std::string growthText;
+    for (std::size_t s = 1; s < sizes.size(); ++s) {
+        const Growth g = GrowthOf(rounds, op, s, sizes, maxGrowth);
+        char text[64];
+        std::snprintf(text, sizeof text, "%sx%.2f%s (%.2f-%.2f)", growthText.empty() ? "" : " ", g.perDoubling,
+                      g.within ? "" : "!", g.low, g.high);
+        growthText += text;
+        if (growth)
+            std::fprintf(growth, "\"%s\",%d,%d,%.3f,%.3f,%.3f,%.2f,%s\n", last.operation.c_str(), sizes[s - 1],
+                         sizes[s], g.perDoubling, g.low, g.high, maxGrowth, g.within ? "yes" : "no");
+        if (!g.within) {
+            std::snprintf(text, sizeof text, " grew x%.2f from %d to %d nodes", g.perDoubling, sizes[s - 1],
+                          sizes[s]);
+            failed.push_back(last.operation + text);
+        }
+    }
+    std::string target = "-";
+    const Target* t = TargetOf(last.operation);
+    if (t && last.nodes >= kTargetNodes) {
+        const bool within = last.seconds <= t->seconds;
+        target = (within ? "under " : "OVER ") + std::string(t->text);
+        if (!within) {
+            char text[96];
+            std::snprintf(text, sizeof text, " took %.1f ms at %d nodes, over its target of %s", last.seconds * 1e3,
+                          last.nodes, t->text);
+            overTarget.push_back(last.operation + text);
+        }
+    }
+    std::printf("  %-26s %-18s %s\n", growthText.c_str(), Share(last).c_str(), target.c_str());
+}
+
+struct Options {
     std::vector<int> sizes = {50000, 100000};
     double maxGrowth = 2.3;
     int roundCount = 5;
     std::string outDir = "..\\bench";
+};
+
+// The command line read into `options`, the sizes in order; the program's
+// exit code when it ends here (--write-scene, or a wrong command line), else -1.
+int ReadOptions(int argc, char** argv, Options& options) {
+    std::vector<int>& sizes = options.sizes;
+    double& maxGrowth = options.maxGrowth;
+    int& roundCount = options.roundCount;
+    std::string& outDir = options.outDir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--sizes" && i + 1 < argc) {
@@ -372,6 +444,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::sort(sizes.begin(), sizes.end());
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    const int exitCode = ReadOptions(argc, argv, options);
+    if (exitCode >= 0) return exitCode;
+    const std::vector<int>& sizes = options.sizes;
+    const double maxGrowth = options.maxGrowth;
+    const int roundCount = options.roundCount;
+    const std::string& outDir = options.outDir;
     CreateDirectoryA(outDir.c_str(), nullptr);
 
     bool ok = true;
@@ -400,46 +485,8 @@ int main(int argc, char** argv) {
     std::printf("  %-26s %-18s %s\n", "growth for 2x", "plug-in share", "target");
     std::vector<std::string> failed, overTarget;
     const std::size_t operations = rounds[0][0].size();
-    for (std::size_t op = 0; op < operations; ++op) {
-        const Measure last = MedianMeasure(rounds, op, sizes.size() - 1);
-        std::printf("%-28s", last.operation.c_str());
-        for (std::size_t s = 0; s < sizes.size(); ++s) {
-            const Measure m = MedianMeasure(rounds, op, s);
-            std::printf(" %10.2f", m.seconds * 1000);
-            if (times)
-                std::fprintf(times, "\"%s\",%d,%.6f,%.6f,%d,%d\n", m.operation.c_str(), m.nodes, m.seconds, m.median,
-                             m.pluginSamples, m.samples);
-        }
-        std::string growthText;
-        for (std::size_t s = 1; s < sizes.size(); ++s) {
-            const Growth g = GrowthOf(rounds, op, s, sizes, maxGrowth);
-            char text[64];
-            std::snprintf(text, sizeof text, "%sx%.2f%s (%.2f-%.2f)", growthText.empty() ? "" : " ", g.perDoubling,
-                          g.within ? "" : "!", g.low, g.high);
-            growthText += text;
-            if (growth)
-                std::fprintf(growth, "\"%s\",%d,%d,%.3f,%.3f,%.3f,%.2f,%s\n", last.operation.c_str(), sizes[s - 1],
-                             sizes[s], g.perDoubling, g.low, g.high, maxGrowth, g.within ? "yes" : "no");
-            if (!g.within) {
-                std::snprintf(text, sizeof text, " grew x%.2f from %d to %d nodes", g.perDoubling, sizes[s - 1],
-                              sizes[s]);
-                failed.push_back(last.operation + text);
-            }
-        }
-        std::string target = "-";
-        const Target* t = TargetOf(last.operation);
-        if (t && last.nodes >= kTargetNodes) {
-            const bool within = last.seconds <= t->seconds;
-            target = (within ? "under " : "OVER ") + std::string(t->text);
-            if (!within) {
-                char text[96];
-                std::snprintf(text, sizeof text, " took %.1f ms at %d nodes, over its target of %s", last.seconds * 1e3,
-                              last.nodes, t->text);
-                overTarget.push_back(last.operation + text);
-            }
-        }
-        std::printf("  %-26s %-18s %s\n", growthText.c_str(), Share(last).c_str(), target.c_str());
-    }
+    for (std::size_t op = 0; op < operations; ++op)
+        ReportOperation(rounds, op, sizes, maxGrowth, times, growth, failed, overTarget);
     if (times) std::fclose(times);
     if (growth) std::fclose(growth);
     std::printf("\nplug-in share: samples of the host's thread in the plug-in's code, or in code it called,\n"

@@ -169,6 +169,8 @@ private:
     std::string LineOf(const simhost::Verb& verb, const std::string& head);
     std::string ScriptLine();
     void MakeScene(Case& c);
+    void ObjectWords(std::ostringstream& file, int kind, const std::string& name);
+    void MakeChain(std::ostringstream& file, const std::string& end);
     void MakeDefaultScene();
     std::string Placement(bool parented, const Strings& above);
 
@@ -218,6 +220,50 @@ void Maker::MakeDefaultScene() {
     cameras_ = {"Camera01", "Camera02"};
 }
 
+// The words of an object of one kind after its name, each now and then.
+void Maker::ObjectWords(std::ostringstream& file, int kind, const std::string& name) {
+    switch (kind) {
+    case 0:
+        if (rng_.Chance(50)) file << " length " << Number() << " width " << Number() << " height " << Number();
+        break;
+    case 1:
+        if (rng_.Chance(50)) file << " radius " << Number();
+        if (rng_.Chance(30)) file << " segments " << rng_.Pick(Strings{"3", "16", "1000", "64"});
+        break;
+    case 2:
+        if (rng_.Chance(50)) file << " length " << Number() << " width " << Number();
+        break;
+    case 3: {
+        file << " points";
+        const int points = rng_.Below(6);
+        for (int p = 0; p < points * 3; ++p) file << " " << Number();
+        break;
+    }
+    case 4:
+        if (rng_.Chance(50)) file << " fov " << rng_.Pick(Strings{"45", "0.01", "179", "90", "1"});
+        cameras_.push_back(name);
+        break;
+    case 5: file << " of " << rng_.Pick(names_); break;
+    }
+}
+
+// A chain of parents thousands deep, each link a little turned and moved.
+void Maker::MakeChain(std::ostringstream& file, const std::string& end) {
+    const int links = 500 + rng_.Below(2500);
+    std::string above = names_.empty() ? "" : rng_.Pick(names_);
+    for (int i = 0; i < links; ++i) {
+        const std::string name = "Link" + std::to_string(i);
+        file << (i % 7 == 3 ? "camera " : "box ") << name << " pos 1 0 0.5 rot 0 0 1";
+        if (i % 100 == 99) file << " scale 1.01";
+        if (!above.empty()) file << " parent " << above;
+        file << end;
+        if (i % 500 == 250) file << "key " << name << " at 10 pos 0 1 0" << end;
+        names_.push_back(name);
+        if (i % 7 == 3) cameras_.push_back(name);
+        above = name;
+    }
+}
+
 void Maker::MakeScene(Case& c) {
     std::ostringstream file;
     if (rng_.Chance(5)) file << "\xef\xbb\xbf";
@@ -232,49 +278,14 @@ void Maker::MakeScene(Case& c) {
         // Now and then a name twice, or twice in another case: the file is refused.
         if (!names_.empty() && rng_.Chance(2)) name = rng_.Chance(50) ? names_.back() : "BOX01";
         file << kinds[kind] << " " << name;
-        switch (kind) {
-        case 0:
-            if (rng_.Chance(50)) file << " length " << Number() << " width " << Number() << " height " << Number();
-            break;
-        case 1:
-            if (rng_.Chance(50)) file << " radius " << Number();
-            if (rng_.Chance(30)) file << " segments " << rng_.Pick(Strings{"3", "16", "1000", "64"});
-            break;
-        case 2:
-            if (rng_.Chance(50)) file << " length " << Number() << " width " << Number();
-            break;
-        case 3: {
-            file << " points";
-            const int points = rng_.Below(6);
-            for (int p = 0; p < points * 3; ++p) file << " " << Number();
-            break;
-        }
-        case 4:
-            if (rng_.Chance(50)) file << " fov " << rng_.Pick(Strings{"45", "0.01", "179", "90", "1"});
-            cameras_.push_back(name);
-            break;
-        case 5: file << " of " << rng_.Pick(names_); break;
-        }
+        ObjectWords(file, kind, name);
         file << Placement(!names_.empty(), names_) << end;
         names_.push_back(name);
         if (rng_.Chance(25)) file << "key " << name << " at " << Time() << Placement(false, names_) << end;
     }
-    // A chain of parents thousands deep, each link a little turned and moved.
     if (rng_.Chance(4)) {
         c.deep = true;
-        const int links = 500 + rng_.Below(2500);
-        std::string above = names_.empty() ? "" : rng_.Pick(names_);
-        for (int i = 0; i < links; ++i) {
-            const std::string name = "Link" + std::to_string(i);
-            file << (i % 7 == 3 ? "camera " : "box ") << name << " pos 1 0 0.5 rot 0 0 1";
-            if (i % 100 == 99) file << " scale 1.01";
-            if (!above.empty()) file << " parent " << above;
-            file << end;
-            if (i % 500 == 250) file << "key " << name << " at 10 pos 0 1 0" << end;
-            names_.push_back(name);
-            if (i % 7 == 3) cameras_.push_back(name);
-            above = name;
-        }
+        MakeChain(file, end);
     }
     if (rng_.Chance(20)) file << "time " << Time() << end;
     if (!names_.empty() && rng_.Chance(40)) file << "select " << rng_.Pick(names_) << " " << rng_.Pick(names_) << end;

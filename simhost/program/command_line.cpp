@@ -136,11 +136,10 @@ bool ReadValidation(std::map<std::string, std::string>& given, CommandLine& line
     return true;
 }
 
-}  // namespace
-
-bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error) {
-    line = CommandLine();
-    std::map<std::string, std::string> given;  // by the option's long name
+// Each argument by its option's long name, with its value; a help option
+// ends the reading with line.help set.
+bool ReadArguments(int argc, const char* const* argv, std::map<std::string, std::string>& given, CommandLine& line,
+                   std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool json = argument == "--json";
@@ -167,22 +166,18 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
             return false;
         }
     }
-    if (!ReadValidation(given, line, error)) return false;
+    return true;
+}
+
+// What to do, where the plug-ins and the scene are, and what to play and record.
+bool ReadSession(std::map<std::string, std::string>& given, CommandLine& line, std::string& error) {
     const auto has = [&given](const char* name) { return given.count(name) != 0; };
-    if (line.validate) {
-        if (has("--plugins") && !IsFolder(line.validation.pluginFolder)) {
-            error = "no plug-ins folder " + line.validation.pluginFolder;
-            return false;
-        }
-        return true;
-    }
     line.list = has("--list");
     line.version = has("--version");
     line.window = has("--window");
     if (has("--plugins")) line.pluginFolder = given["--plugins"];
     if (has("--scene")) line.scenePath = given["--scene"];
-    const bool script = has("--script");
-    if (script) line.scriptPath = given["--script"];
+    if (has("--script")) line.scriptPath = given["--script"];
     if (has("--record")) {
         if (!line.window) {
             error = "--record goes with --window only";
@@ -190,8 +185,12 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
         }
         line.recordPath = given["--record"];
     }
+    return true;
+}
 
-    if (has("--report")) {
+// The report's form: text, JSON lines, or its closing line alone.
+bool ReadReportForm(std::map<std::string, std::string>& given, CommandLine& line, std::string& error) {
+    if (given.count("--report")) {
         const std::string& form = given["--report"];
         if (form != "json" && form != "text") {
             error = "--report takes json or text, found '" + form + "'";
@@ -199,14 +198,20 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
         }
         if (form == "json") line.report = ReportForm::Json;
     }
-    if (has("--quiet")) {
+    if (given.count("--quiet")) {
         if (line.report == ReportForm::Json) {
             error = "--quiet and --report json do not go together";
             return false;
         }
         line.report = ReportForm::Quiet;
     }
+    return true;
+}
 
+// Something to do, and only options that go with it.
+bool CheckTogether(const std::map<std::string, std::string>& given, const CommandLine& line, std::string& error) {
+    const auto has = [&given](const char* name) { return given.count(name) != 0; };
+    const bool script = has("--script");
     if (!line.list && !line.version && !script && !line.window) {
         error = "nothing to do: give --script FILE, --window, --list or --version";
         return false;
@@ -225,7 +230,27 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
             return false;
         }
     }
-    if (has("--plugins") && !IsFolder(line.pluginFolder)) {
+    return true;
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error) {
+    line = CommandLine();
+    std::map<std::string, std::string> given;  // by the option's long name
+    if (!ReadArguments(argc, argv, given, line, error)) return false;
+    if (line.help) return true;
+    if (!ReadValidation(given, line, error)) return false;
+    if (line.validate) {
+        if (given.count("--plugins") && !IsFolder(line.validation.pluginFolder)) {
+            error = "no plug-ins folder " + line.validation.pluginFolder;
+            return false;
+        }
+        return true;
+    }
+    if (!ReadSession(given, line, error) || !ReadReportForm(given, line, error) || !CheckTogether(given, line, error))
+        return false;
+    if (given.count("--plugins") && !IsFolder(line.pluginFolder)) {
         error = "no plug-ins folder " + line.pluginFolder;
         return false;
     }

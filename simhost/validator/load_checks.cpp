@@ -84,6 +84,83 @@ std::string LeftBehind(const GuiCounts& left) {
     return words;
 }
 
+// The plug-ins as the first of `rounds` loads found them, and the growth of
+// the private memory a load over the rounds after the second.
+struct LoadRounds {
+    std::vector<LoadedPlugin> first;
+    std::vector<RefusedPlugin> refused;
+    double perRoundKb = 0;
+};
+
+LoadRounds LoadAgainAndAgain(const std::string& folder, int rounds) {
+    LoadRounds loaded;
+    std::size_t memoryAfterFirst = 0;
+    for (int round = 0; round < rounds; ++round) {
+        Doing("loading the plug-ins, round " + std::to_string(round + 1));
+        PluginLoader loader;
+        loader.LoadFolder(folder);
+        pluginImages.clear();
+        WatchPluginImages(loader);
+        if (round == 0) {
+            loaded.refused = loader.Refused();
+            for (const auto& plugin : loader.Loaded()) loaded.first.push_back({plugin.file, nullptr, plugin.description,
+                                                                                plugin.classes});
+        }
+        if (round == 1) memoryAfterFirst = PrivateBytes();
+    }
+    loaded.perRoundKb =
+        rounds > 2 && memoryAfterFirst ? (double(PrivateBytes()) - double(memoryAfterFirst)) / 1024.0 / (rounds - 2) : 0;
+    return loaded;
+}
+
+// The record of one plug-in file; 1 when it failed, else 0.
+int JudgeLoads(const std::string& folder, const LoadedPlugin& plugin, const Reloads& r, int rounds, double perRoundKb,
+               int level) {
+    const std::string subject = std::string(LoadCheckName) + " " + plugin.file;
+    HMODULE still = GetModuleHandleA((folder + "\\" + plugin.file).c_str());
+    int utilities = 0;
+    for (const auto& c : plugin.classes)
+        if (c.superClass == UtilitySuperClass) ++utilities;
+    if (plugin.file == faultingPlugin) {
+        PrintRecord({CheckRecord::Kind::Fail, subject,
+                     firstPluginFault + ", caught by the system as it loaded or unloaded the plug-in"});
+        return 1;
+    }
+    if (still) {
+        PrintRecord({CheckRecord::Kind::Fail, subject, "still loaded after the host let it go"});
+        return 1;
+    }
+    if (level >= PictureLevel && perRoundKb > MemoryPerRoundLimitKb) {
+        PrintRecord({CheckRecord::Kind::Fail, subject,
+                     "the private memory grew by " + FormatFixed(perRoundKb, 1) + " kB a load"});
+        return 1;
+    }
+    if (r.perReloadKb > MemoryPerReloadLimitKb) {
+        const std::string left = LeftBehind(r.left);
+        PrintRecord({CheckRecord::Kind::Fail, subject,
+                     "the private memory grew by " + FormatFixed(r.perReloadKb, 1) +
+                         " kB a reload (the median over the last " + std::to_string(r.judged) + " of " +
+                         std::to_string(r.count) +
+                         " loads with the utilities opened and closed)" +
+                         (left.empty() ? "" : " (not freed as it went: " + left + ")")});
+        // Where it grew, for whoever looks for the cause.
+        std::string series;
+        for (std::size_t kb : r.memory) series += (series.empty() ? "" : " ") + std::to_string(kb / 1024);
+        PrintRecord({CheckRecord::Kind::Detail, subject, "private memory after each load, kB: " + series});
+        return 1;
+    }
+    std::string reloadFigures;
+    if (r.count)
+        reloadFigures = "; " + std::to_string(r.count) + " loads with " + std::to_string(r.openings) +
+                        " opening(s) and closing(s), private memory " + FormatFixed(r.perReloadKb, 1) +
+                        " kB a reload (the median over the last " + std::to_string(r.judged) + ")";
+    PrintRecord({CheckRecord::Kind::Pass, subject,
+                 "loaded and unloaded " + std::to_string(rounds) + " times, " + std::to_string(utilities) +
+                     (utilities == 1 ? " utility" : " utilities") + ", private memory " +
+                     FormatFixed(perRoundKb, 1) + " kB a load" + reloadFigures});
+    return 0;
+}
+
 }  // namespace
 
 int ListUtilities(const ValidationOptions& options) {
@@ -102,24 +179,8 @@ int ListUtilities(const ValidationOptions& options) {
 int RunLoadCheck(const ValidationOptions& options) {
     const std::string folder = options.pluginFolder.empty() ? DefaultPluginFolder() : options.pluginFolder;
     const int rounds = 2 + 2 * options.level;
-    std::vector<LoadedPlugin> first;
-    std::vector<RefusedPlugin> refused;
-    std::size_t memoryAfterFirst = 0;
-    for (int round = 0; round < rounds; ++round) {
-        Doing("loading the plug-ins, round " + std::to_string(round + 1));
-        PluginLoader loader;
-        loader.LoadFolder(folder);
-        pluginImages.clear();
-        WatchPluginImages(loader);
-        if (round == 0) {
-            refused = loader.Refused();
-            for (const auto& plugin : loader.Loaded()) first.push_back({plugin.file, nullptr, plugin.description,
-                                                                         plugin.classes});
-        }
-        if (round == 1) memoryAfterFirst = PrivateBytes();
-    }
-    const double perRoundKb =
-        rounds > 2 && memoryAfterFirst ? (double(PrivateBytes()) - double(memoryAfterFirst)) / 1024.0 / (rounds - 2) : 0;
+    const LoadRounds loaded = LoadAgainAndAgain(folder, rounds);
+    const std::vector<LoadedPlugin>& first = loaded.first;
     const int reloads = ReloadsAtLevel1 + ReloadsPerLevel * (options.level - 1);
     std::vector<Reloads> reloaded;
     for (const auto& plugin : first) {
@@ -129,55 +190,13 @@ int RunLoadCheck(const ValidationOptions& options) {
                                                                        : Reloads{});
     }
     int failed = 0;
-    for (const auto& r : refused) {
+    for (const auto& r : loaded.refused) {
         PrintRecord({CheckRecord::Kind::Fail, "load " + r.file, "refused: " + r.reason});
         ++failed;
     }
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        const LoadedPlugin& plugin = first[i];
-        const Reloads& r = reloaded[i];
-        const std::string subject = std::string(LoadCheckName) + " " + plugin.file;
-        HMODULE still = GetModuleHandleA((folder + "\\" + plugin.file).c_str());
-        int utilities = 0;
-        for (const auto& c : plugin.classes)
-            if (c.superClass == UtilitySuperClass) ++utilities;
-        if (plugin.file == faultingPlugin) {
-            PrintRecord({CheckRecord::Kind::Fail, subject,
-                         firstPluginFault + ", caught by the system as it loaded or unloaded the plug-in"});
-            ++failed;
-        } else if (still) {
-            PrintRecord({CheckRecord::Kind::Fail, subject, "still loaded after the host let it go"});
-            ++failed;
-        } else if (options.level >= PictureLevel && perRoundKb > MemoryPerRoundLimitKb) {
-            PrintRecord({CheckRecord::Kind::Fail, subject,
-                         "the private memory grew by " + FormatFixed(perRoundKb, 1) + " kB a load"});
-            ++failed;
-        } else if (r.perReloadKb > MemoryPerReloadLimitKb) {
-            const std::string left = LeftBehind(r.left);
-            PrintRecord({CheckRecord::Kind::Fail, subject,
-                         "the private memory grew by " + FormatFixed(r.perReloadKb, 1) +
-                             " kB a reload (the median over the last " + std::to_string(r.judged) + " of " +
-                             std::to_string(r.count) +
-                             " loads with the utilities opened and closed)" +
-                             (left.empty() ? "" : " (not freed as it went: " + left + ")")});
-            // Where it grew, for whoever looks for the cause.
-            std::string series;
-            for (std::size_t kb : r.memory) series += (series.empty() ? "" : " ") + std::to_string(kb / 1024);
-            PrintRecord({CheckRecord::Kind::Detail, subject, "private memory after each load, kB: " + series});
-            ++failed;
-        } else {
-            std::string reloadFigures;
-            if (r.count)
-                reloadFigures = "; " + std::to_string(r.count) + " loads with " + std::to_string(r.openings) +
-                                " opening(s) and closing(s), private memory " + FormatFixed(r.perReloadKb, 1) +
-                                " kB a reload (the median over the last " + std::to_string(r.judged) + ")";
-            PrintRecord({CheckRecord::Kind::Pass, subject,
-                         "loaded and unloaded " + std::to_string(rounds) + " times, " + std::to_string(utilities) +
-                             (utilities == 1 ? " utility" : " utilities") + ", private memory " +
-                             FormatFixed(perRoundKb, 1) + " kB a load" + reloadFigures});
-        }
-    }
-    if (first.empty() && refused.empty()) {
+    for (std::size_t i = 0; i < first.size(); ++i)
+        failed += JudgeLoads(folder, first[i], reloaded[i], rounds, loaded.perRoundKb, options.level);
+    if (first.empty() && loaded.refused.empty()) {
         PrintRecord({CheckRecord::Kind::Fail, LoadCheckName, "no plug-ins (*.dlu) in " + folder});
         ++failed;
     }
