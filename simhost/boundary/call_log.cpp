@@ -90,6 +90,7 @@ void CallLog::Record(Call::Direction direction, CallName name, CallWords words, 
 }
 
 void CallLog::Clear() {
+    first_ = 0;
     records_.clear();
     texts_.clear();
     numbers_.clear();
@@ -97,8 +98,24 @@ void CallLog::Clear() {
     counters_ = {};
 }
 
+std::size_t CallLog::HeldBytes() const {
+    std::size_t bytes = records_.capacity() * sizeof(Record_) + texts_.capacity() + numbers_.capacity() * sizeof(double);
+    for (const Call& call : words_) bytes += sizeof(Call) + call.name.capacity() + call.arguments.capacity();
+    return bytes;
+}
+
+void CallLog::LetGoIfOver(std::size_t budget) {
+    if (HeldBytes() <= budget) return;
+    first_ = Size();
+    // Swapped with empties, so that the memory goes back and not just the size.
+    std::vector<Record_>().swap(records_);
+    std::string().swap(texts_);
+    std::vector<double>().swap(numbers_);
+    std::vector<Call>().swap(words_);
+}
+
 std::string CallLog::ArgumentsOf(std::size_t i) const {
-    const Record_& r = records_[i];
+    const Record_& r = At(i);
     const std::string_view text = std::string_view(texts_).substr(r.text, r.textSize);
     if (!r.words) return std::string(text);
     std::string words;
@@ -109,13 +126,14 @@ std::string CallLog::ArgumentsOf(std::size_t i) const {
 const std::vector<Call>& CallLog::Calls() const {
     words_.reserve(records_.size());
     for (std::size_t i = words_.size(); i < records_.size(); ++i)
-        words_.push_back({records_[i].direction, std::string(NameOf(i)), ArgumentsOf(i), records_[i].effect});
+        words_.push_back({records_[i].direction, std::string(NameOf(first_ + i)), ArgumentsOf(first_ + i),
+                          records_[i].effect});
     return words_;
 }
 
 std::vector<std::string> CallLog::Names(const std::vector<std::string>& only) const {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < records_.size(); ++i) {
+    for (std::size_t i = first_; i < Size(); ++i) {
         const std::string_view name = NameOf(i);
         if (only.empty() || std::find(only.begin(), only.end(), name) != only.end()) names.emplace_back(name);
     }
@@ -131,8 +149,9 @@ int CallLog::Count(std::string_view name) const {
 
 std::string CallLog::Dump() const {
     std::string text;
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        if (records_[i].direction == Call::ToPlugin) text += "-> ";
+    if (first_) text += "(the first " + std::to_string(first_) + " calls were let go of, to bound the log's memory)\n";
+    for (std::size_t i = first_; i < Size(); ++i) {
+        if (DirectionOf(i) == Call::ToPlugin) text += "-> ";
         text.append(NameOf(i)) += "(" + ArgumentsOf(i) + ")\n";
     }
     return text;

@@ -71,14 +71,25 @@ public:
                 const double* numbers, std::size_t count, CallEffect effect = CallEffect::None);
     void Clear();
 
-    // The calls one by one, without putting any other in words.
-    std::size_t Size() const { return records_.size(); }
-    std::string_view NameOf(std::size_t i) const { return names_[records_[i].name]; }
-    Call::Direction DirectionOf(std::size_t i) const { return records_[i].direction; }
-    CallEffect EffectOf(std::size_t i) const { return records_[i].effect; }
+    // The calls one by one, without putting any other in words. A call's
+    // number stays its own while the log lets go of older ones: the calls
+    // kept are those from First() to Size().
+    std::size_t Size() const { return first_ + records_.size(); }
+    std::size_t First() const { return first_; }
+    std::string_view NameOf(std::size_t i) const { return names_[At(i).name]; }
+    Call::Direction DirectionOf(std::size_t i) const { return At(i).direction; }
+    CallEffect EffectOf(std::size_t i) const { return At(i).effect; }
     std::string ArgumentsOf(std::size_t i) const;
 
-    // Every call in words, put so as far as they are read.
+    // A long session makes calls without end: once the calls kept hold more
+    // than `budget` bytes, they are let go of, all of them (the counters
+    // stay). A host does so between actions, so that an action's own calls
+    // are all there to be read.
+    static constexpr std::size_t DefaultBudget = std::size_t(32) << 20;
+    void LetGoIfOver(std::size_t budget = DefaultBudget);
+    std::size_t HeldBytes() const;
+
+    // The calls kept, in words, put so as far as they are read.
     const std::vector<Call>& Calls() const;
     const CallCounters& Counters() const { return counters_; }
 
@@ -107,6 +118,7 @@ private:
         std::uint16_t id = 0;
     };
 
+    const Record_& At(std::size_t i) const { return records_[i - first_]; }
     std::uint16_t NameId(CallName name);
     void Add(Call::Direction direction, CallName name, CallWords words, std::string_view text,
              const double* numbers, std::size_t count, CallEffect effect);
@@ -117,6 +129,7 @@ private:
     std::vector<Counted> counted_;  // by name
     std::unordered_map<std::string_view, std::uint16_t> nameIds_;
     Recent recent_[64];
+    std::size_t first_ = 0;  // the number of the first call kept
     std::vector<Record_> records_;
     std::string texts_;
     std::vector<double> numbers_;

@@ -287,7 +287,7 @@ void ViewLines(const HostSnapshot& before, const HostSnapshot& after, Lines& lin
 
 PickModeSeen PickModeSeenSince(const CallLog& log, std::size_t from) {
     bool tested = false, accepting = false;
-    for (std::size_t i = std::min(from, log.Size()); i < log.Size(); ++i) {
+    for (std::size_t i = std::clamp(from, log.First(), log.Size()); i < log.Size(); ++i) {
         if (log.DirectionOf(i) != Call::ToPlugin) continue;
         const std::string_view name = log.NameOf(i);
         if (name == "OnEnter") return PickModeSeen::StartedAgain;
@@ -346,7 +346,7 @@ void PanelLines(const HostSnapshot& before, const HostSnapshot& after, Lines& li
 // The host calls that show on screen, and viewports the plug-in kept.
 void HostCallLines(Host& host, const HostSnapshot& before, Lines& lines) {
     const CallLog& log = host.Log();
-    for (std::size_t i = before.calls; i < log.Size(); ++i) {
+    for (std::size_t i = std::max(before.calls, log.First()); i < log.Size(); ++i) {
         if (log.DirectionOf(i) != Call::ToHost) continue;
         const std::string_view name = log.NameOf(i);
         if (name != "RedrawViewports" && name != "RedrawEverything" && name != "RunHostCommand") continue;

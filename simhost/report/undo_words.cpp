@@ -45,12 +45,24 @@ std::vector<std::string> DescribeReplay(const UndoStep& step, bool undone, const
     for (const SimNode* node : step.made) say(node->Name() + (undone ? " removed" : " made again"));
     for (const SimNode* node : step.removed) say(node->Name() + (undone ? " restored" : " removed again"));
     const TimeTick t = scene.Time();
+    // A node whose keys at several times were kept is told once, with them all.
+    std::unordered_map<const SimNode*, std::vector<const UndoStep::KeptTransform*>> keptOf;
+    std::vector<const SimNode*> order;
     for (const auto& kept : step.transforms) {
-        if (!scene.Contains(kept.node) || !room()) continue;
-        const Matrix3 now = kept.node->LocalTransformAt(t);
-        const Matrix3 was = kept.keys.Empty() ? now : kept.keys.Get(t);
-        lines.push_back(word + kept.node->Name() + " " + TransformVerb(was, now) + back +
-                        FormatTransform(kept.node->TransformAt(t)));
+        auto& list = keptOf[kept.node];
+        if (list.empty()) order.push_back(kept.node);
+        list.push_back(&kept);
+    }
+    for (const SimNode* node : order) {
+        if (!scene.Contains(node) || !room()) continue;
+        Keyed<Matrix3> other = node->Transform();
+        for (const UndoStep::KeptTransform* kept : keptOf[node]) {
+            if (kept->had) other.Set(kept->time, kept->value);
+            else other.Erase(kept->time);
+        }
+        const Matrix3 now = node->LocalTransformAt(t);
+        const Matrix3 was = other.Empty() ? now : other.Get(t);
+        lines.push_back(word + node->Name() + " " + TransformVerb(was, now) + back + FormatTransform(node->TransformAt(t)));
     }
     if (!step.parameters.empty()) {
         // Parameters are told by the node whose object shows them.

@@ -58,6 +58,28 @@ public:
         (*keys_)[t] = value;
         count_ = static_cast<std::uint32_t>(keys_->size());
     }
+    // The key at exactly t, if there is one.
+    const T* KeyAt(TimeTick t) const {
+        if (count_ == 1) return t == onlyTime_ ? &only_ : nullptr;
+        if (count_ == 0) return nullptr;
+        const auto it = keys_->find(t);
+        return it == keys_->end() ? nullptr : &it->second;
+    }
+    // Takes the key at t away, if there is one.
+    void Erase(TimeTick t) {
+        if (!KeyAt(t)) return;
+        changed_.Touch();
+        if (count_ > 1) {
+            keys_->erase(t);
+            count_ = static_cast<std::uint32_t>(keys_->size());
+            if (count_ > 1) return;
+            onlyTime_ = keys_->begin()->first;
+            only_ = keys_->begin()->second;
+        } else {
+            count_ = 0;
+        }
+        keys_.reset();
+    }
     bool Empty() const { return count_ == 0; }
     T Get(TimeTick t, const T& fallback = T{}) const {
         if (count_ == 1) return only_;

@@ -295,7 +295,7 @@ bool SimNode::SetWorldTransform(TimeTick t, const Matrix3& world) {
 }
 
 void SimNode::SetLocalTransform(TimeTick t, const Matrix3& local) {
-    if (history_) history_->TransformChanging(*this);
+    if (history_) history_->TransformChanging(*this, t);
     transform_.Set(t, local);
 }
 

@@ -78,6 +78,7 @@ private:
     NodeNameIndex* names_ = nullptr;  // the scene's, while the node is in one
     UndoHistory* history_ = nullptr;  // its scene's, which records its changes
     std::uint64_t transformKeptInStep_ = 0, nameKeptInStep_ = 0, parentKeptInStep_ = 0;
+    TimeTick transformKeptAt_ = 0;  // the time of the first key kept in that step
     SimObject* object_;
     Keyed<Matrix3> transform_;
     SimNode* parent_ = nullptr;

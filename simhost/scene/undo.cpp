@@ -16,10 +16,39 @@ bool SameValues(const ParamTable& a, const ParamTable& b) {
            });
 }
 
+// The key a node's transform has at the kept one's time, put in its place.
+void SwapKey(UndoStep::KeptTransform& kept) {
+    Keyed<Matrix3>& keys = kept.node->Transform();
+    const Matrix3* now = keys.KeyAt(kept.time);
+    const bool had = now != nullptr;
+    const Matrix3 value = had ? *now : Matrix3();
+    if (kept.had) keys.Set(kept.time, kept.value);
+    else keys.Erase(kept.time);
+    kept.had = had;
+    kept.value = value;
+}
+
+bool KeyIsAsKept(const UndoStep::KeptTransform& kept) {
+    const Matrix3* now = kept.node->Transform().KeyAt(kept.time);
+    return now ? kept.had && SameBits(*now, kept.value) : !kept.had;
+}
+
+template <typename T>
+std::size_t HeapBytes(const std::vector<T>& v) {
+    return v.capacity() * sizeof(T);
+}
+
+std::size_t ParamTableBytes(const ParamTable& table) {
+    std::size_t bytes = table.size() * sizeof(ParamTable::value_type);
+    for (const auto& [index, keys] : table)
+        if (!keys.Single()) bytes += keys.Keys().size() * 64;  // a map's node, roughly
+    return bytes;
+}
+
 }  // namespace
 
 void UndoStep::SwapWithScene(Scene& scene) {
-    for (KeptTransform& kept : transforms) std::swap(kept.node->Transform(), kept.keys);
+    for (KeptTransform& kept : transforms) SwapKey(kept);
     for (KeptParameters& kept : parameters) kept.params->Swap(kept.values);
     for (KeptName& kept : names) {
         std::string now = kept.node->Name();
@@ -34,12 +63,24 @@ void UndoStep::SwapWithScene(Scene& scene) {
     if (selection) std::swap(scene.Selection(), *selection);
 }
 
+std::size_t UndoStep::Bytes() const {
+    std::size_t total = sizeof(UndoStep) + HeapBytes(made) + HeapBytes(removed) + HeapBytes(transforms) +
+                        HeapBytes(parameters) + HeapBytes(names) + HeapBytes(parents) + HeapBytes(views);
+    for (const KeptParameters& kept : parameters)
+        total += ParamTableBytes(kept.values.values) + HeapBytes(kept.values.wholes);
+    for (const KeptName& kept : names)
+        if (kept.name.capacity() > 15) total += kept.name.capacity() + 1;
+    if (selection) total += HeapBytes(*selection);
+    return total;
+}
+
 // Recording -------------------------------------------------------------------------
 
 void UndoHistory::Begin() {
     if (depth_++ == 0) {
         current_ = UndoStep();
         ++stepSerial_;
+        moreKeysKept_.clear();
     }
 }
 
@@ -48,9 +89,7 @@ void UndoHistory::End(Scene& scene, SimNode* activeGrid) {
     UndoStep step = std::move(current_);
     current_ = UndoStep();
     auto& t = step.transforms;
-    t.erase(std::remove_if(t.begin(), t.end(),
-                           [](const auto& k) { return k.keys.SameKeys(k.node->Transform()); }),
-            t.end());
+    t.erase(std::remove_if(t.begin(), t.end(), KeyIsAsKept), t.end());
     auto& p = step.parameters;
     p.erase(std::remove_if(p.begin(), p.end(),
                            [](const auto& k) {
@@ -63,9 +102,20 @@ void UndoHistory::End(Scene& scene, SimNode* activeGrid) {
     up.erase(std::remove_if(up.begin(), up.end(), [](const auto& k) { return k.parent == k.node->Parent(); }), up.end());
     if (step.selection && *step.selection == scene.Selection()) step.selection.reset();
     if (step.grid && *step.grid == activeGrid) step.grid.reset();
+    moreKeysKept_.clear();
     if (!step.ChangesScene()) return;
-    Push(undo_, std::move(step));
+    // Kept for long: no room beyond what it holds.
+    step.made.shrink_to_fit();
+    step.removed.shrink_to_fit();
+    t.shrink_to_fit();
+    p.shrink_to_fit();
+    n.shrink_to_fit();
+    up.shrink_to_fit();
+    if (step.selection) step.selection->shrink_to_fit();
+    step.bytes = step.Bytes();
+    for (const UndoStep& undone : redo_) keptBytes_ -= undone.bytes;
     redo_.clear();
+    PushUndo(std::move(step));
 }
 
 void UndoHistory::Adopt(SimParams& params) {
@@ -84,10 +134,16 @@ void UndoHistory::NodeRemoving(SimNode* node) {
     if (Recording()) current_.removed.push_back(node);
 }
 
-void UndoHistory::TransformChanging(SimNode& node) {
-    if (!Recording() || node.transformKeptInStep_ == stepSerial_) return;
-    node.transformKeptInStep_ = stepSerial_;
-    current_.transforms.push_back({&node, node.Transform()});
+void UndoHistory::TransformChanging(SimNode& node, TimeTick t) {
+    if (!Recording()) return;
+    if (node.transformKeptInStep_ == stepSerial_) {
+        if (node.transformKeptAt_ == t || !moreKeysKept_.insert({node.Serial(), t}).second) return;
+    } else {
+        node.transformKeptInStep_ = stepSerial_;
+        node.transformKeptAt_ = t;
+    }
+    const Matrix3* key = node.Transform().KeyAt(t);
+    current_.transforms.push_back({&node, key ? *key : Matrix3(), t, key != nullptr});
 }
 
 void UndoHistory::NameChanging(SimNode& node) {
@@ -126,6 +182,7 @@ std::optional<UndoStep> UndoHistory::TakeUndo() {
     if (undo_.empty()) return std::nullopt;
     UndoStep step = std::move(undo_.back());
     undo_.pop_back();
+    keptBytes_ -= step.bytes;
     return step;
 }
 
@@ -133,19 +190,42 @@ std::optional<UndoStep> UndoHistory::TakeRedo() {
     if (redo_.empty()) return std::nullopt;
     UndoStep step = std::move(redo_.back());
     redo_.pop_back();
+    keptBytes_ -= step.bytes;
     return step;
 }
 
-const UndoStep& UndoHistory::Push(std::deque<UndoStep>& list, UndoStep&& step) {
-    list.push_back(std::move(step));
-    if (list.size() > Depth) list.pop_front();
-    return list.back();
+const UndoStep& UndoHistory::Undone(UndoStep&& step) {
+    // Undoing trades values: what the step holds may have grown or shrunk.
+    step.bytes = step.Bytes();
+    keptBytes_ += step.bytes;
+    return redo_.emplace_back(std::move(step));
+}
+
+const UndoStep& UndoHistory::Redone(UndoStep&& step) {
+    step.bytes = step.Bytes();
+    return PushUndo(std::move(step));
+}
+
+const UndoStep& UndoHistory::PushUndo(UndoStep&& step) {
+    keptBytes_ += step.bytes;
+    undo_.push_back(std::move(step));
+    while (undo_.size() > Depth || (keptBytes_ > budget_ && undo_.size() + redo_.size() > 1)) DropOldest();
+    return undo_.back();
+}
+
+void UndoHistory::DropOldest() {
+    // The oldest undo first; redo steps come after every undo step in time.
+    std::deque<UndoStep>& list = undo_.size() > 1 || redo_.empty() ? undo_ : redo_;
+    keptBytes_ -= list.front().bytes;
+    list.pop_front();
 }
 
 void UndoHistory::Forget() {
     undo_.clear();
     redo_.clear();
+    keptBytes_ = 0;
     current_ = UndoStep();
+    moreKeysKept_.clear();
 }
 
 }  // namespace simhost

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -27,11 +28,15 @@ class Scene;  // by reference alone, so that scene.cpp's include of this header 
 
 struct UndoStep {
     std::vector<SimNode*> made, removed;
+    // One key of a node's transform as it was: its value, or that there was
+    // no key at that time. A turn of a node keeps the one key it wrote.
     struct KeptTransform {
         SimNode* node;
-        Keyed<Matrix3> keys;
+        Matrix3 value;
+        TimeTick time;
+        bool had;
     };
-    std::vector<KeptTransform> transforms;  // an align of every node keeps them all: moved, never copied, as it grows
+    std::vector<KeptTransform> transforms;
     struct KeptParameters {
         SimParams* params;
         SimParams::Kept values;
@@ -60,14 +65,25 @@ struct UndoStep {
     }
     // Trades the kept transforms, parameters, names, parents and selection with the scene's.
     void SwapWithScene(Scene& scene);
+    // What the step holds on the heap and in itself, as the undo's budget counts it.
+    std::size_t Bytes() const;
+    std::size_t bytes = 0;  // Bytes() when the step was closed
 };
 
 static_assert(std::is_nothrow_move_constructible_v<UndoStep::KeptTransform>);
 
 class UndoHistory {
 public:
-    // Steps kept for undo; the oldest go first.
+    // Steps kept for undo, and the memory they may take together: past
+    // either, the oldest go first. The step just closed always stays.
     static constexpr std::size_t Depth = 100;
+    static constexpr std::size_t DefaultBudget = std::size_t(128) << 20;
+    void SetBudget(std::size_t bytes) { budget_ = bytes; }
+    std::size_t Budget() const { return budget_; }
+    // The bytes the undo and redo lists hold, and their steps.
+    std::size_t KeptBytes() const { return keptBytes_; }
+    std::size_t UndoCount() const { return undo_.size(); }
+    std::size_t RedoCount() const { return redo_.size(); }
 
     // Opens a step, or goes one deeper into the one open.
     void Begin();
@@ -83,7 +99,7 @@ public:
     // The scene's mutation points tell of a change just before they make it.
     void NodeMade(SimNode* node);
     void NodeRemoving(SimNode* node);
-    void TransformChanging(SimNode& node);
+    void TransformChanging(SimNode& node, TimeTick t);  // the key at t
     void NameChanging(SimNode& node);
     void ParentChanging(SimNode& node);
     void ParametersChanging(SimParams& params);
@@ -99,8 +115,8 @@ public:
     std::optional<UndoStep> TakeUndo();
     std::optional<UndoStep> TakeRedo();
     // A step undone goes on the redo list, a step redone back on the undo list.
-    const UndoStep& Undone(UndoStep&& step) { return redo_.emplace_back(std::move(step)); }
-    const UndoStep& Redone(UndoStep&& step) { return Push(undo_, std::move(step)); }
+    const UndoStep& Undone(UndoStep&& step);
+    const UndoStep& Redone(UndoStep&& step);
     // Nothing is recorded while a step is put back.
     struct Paused {
         explicit Paused(UndoHistory& h) : history(h) { ++history.paused_; }
@@ -112,13 +128,19 @@ public:
 
 private:
     bool Recording() const { return depth_ > 0 && paused_ == 0; }
-    static const UndoStep& Push(std::deque<UndoStep>& list, UndoStep&& step);
+    const UndoStep& PushUndo(UndoStep&& step);
+    void DropOldest();
 
     int depth_ = 0;
     int paused_ = 0;
     std::uint64_t stepSerial_ = 0;  // stamps what a step has kept already
     UndoStep current_;
+    // A node's keys at more than one time kept in the open step, beyond the
+    // first, which the node's own stamp tells.
+    std::set<std::pair<std::uint64_t, TimeTick>> moreKeysKept_;
     std::deque<UndoStep> undo_, redo_;
+    std::size_t budget_ = DefaultBudget;
+    std::size_t keptBytes_ = 0;  // of undo_ and redo_
 };
 
 }  // namespace simhost

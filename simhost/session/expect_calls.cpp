@@ -41,7 +41,7 @@ std::vector<std::size_t> NamedCalls(Session& s, const Words& w, std::string& see
     const bool withArguments = std::any_of(w.begin() + 2, w.end(), [](const std::string& word) {
         return word.find('(') != std::string::npos;
     });
-    for (std::size_t i = s.ShownBeforeLastAction().calls; i < log.Size(); ++i) {
+    for (std::size_t i = std::max(s.ShownBeforeLastAction().calls, log.First()); i < log.Size(); ++i) {
         const std::string_view name = log.NameOf(i);
         if (std::none_of(w.begin() + 2, w.end(), [&](const std::string& word) { return CallNameOf(word) == name; }))
             continue;
@@ -98,7 +98,7 @@ bool ExpectCalls(Session& s, const ScriptLine& line) {
     const CallLog& log = s.GetHost().Log();
     long count = 0;
     std::string seen;
-    for (std::size_t i = s.ShownBeforeLastAction().calls; i < log.Size(); ++i) {
+    for (std::size_t i = std::max(s.ShownBeforeLastAction().calls, log.First()); i < log.Size(); ++i) {
         if (log.NameOf(i) != w[2]) continue;
         const std::string arguments = log.ArgumentsOf(i);
         seen += (seen.empty() ? "" : ", ") + w[2] + "(" + arguments + ")";

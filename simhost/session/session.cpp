@@ -328,6 +328,7 @@ void SessionSink::Changed(const std::vector<ChangeLine>& lines) {
 void Session::BeginAction(const ScriptLine& line) {
     lastAction_ = scriptName_.substr(scriptName_.find_last_of("\\/") + 1) + ":" + std::to_string(line.number) +
                   ": " + ShortenedText(line.text, ActionTextLimit);
+    host_.Log().LetGoIfOver();
     before_ = TakeSnapshot(host_);
     shownBefore_ = {before_.messageBoxes, before_.dialogs, before_.links, before_.calls, before_.pickActive};
     // What the action changes is one step to undo.

@@ -161,3 +161,32 @@ TEST(CallLogTest, ArgumentsKeptAsValuesAreWordsWhenRead) {
 }
 
 }  // namespace
+
+// A long session's log lets go of its calls between actions once they hold
+// more than its budget: numbers stay, counters stay, new calls are read as before.
+TEST(CallLogTest, LettingGoOfOldCallsKeepsTheirNumbersAndTheCounters) {
+    CallLog log;
+    for (int i = 0; i < 1000; ++i) log.Record(Call::ToHost, "AcquireActiveViewport", "", CallEffect::HandedOut);
+    const std::size_t held = log.HeldBytes();
+    ASSERT_GT(held, 0u);
+    log.LetGoIfOver(held);
+    EXPECT_EQ(0u, log.First()) << "at its budget the log keeps everything";
+    log.LetGoIfOver(held - 1);
+    EXPECT_EQ(1000u, log.First());
+    EXPECT_EQ(1000u, log.Size());
+    EXPECT_LT(log.HeldBytes(), held) << "the memory goes back, not just the count";
+    EXPECT_EQ(1000, log.Counters().viewportsAcquired);
+
+    log.Record(Call::ToHost, "ReturnViewport", "3", CallEffect::TakenBack);
+    ASSERT_EQ(1001u, log.Size());
+    EXPECT_EQ("ReturnViewport", log.NameOf(1000));
+    EXPECT_EQ("3", log.ArgumentsOf(1000));
+    EXPECT_EQ(1, log.Count("ReturnViewport"));
+    EXPECT_EQ(0, log.Count("AcquireActiveViewport")) << "counts are of the calls kept";
+    ASSERT_EQ(1u, log.Calls().size());
+    EXPECT_EQ("ReturnViewport", log.Calls()[0].name);
+    EXPECT_EQ("(the first 1000 calls were let go of, to bound the log's memory)\nReturnViewport(3)\n", log.Dump());
+    log.Clear();
+    EXPECT_EQ(0u, log.First());
+    EXPECT_EQ(0u, log.Size());
+}
