@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "delete_rows.h"
 #include "profiler.h"
+#include "timed_session.h"
 #include "scene_maker.h"
 #include "resource.h"
 #include "host.h"
@@ -31,15 +33,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Measure {
-    std::string operation;
-    int nodes = 0;
-    double seconds = 0;  // the fastest of the repetitions
-    double median = 0;
-    int samples = 0, pluginSamples = 0;  // -1: not an action the plug-in takes part in
-};
+using bench::Bench;
+using bench::Measure;
 
 // An operation's cost below this is too small to judge its growth by.
 constexpr double kNoiseFloorSeconds = 0.0002;
@@ -58,6 +53,8 @@ constexpr int kTargetNodes = 100000;
 const Target* TargetOf(const std::string& operation) {
     static const Target targets[] = {
         {"scene load", 1.0, "1 s"},       {"align all", 0.150, "150 ms"},
+        {"delete line", 0.5, "500 ms"},   {"delete", 0.150, "150 ms"},
+        {"undo of", 0.150, "150 ms"},     {"redo of", 0.150, "150 ms"},
         {"picture", 1.0, "1 s"},          {"click and redraw", 0.1, "100 ms"},
         {"FindNodeByName", 0, nullptr},  // a thousand calls: no action's target
         {"", 0.050, "50 ms"},
@@ -77,70 +74,6 @@ std::vector<int> ParseSizes(const std::string& text) {
     }
     return sizes;
 }
-
-class Bench {
-public:
-    Bench(simhost::Host& host, bench::Profiler& profiler, std::FILE* sink)
-        : host_(host), profiler_(profiler), session_(host, sink, stderr) {}
-
-    // Script lines, read and checked as a session does before anything runs.
-    std::vector<simhost::ScriptLine> Lines(const std::string& text) {
-        std::vector<simhost::ScriptLine> lines;
-        std::string error;
-        if (!simhost::ParseScript(text, "bench", lines, error)) {
-            std::fprintf(stderr, "oculaport_bench: %s\n", error.c_str());
-            ok_ = false;
-        }
-        return lines;
-    }
-    // Plays the lines, one session action each; false when the session stopped.
-    bool Play(const std::vector<simhost::ScriptLine>& lines) {
-        if (session_.Play("bench", lines) != simhost::SessionBroken) return true;
-        std::fprintf(stderr, "oculaport_bench: the session stopped at: %s\n",
-                     lines.empty() ? "" : lines.front().text.substr(0, 80).c_str());
-        return false;
-    }
-    bool Play(const std::string& text) { return Play(Lines(text)); }
-
-    // Times `run` `repeats` times after `prepare` (untimed) each time, and
-    // `check` (untimed too) after each.
-    Measure Time(const std::string& operation, int nodes, int repeats, bool plugin,
-                 const std::function<bool()>& run, const std::function<bool()>& prepare = {},
-                 const std::function<bool()>& check = {}) {
-        Measure m;
-        m.operation = operation;
-        m.nodes = nodes;
-        std::vector<double> times;
-        profiler_.Reset();
-        for (int i = 0; i < repeats; ++i) {
-            // Each repetition starts from an empty call log, as if it were the
-            // first: a log grown by earlier ones would charge them for its growth.
-            host_.Log().Clear();
-            if (prepare && !prepare()) ok_ = false;
-            profiler_.Count(true);
-            const auto start = Clock::now();
-            if (!run()) ok_ = false;
-            const auto end = Clock::now();
-            profiler_.Count(false);
-            times.push_back(std::chrono::duration<double>(end - start).count());
-            if (check && !check()) ok_ = false;
-        }
-        std::sort(times.begin(), times.end());
-        m.seconds = times.front();
-        m.median = times[times.size() / 2];
-        m.samples = plugin ? profiler_.Samples() : -1;
-        m.pluginSamples = plugin ? profiler_.PluginSamples() : -1;
-        return m;
-    }
-
-    bool Ok() const { return ok_; }
-
-private:
-    simhost::Host& host_;
-    bench::Profiler& profiler_;
-    simhost::Session session_;
-    bool ok_ = true;
-};
 
 // Drawing as `save picture` and the window do it, Target selected: a picture
 // of the four standard views, one with two views through the cameras, and a
@@ -295,6 +228,7 @@ std::vector<Measure> MeasureSize(int nodes, const std::string& outDir, bool& ok)
     const auto selectAllLine = MeasureSceneOperations(b, host, nodes, scenePath, names, measures);
     MeasureTools(b, host, nodes, names, selectAllLine, measures);
     MeasureDrawing(b, host, nodes, outDir, measures);
+    bench::MeasureDeletes(b, host, nodes, scenePath, names, outDir, measures);
     if (!b.Ok()) ok = false;
     std::fclose(sink);
     return measures;

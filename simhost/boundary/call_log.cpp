@@ -99,19 +99,27 @@ void CallLog::Clear() {
 }
 
 std::size_t CallLog::HeldBytes() const {
-    std::size_t bytes = records_.capacity() * sizeof(Record_) + texts_.capacity() + numbers_.capacity() * sizeof(double);
-    for (const Call& call : words_) bytes += sizeof(Call) + call.name.capacity() + call.arguments.capacity();
+    std::size_t bytes = records_.size() * sizeof(Record_) + texts_.size() + numbers_.size() * sizeof(double);
+    for (const Call& call : words_) bytes += sizeof(Call) + call.name.size() + call.arguments.size();
     return bytes;
 }
 
 void CallLog::LetGoIfOver(std::size_t budget) {
     if (HeldBytes() <= budget) return;
     first_ = Size();
-    // Swapped with empties, so that the memory goes back and not just the size.
-    std::vector<Record_>().swap(records_);
-    std::string().swap(texts_);
-    std::vector<double>().swap(numbers_);
+    // The room stays for the next action's calls, that it need not be found
+    // again page by page, unless it is far beyond the budget.
+    const bool roomy = records_.capacity() * sizeof(Record_) + texts_.capacity() +
+                           numbers_.capacity() * sizeof(double) > 2 * budget;
+    records_.clear();
+    texts_.clear();
+    numbers_.clear();
     std::vector<Call>().swap(words_);
+    if (roomy) {
+        records_.shrink_to_fit();
+        texts_.shrink_to_fit();
+        numbers_.shrink_to_fit();
+    }
 }
 
 std::string CallLog::ArgumentsOf(std::size_t i) const {

@@ -83,8 +83,9 @@ public:
 
     // A long session makes calls without end: once the calls kept hold more
     // than `budget` bytes, they are let go of, all of them (the counters
-    // stay). A host does so between actions, so that an action's own calls
-    // are all there to be read.
+    // stay), and their room too when it is more than twice the budget. A
+    // host does so between actions, so that an action's own calls are all
+    // there to be read.
     static constexpr std::size_t DefaultBudget = std::size_t(32) << 20;
     void LetGoIfOver(std::size_t budget = DefaultBudget);
     std::size_t HeldBytes() const;

@@ -225,10 +225,13 @@ void Host::LetGo(const SimNode* node) {
     if (node ? activeGrid_ == node : activeGrid_ != nullptr) SetActiveGrid(nullptr);
 }
 
-void Host::DeleteNode(SimNode* node) {
-    LetGo(node);
+void Host::DeleteNode(SimNode* node) { DeleteNodes({node}); }
+
+void Host::DeleteNodes(const std::vector<SimNode*>& nodes) {
+    for (SimNode* node : nodes)
+        if (scene_.Contains(node)) LetGo(node);
     const std::size_t selected = scene_.Selection().size();
-    scene_.Delete(node);
+    scene_.Delete(nodes);
     if (scene_.Selection().size() != selected) NotifySelection();
     InvalidateViewports();
 }
@@ -275,7 +278,7 @@ const UndoStep* Host::Replay(bool undo) {
     {
         // Nodes come back before the values that name them, and go after.
         UndoHistory::Paused paused(history);
-        for (SimNode* node : undo ? step->removed : step->made) scene_.Restore(node);
+        scene_.Restore(undo ? step->removed : step->made);
         step->SwapWithScene(scene_);
         if (step->grid) std::swap(activeGrid_, *step->grid);
         for (auto& [index, shown] : step->views) {
@@ -283,7 +286,7 @@ const UndoStep* Host::Replay(bool undo) {
             viewports_[index]->Show(shown);
             shown = now;
         }
-        for (SimNode* node : undo ? step->made : step->removed) scene_.Delete(node);
+        scene_.Delete(undo ? step->made : step->removed);
     }
     const UndoStep* replayed = undo ? &history.Undone(std::move(*step)) : &history.Redone(std::move(*step));
     NotifySelection();
@@ -299,8 +302,8 @@ std::vector<std::string> Host::DeleteSelection() {
     for (SimNode* node : doomed) {
         LetGo(node);
         names += (names.empty() ? "" : ", ") + node->Name();
-        scene_.Delete(node);
     }
+    scene_.Delete(doomed);
     EndStep();
     NotifySelection();
     InvalidateViewports();

@@ -139,6 +139,7 @@ public:
     // to Perspective, the home grid takes over from it, and an open utility
     // hears of a selection it was in.
     void DeleteNode(SimNode* node);
+    void DeleteNodes(const std::vector<SimNode*>& nodes);  // each as DeleteNode does, at a cost in their number
 
     SimNode* ActiveGrid() const { return activeGrid_; }
     HWND ViewportWindow(int index) const { return viewWindows_[index]; }

@@ -203,11 +203,7 @@ const SimNode* SimNode::FirstOutOfRangeUnder() const {
     // checked at those times, worked out from its parent's world at each,
     // which is the parent's at the latest of the parent's times not after it.
     using Worlds = std::vector<std::pair<TimeTick, Matrix3>>;
-    auto outOfRange = [](const Matrix3& world) {
-        if (!IsFinite(world)) return true;
-        const TransformParts parts = DecomposeTransform(world);
-        return !IsFinite(parts.position) || !IsFinite(parts.rotationDegrees) || !IsFinite(parts.scale);
-    };
+    auto outOfRange = [](const Matrix3& world) { return !IsHeldTransform(world); };
     auto keyTimes = [](const SimNode& node, std::vector<TimeTick>& times) {
         if (node.transform_.Single()) times.push_back(node.transform_.OnlyTime());
         else
@@ -278,9 +274,11 @@ Matrix3 SimNode::TransformAt(TimeTick t) const {
 
 bool SimNode::SetWorldTransform(TimeTick t, const Matrix3& world) {
     Matrix3 local = world;
-    const bool held = IsFinite(world) && (!parent_ || LocalUnder(parent_->TransformAt(t), world, local));
+    const bool held =
+        IsHeldTransform(world) && (!parent_ || (LocalUnder(parent_->TransformAt(t), world, local) && IsHeldTransform(local)));
     if (!held) {
-        assert1(__LINE__, "scene.cpp", "SimNode::SetWorldTransform", "a world transform the node's parent can hold");
+        assert1(__LINE__, "scene.cpp", "SimNode::SetWorldTransform",
+                parent_ ? "a world transform the node's parent can hold" : "a transform whose parts a float can hold");
         return false;
     }
     const Keyed<Matrix3> before = children_.empty() ? Keyed<Matrix3>() : transform_;
@@ -431,12 +429,24 @@ void Scene::Reserve(std::size_t nodes) {
     names_->Reserve(nodes_.size() + nodes);
 }
 
+namespace {
+// Each pass of a scene over many nodes marks those it takes with a number of
+// its own, so that one named again, or each node of the scene's list, is
+// known without a search.
+std::uint64_t NextPass() {
+    static std::uint64_t last = 0;  // the host's one UI thread
+    return ++last;
+}
+
+bool BySerial(const std::unique_ptr<SimNode>& a, const std::unique_ptr<SimNode>& b) {
+    return a->Serial() < b->Serial();
+}
+}  // namespace
+
 void Scene::Select(std::vector<SimNode*> nodes) {
-    // Each call marks the nodes it takes, so that one named again is seen
-    // without a search. The list given becomes the selection: a selection
-    // of every node is neither copied nor made again.
-    static std::uint64_t round = 0;
-    ++round;
+    // The list given becomes the selection: a selection of every node is
+    // neither copied nor made again.
+    const std::uint64_t pass = NextPass();
     std::size_t kept = 0;
     bool none = false;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -444,8 +454,8 @@ void Scene::Select(std::vector<SimNode*> nodes) {
         if (!node) {
             if (none) continue;
             none = true;
-        } else if (node->selectionRound_ != round) {
-            node->selectionRound_ = round;
+        } else if (node->mark_ != pass) {
+            node->mark_ = pass;
         } else {
             continue;
         }
@@ -456,52 +466,100 @@ void Scene::Select(std::vector<SimNode*> nodes) {
     history_->SelectionReplaced(std::move(nodes));
 }
 
-void Scene::Delete(SimNode* node) {
-    if (!node) return;
-    if (std::find(selection_.begin(), selection_.end(), node) != selection_.end()) {
+void Scene::Delete(const std::vector<SimNode*>& doomed) {
+    const std::uint64_t pass = NextPass();
+    bool any = false;
+    for (SimNode* node : doomed)
+        if (Contains(node)) any = true, node->mark_ = pass;
+    if (!any) return;
+    auto marked = [pass](const SimNode* n) { return n && n->mark_ == pass; };
+    if (std::any_of(selection_.begin(), selection_.end(), marked)) {
         history_->SelectionChanging(selection_);
-        selection_.erase(std::remove(selection_.begin(), selection_.end(), node), selection_.end());
+        selection_.erase(std::remove_if(selection_.begin(), selection_.end(), marked), selection_.end());
     }
-    // Serials grow along the list: a binary search finds the node.
-    auto it = std::lower_bound(nodes_.begin(), nodes_.end(), node,
-                               [](const auto& n, const SimNode* x) { return n->Serial() < x->Serial(); });
-    if (it == nodes_.end() || it->get() != node) return;
-    history_->NodeRemoving(node);
     changed_.Touch();
-    names_->Remove(node);
-    node->names_ = nullptr;
-    for (const auto& child : nodes_) {
-        if (child->Parent() != node) continue;
+    // One by one, as if each were deleted alone: a child deleted after its
+    // parent has gone to the grandparent first.
+    for (SimNode* node : doomed) {
+        if (!marked(node) || !Contains(node)) continue;
+        history_->NodeRemoving(node);
+        names_->Remove(node);
+        node->names_ = nullptr;
+        HandChildrenOn(*node);
+    }
+    auto kept = nodes_.begin();
+    for (auto& node : nodes_) {
+        if (marked(node.get())) deleted_.push_back(std::move(node));
+        else *kept++ = std::move(node);
+    }
+    nodes_.erase(kept, nodes_.end());
+}
+
+void Scene::HandChildrenOn(SimNode& node) {
+    const std::vector<SimNode*> children = node.children_;  // SetParent takes them off the list
+    for (SimNode* child : children) {
+        if (!Contains(child)) continue;  // deleted already
         // At its own keys and the deleted node's, so that at each of them it
-        // stands where it stood.
-        std::map<TimeTick, Matrix3> world;
-        for (const SimNode* n = child.get(); n && n != node->Parent(); n = n->Parent())
-            for (const auto& key : n->Transform().Keys()) world[key.first] = child->TransformAt(key.first);
-        child->SetParent(node->Parent());
-        for (const auto& [t, tm] : world) child->SetWorldTransform(t, tm);
+        // stands where it stood: its key then comes before the deleted node's.
+        std::vector<TimeTick> times;
+        for (const SimNode* n : {child, &node}) {
+            if (n->Transform().Single()) times.push_back(n->Transform().OnlyTime());
+            else if (!n->Transform().Empty())
+                for (const auto& key : n->Transform().Keys()) times.push_back(key.first);
+        }
+        std::sort(times.begin(), times.end());
+        times.erase(std::unique(times.begin(), times.end()), times.end());
+        std::vector<Matrix3> locals;
+        bool held = true;
+        for (TimeTick t : times) {
+            locals.push_back(child->LocalTransformAt(t) * node.LocalTransformAt(t));
+            held = held && IsHeldTransform(locals.back());
+        }
+        if (held) {
+            child->SetParent(node.Parent());
+            for (std::size_t i = 0; i < times.size(); ++i) child->SetLocalTransform(times[i], locals[i]);
+            continue;
+        }
+        // Beyond a float in the grandparent's frame: its world written
+        // there is refused as any such write is.
+        std::vector<Matrix3> worlds;
+        for (TimeTick t : times) worlds.push_back(child->TransformAt(t));
+        child->SetParent(node.Parent());
+        for (std::size_t i = 0; i < times.size(); ++i) child->SetWorldTransform(times[i], worlds[i]);
     }
-    deleted_.push_back(std::move(*it));
-    nodes_.erase(it);
 }
 
-void Scene::Restore(SimNode* node) {
-    auto gone = std::find_if(deleted_.rbegin(), deleted_.rend(), [node](const auto& n) { return n.get() == node; });
-    if (gone == deleted_.rend()) return;
+void Scene::Restore(const std::vector<SimNode*>& nodes) {
+    const std::uint64_t pass = NextPass();
+    for (SimNode* node : nodes)
+        if (node && !node->names_) node->mark_ = pass;
+    std::vector<std::unique_ptr<SimNode>> back;
+    auto kept = deleted_.begin();
+    for (auto& node : deleted_) {
+        if (node->mark_ == pass) back.push_back(std::move(node));
+        else *kept++ = std::move(node);
+    }
+    deleted_.erase(kept, deleted_.end());
+    if (back.empty()) return;
+    // Only those found among this scene's deleted nodes come back.
+    const std::uint64_t found = NextPass();
+    for (const auto& node : back) node->mark_ = found;
     changed_.Touch();
-    auto place = std::lower_bound(nodes_.begin(), nodes_.end(), node,
-                                  [](const auto& n, const SimNode* x) { return n->Serial() < x->Serial(); });
-    nodes_.insert(place, std::move(*gone));
-    deleted_.erase(std::next(gone).base());
-    node->names_ = names_.get();
-    names_->Add(node);
+    names_->Reserve(nodes_.size() + back.size());
+    // In the order given, as their names were taken.
+    for (SimNode* node : nodes) {
+        if (!node || node->mark_ != found || node->names_) continue;
+        node->names_ = names_.get();
+        names_->Add(node);
+    }
+    // Taken out in the order they were deleted: most often in order already.
+    if (!std::is_sorted(back.begin(), back.end(), BySerial)) std::sort(back.begin(), back.end(), BySerial);
+    const auto middle = nodes_.size();
+    for (auto& node : back) nodes_.push_back(std::move(node));
+    std::inplace_merge(nodes_.begin(), nodes_.begin() + std::ptrdiff_t(middle), nodes_.end(), BySerial);
 }
 
-bool Scene::Contains(const SimNode* node) const {
-    if (!node) return false;
-    auto it = std::lower_bound(nodes_.begin(), nodes_.end(), node,
-                               [](const auto& n, const SimNode* x) { return n->Serial() < x->Serial(); });
-    return it != nodes_.end() && it->get() == node;
-}
+bool Scene::Contains(const SimNode* node) const { return node && node->names_ == names_.get(); }
 
 void Scene::Clear() {
     history_->Forget();

@@ -44,9 +44,13 @@ public:
     void Reserve(std::size_t nodes);  // room for that many nodes, as a scene file knows
     // Leaves the selection too; its children go to its parent and keep
     // their world transforms at their keys and at the deleted node's.
-    void Delete(SimNode* node);
-    // A node deleted from this scene back in its place (the host's undo).
-    void Restore(SimNode* node);
+    void Delete(SimNode* node) { Delete(std::vector<SimNode*>{node}); }
+    // The same for each, in order, at a cost in the number of nodes and not
+    // its square: the scene's list is closed up once.
+    void Delete(const std::vector<SimNode*>& nodes);
+    // Nodes deleted from this scene back in their places (the host's undo).
+    void Restore(SimNode* node) { Restore(std::vector<SimNode*>{node}); }
+    void Restore(const std::vector<SimNode*>& nodes);
     bool Contains(const SimNode* node) const;
     // What changes while an action runs, to be undone; a new scene has none.
     UndoHistory& History() { return *history_; }
@@ -75,6 +79,8 @@ public:
     static Point3 DefaultApex();
 
 private:
+    void HandChildrenOn(SimNode& node);
+
     CallLog* log_;
     std::vector<std::unique_ptr<SimObject>> objects_;
     std::vector<std::unique_ptr<SimNode>> nodes_;

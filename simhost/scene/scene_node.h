@@ -89,7 +89,7 @@ private:
     ObjectState evaluated_;
     CallLog* log_;
     ChangeStamp changed_;  // of its name and parent
-    std::uint64_t selectionRound_ = 0;  // the last Scene::Select that took it
+    std::uint64_t mark_ = 0;  // the last pass of a scene over many nodes (select, delete, restore) that took it
     // What TransformAt and LastChange last worked out, each at the change
     // clock's tick then (0: never).
     std::uint64_t AncestorsChange() const;

@@ -136,3 +136,18 @@ Matrix3 LookAtTransform(const Point3& eye, const Point3& target) {
 }
 
 }  // namespace simhost
+
+namespace simhost {
+
+bool IsHeldTransform(const Matrix3& tm) {
+    if (!IsFinite(tm)) return false;
+    // Of a finite matrix, DecomposeTransform's position and angles are
+    // finite; its scale is not where a row is longer than a float holds.
+    for (int r = 0; r < 3; ++r) {
+        const double x = tm.m[r][0], y = tm.m[r][1], z = tm.m[r][2];
+        if (!std::isfinite(float(std::sqrt(x * x + y * y + z * z)))) return false;
+    }
+    return true;
+}
+
+}  // namespace simhost

@@ -25,6 +25,11 @@ struct RotationAndScale {
     Point3 scale;
 };
 RotationAndScale SplitRotationAndScale(const Matrix3& tm);
+// Whether a node can hold the transform: its twelve values finite, and the
+// position, rotation and scale read off it too (a turn of a node scaled near
+// a float's limit can leave the matrix finite and its scale not). Every
+// write of a node's transform is checked by it.
+bool IsHeldTransform(const Matrix3& tm);
 // "pos (1, 2, 3)", followed by ", rot (...)" and ", scale (...)" only where
 // they are not the identity's.
 std::string FormatTransform(const Matrix3& tm);

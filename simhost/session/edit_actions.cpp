@@ -144,7 +144,7 @@ bool RunDelete(Session& s, const ScriptLine& line) {
         if (!s.NodeArgument(line, i, node)) return false;
         nodes.push_back(node);
     }
-    for (SimNode* node : nodes) s.GetHost().DeleteNode(node);
+    s.GetHost().DeleteNodes(nodes);
     return true;
 }
 

@@ -174,7 +174,7 @@ TEST(CallLogTest, LettingGoOfOldCallsKeepsTheirNumbersAndTheCounters) {
     log.LetGoIfOver(held - 1);
     EXPECT_EQ(1000u, log.First());
     EXPECT_EQ(1000u, log.Size());
-    EXPECT_LT(log.HeldBytes(), held) << "the memory goes back, not just the count";
+    EXPECT_EQ(0u, log.HeldBytes());
     EXPECT_EQ(1000, log.Counters().viewportsAcquired);
 
     log.Record(Call::ToHost, "ReturnViewport", "3", CallEffect::TakenBack);

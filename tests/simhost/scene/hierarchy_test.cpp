@@ -1,6 +1,8 @@
 // Nodes under parents: the world transform a plug-in reads and writes, and
 // what a parent cannot hold.
 
+#include <limits>
+
 #include "scene_fixture.h"
 
 namespace {
@@ -157,12 +159,18 @@ TEST_F(SceneTest, AWorldTransformItsParentCannotHoldIsRefusedAndTheNodeKeepsItsK
         EXPECT_NE(std::string::npos, asserts.Reported()[0].find("SetWorldTransform"));
         EXPECT_TRUE(keys == child->Transform().Keys()) << "the keys were changed";
     }
-    // Without a parent only a world that is not finite is refused.
+    // Without a parent a world is refused where it, or a part read off it,
+    // is beyond a float: a row longer than a float is a scale no float holds.
+    const float most = std::numeric_limits<float>::max();
+    const Matrix3 longRow({most, most / 1000, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0});
     SimNode* alone = MakeBox(1, 1, 1, "alone");
     support::AssertRecorder asserts;
     EXPECT_FALSE(alone->SetWorldTransform(0, Translation({nan, 0, 0})));
+    EXPECT_FALSE(alone->SetWorldTransform(0, longRow));
     EXPECT_TRUE(alone->SetWorldTransform(0, Scaled(3e38f)));
-    EXPECT_EQ(1u, asserts.Reported().size());
+    EXPECT_TRUE(alone->SetWorldTransform(0, Matrix3({most, 0, 0}, {0, most, 0}, {0, 0, most}, {most, -most, 0})));
+    EXPECT_EQ(2u, asserts.Reported().size());
+    EXPECT_TRUE(IsFinite(DecomposeTransform(alone->TransformAt(0)).scale));
 }
 
 // A write to a parent moves the nodes under it: one that would take any of
