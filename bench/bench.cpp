@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "delete_rows.h"
+#include "memory_rows.h"
 #include "profiler.h"
 #include "timed_session.h"
 #include "scene_maker.h"
@@ -344,6 +345,7 @@ struct Options {
     double maxGrowth = 2.3;
     int roundCount = 5;
     std::string outDir = "..\\bench";
+    bool memory = false;  // the memory rows alone, in a process of their own
 };
 
 // The command line read into `options`, the sizes in order; the program's
@@ -363,12 +365,15 @@ int ReadOptions(int argc, char** argv, Options& options) {
             roundCount = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--out" && i + 1 < argc) {
             outDir = argv[++i];
+        } else if (arg == "--memory") {
+            options.memory = true;
         } else if (arg == "--write-scene" && i + 2 < argc) {
             const int nodes = std::atoi(argv[i + 1]);
             return simhost::WriteWholeFile(argv[i + 2], bench::MakeSceneText(nodes)) ? 0 : 2;
         } else {
             std::fprintf(stderr,
                          "usage: oculaport_bench [--sizes N,N...] [--max-growth G] [--rounds R] [--out DIR]\n"
+                         "       oculaport_bench --memory [--out DIR]\n"
                          "       oculaport_bench --write-scene NODES FILE\n");
             return 2;
         }
@@ -392,6 +397,12 @@ int main(int argc, char** argv) {
     const int roundCount = options.roundCount;
     const std::string& outDir = options.outDir;
     CreateDirectoryA(outDir.c_str(), nullptr);
+    if (options.memory) {
+        std::vector<std::string> failed;
+        if (!bench::MeasureMemory(outDir, failed)) return 2;
+        for (const auto& line : failed) std::printf("FAILED: %s\n", line.c_str());
+        return failed.empty() ? 0 : 1;
+    }
 
     bool ok = true;
     // rounds[r][s][op]: round r, size s, operation op.

@@ -13,6 +13,7 @@ std::uint64_t ChangeClock();  // the last tick given
 // The tick at which a node was last made or renamed, anywhere: names the
 // host noted stay so while this is no later.
 std::uint64_t LastNaming();
+void NoteNaming(std::uint64_t tick);  // a node made or renamed at that tick
 
 // When a thing last changed. A copy is a change too: whatever it is copied
 // into now holds other values than before. Nothing here throws, so that a

@@ -8,6 +8,7 @@
 
 #include "hostsdk/services.h"
 #include "change_clock.h"
+#include "change_recorder.h"
 #include "keyed.h"
 
 namespace simhost {
@@ -67,7 +68,7 @@ private:
     void Store(int index, TimeTick t, float value, bool whole);
 
     CallLog* log_;
-    UndoHistory* history_ = nullptr;
+    ChangeRecorder* history_ = nullptr;
     std::uint64_t keptInStep_ = 0;  // the undo step that has its values already
     ParamTable values_;
     std::vector<int> wholes_;  // the indexes set as whole numbers, by index

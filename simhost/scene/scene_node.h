@@ -8,6 +8,7 @@
 
 #include "hostsdk/services.h"
 #include "change_clock.h"
+#include "change_recorder.h"
 #include "keyed.h"
 #include "scene_object.h"
 
@@ -76,7 +77,7 @@ private:
     std::string name_;
     std::uint64_t serial_;
     NodeNameIndex* names_ = nullptr;  // the scene's, while the node is in one
-    UndoHistory* history_ = nullptr;  // its scene's, which records its changes
+    ChangeRecorder* history_ = nullptr;  // its scene's, which records its changes
     std::uint64_t transformKeptInStep_ = 0, nameKeptInStep_ = 0, parentKeptInStep_ = 0;
     TimeTick transformKeptAt_ = 0;  // the time of the first key kept in that step
     SimObject* object_;

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "change_recorder.h"
 #include "keyed.h"
 #include "parameters.h"
 #include "scene_node.h"
@@ -72,7 +73,7 @@ struct UndoStep {
 
 static_assert(std::is_nothrow_move_constructible_v<UndoStep::KeptTransform>);
 
-class UndoHistory {
+class UndoHistory : public ChangeRecorder {
 public:
     // Steps kept for undo, and the memory they may take together: past
     // either, the oldest go first. The step just closed always stays.
@@ -99,10 +100,10 @@ public:
     // The scene's mutation points tell of a change just before they make it.
     void NodeMade(SimNode* node);
     void NodeRemoving(SimNode* node);
-    void TransformChanging(SimNode& node, TimeTick t);  // the key at t
-    void NameChanging(SimNode& node);
-    void ParentChanging(SimNode& node);
-    void ParametersChanging(SimParams& params);
+    void TransformChanging(SimNode& node, TimeTick t) override;  // the key at t
+    void NameChanging(SimNode& node) override;
+    void ParentChanging(SimNode& node) override;
+    void ParametersChanging(SimParams& params) override;
     void SelectionChanging(const std::vector<SimNode*>& selection);
     // The same, told after the selection was replaced whole: the one before
     // is handed over rather than copied.

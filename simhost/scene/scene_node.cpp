@@ -1,0 +1,253 @@
+#include "scene_node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "call_log.h"
+#include "faults.h"
+#include "node_names.h"
+#include "scene_log.h"
+#include "transforms.h"
+#include "value_text.h"
+#include "values.h"
+
+namespace simhost {
+
+namespace {
+
+// A node's calls, kept as values and put in words only when the log is read:
+// "Box01, t=0", "Box01, t=0, 4", "Box01, t=0, pos (1, 2, 3), rot (0, 0, 90)".
+void NameAndTimeWords(std::string& out, std::string_view name, const double* numbers) {
+    out.append(name) += ", " + TimeText(TimeTick(numbers[0]));
+}
+
+void NameTimeAndFlagsWords(std::string& out, std::string_view name, const double* numbers) {
+    NameAndTimeWords(out, name, numbers);
+    out += ", " + std::to_string(static_cast<long long>(numbers[1]));
+}
+
+void NameTimeAndTransformWords(std::string& out, std::string_view name, const double* numbers) {
+    NameAndTimeWords(out, name, numbers);
+    Matrix3 tm;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) tm.m[r][c] = float(numbers[1 + 3 * r + c]);
+    out += ", " + FormatTransform(tm);
+}
+
+
+}  // namespace
+
+// Nodes ---------------------------------------------------------------------------
+
+namespace {
+std::uint64_t NextSerial() {
+    static std::uint64_t last = 0;  // the host's one UI thread makes every node
+    return ++last;
+}
+}  // namespace
+
+SimNode::SimNode(std::string name, SimObject* object, CallLog* log)
+    : name_(std::move(name)), serial_(NextSerial()), object_(object), evaluated_(object), log_(log) {
+    NoteNaming(changed_.Tick());
+}
+
+void SimNode::Rename(const std::string& name) {
+    if (history_) history_->NameChanging(*this);
+    changed_.Touch();
+    NoteNaming(changed_.Tick());
+    const std::string oldName = name_;
+    name_ = name;
+    if (names_) {
+        names_->Renamed(this, oldName);
+        names_->Add(this);
+    }
+}
+
+std::uint64_t SimNode::LastChange() const {
+    std::uint64_t last = std::max(changed_.Tick(), transform_.LastChange());
+    // Down the wrappers, as Innermost goes.
+    const SimObject* object = object_;
+    for (int depth = 0; object && depth < 64; ++depth) {
+        last = std::max(last, object->LastChange());
+        object = object->Kind() == ObjectKind::Derived ? object->Base() : nullptr;
+    }
+    // Up the parents: the world transform follows theirs.
+    return std::max(last, AncestorsChange());
+}
+
+std::uint64_t SimNode::AncestorsChange() const {
+    if (!parent_) return 0;
+    const std::uint64_t now = ChangeClock();
+    if (aboveClock_ == now) return aboveChange_;
+    // Up to the nearest ancestor that knows it, then down again; one list
+    // for the host's one thread, kept so that a walk allocates nothing.
+    static std::vector<const SimNode*> below;
+    below.clear();
+    const SimNode* known = this;
+    for (; known->parent_ && known->aboveClock_ != now; known = known->parent_) below.push_back(known);
+    std::uint64_t above = known->parent_ ? known->aboveChange_ : 0;
+    for (auto it = below.rbegin(); it != below.rend(); ++it) {
+        const SimNode* up = (*it)->parent_;
+        above = std::max({above, up->changed_.Tick(), up->transform_.LastChange()});
+        (*it)->aboveClock_ = now;
+        (*it)->aboveChange_ = above;
+    }
+    return above;
+}
+
+void SimNode::SetParent(SimNode* parent) {
+    if (history_) history_->ParentChanging(*this);
+    changed_.Touch();
+    if (parent_) {
+        std::vector<SimNode*>& siblings = parent_->children_;
+        siblings[childSlot_] = siblings.back();
+        siblings[childSlot_]->childSlot_ = childSlot_;
+        siblings.pop_back();
+    }
+    parent_ = parent;
+    if (parent_) {
+        childSlot_ = parent_->children_.size();
+        parent_->children_.push_back(this);
+    }
+}
+
+const SimNode* SimNode::FirstOutOfRangeUnder() const {
+    // A node's world changes only at its keys and its ancestors': it is
+    // checked at those times, worked out from its parent's world at each,
+    // which is the parent's at the latest of the parent's times not after it.
+    using Worlds = std::vector<std::pair<TimeTick, Matrix3>>;
+    auto outOfRange = [](const Matrix3& world) { return !IsHeldTransform(world); };
+    auto keyTimes = [](const SimNode& node, std::vector<TimeTick>& times) {
+        if (node.transform_.Single()) times.push_back(node.transform_.OnlyTime());
+        else
+            for (const auto& key : node.transform_.Keys()) times.push_back(key.first);
+    };
+    std::vector<TimeTick> times;
+    for (const SimNode* n = this; n; n = n->parent_) keyTimes(*n, times);
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    Worlds mine;
+    for (TimeTick t : times) {
+        mine.push_back({t, TransformAt(t)});
+        if (outOfRange(mine.back().second)) return this;
+    }
+    std::vector<std::pair<const SimNode*, Worlds>> stack = {{this, std::move(mine)}};
+    while (!stack.empty()) {
+        const auto [node, worlds] = std::move(stack.back());
+        stack.pop_back();
+        for (const SimNode* child : node->children_) {
+            if (!child->names_) continue;  // deleted
+            times.clear();
+            for (const auto& w : worlds) times.push_back(w.first);
+            keyTimes(*child, times);
+            std::sort(times.begin(), times.end());
+            times.erase(std::unique(times.begin(), times.end()), times.end());
+            Worlds below;
+            for (TimeTick t : times) {
+                auto at = std::upper_bound(worlds.begin(), worlds.end(), t,
+                                           [](TimeTick x, const auto& w) { return x < w.first; });
+                // A parent with no keys above or at it stands at the identity, as TransformAt has it.
+                const Matrix3 parent = worlds.empty()          ? node->TransformAt(t)
+                                       : at == worlds.begin() ? at->second
+                                                              : std::prev(at)->second;
+                below.push_back({t, child->LocalTransformAt(t) * parent});
+                if (outOfRange(below.back().second)) return child;
+            }
+            stack.push_back({child, std::move(below)});
+        }
+    }
+    return nullptr;
+}
+
+Matrix3 SimNode::LocalTransformAt(TimeTick t) const {
+    Matrix3 identity;
+    identity.IdentityMatrix();
+    return transform_.Get(t, identity);
+}
+
+Matrix3 SimNode::TransformAt(TimeTick t) const {
+    if (!parent_) return LocalTransformAt(t);
+    const std::uint64_t now = ChangeClock();
+    auto known = [now, t](const SimNode* n) { return n->worldClock_ == now && n->worldTime_ == t; };
+    if (known(this)) return world_;
+    static std::vector<const SimNode*> below;  // as in AncestorsChange
+    below.clear();
+    const SimNode* top = this;
+    for (; top->parent_ && !known(top); top = top->parent_) below.push_back(top);
+    Matrix3 world = top->parent_ ? top->world_ : top->LocalTransformAt(t);
+    // Row vectors: the local transform first, then the parent's.
+    for (auto it = below.rbegin(); it != below.rend(); ++it) {
+        world = (*it)->LocalTransformAt(t) * world;
+        (*it)->worldClock_ = now;
+        (*it)->worldTime_ = t;
+        (*it)->world_ = world;
+    }
+    return world;
+}
+
+bool SimNode::SetWorldTransform(TimeTick t, const Matrix3& world) {
+    Matrix3 local = world;
+    const bool held =
+        IsHeldTransform(world) && (!parent_ || (LocalUnder(parent_->TransformAt(t), world, local) && IsHeldTransform(local)));
+    if (!held) {
+        assert1(__LINE__, "scene.cpp", "SimNode::SetWorldTransform",
+                parent_ ? "a world transform the node's parent can hold" : "a transform whose parts a float can hold");
+        return false;
+    }
+    const Keyed<Matrix3> before = children_.empty() ? Keyed<Matrix3>() : transform_;
+    SetLocalTransform(t, local);
+    // The nodes under it follow: none of them may be taken beyond a float.
+    if (!children_.empty() && FirstOutOfRangeUnder()) {
+        transform_ = before;
+        assert1(__LINE__, "scene.cpp", "SimNode::SetWorldTransform", "a world transform the nodes under it can hold");
+        return false;
+    }
+    return true;
+}
+
+void SimNode::SetLocalTransform(TimeTick t, const Matrix3& local) {
+    if (history_) history_->TransformChanging(*this, t);
+    transform_.Set(t, local);
+}
+
+const char* SimNode::NodeName() {
+    Log(log_, "NodeName", name_);
+    return name_.c_str();
+}
+
+void SimNode::SetNodeName(const char* name) {
+    const std::string newName = name ? name : "";
+    Log(log_, "SetNodeName", name_ + ", " + newName);
+    Rename(newName);
+}
+
+Matrix3 SimNode::NodeTransform(TimeTick t) {
+    if (log_) log_->Record(Call::ToHost, "NodeTransform", NameAndTimeWords, name_, {double(t)});
+    return TransformAt(t);
+}
+
+void SimNode::SetNodeTransform(TimeTick t, const Matrix3& tm) {
+    if (log_) {
+        double numbers[13] = {double(t)};
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c) numbers[1 + 3 * r + c] = tm.m[r][c];
+        log_->Record(Call::ToHost, "SetNodeTransform", NameTimeAndTransformWords, name_, numbers, 13);
+    }
+    SetWorldTransform(t, tm);
+}
+
+const ObjectState& SimNode::EvaluateAtTime(TimeTick t, int flags) {
+    if (TakeFault(log_, Service::EvaluateAtTime)) return evaluated_ = ObjectState();
+    if (log_) log_->Record(Call::ToHost, "EvaluateAtTime", NameTimeAndFlagsWords, name_, {double(t), double(flags)});
+    evaluated_ = ObjectState(object_);
+    return evaluated_;
+}
+
+SceneObject* SimNode::ObjectReference() {
+    if (TakeFault(log_, Service::ObjectReference)) return nullptr;
+    Log(log_, "ObjectReference", name_);
+    return object_;
+}
+
+}  // namespace simhost
