@@ -26,14 +26,23 @@ inline bool SameBits(const Matrix3& a, const Matrix3& b) {
     return true;
 }
 
+// For values whose owner keeps the stamp of their changes itself.
+struct NoStamp {
+    void Touch() noexcept {}
+    std::uint64_t Tick() const { return 0; }
+};
+
 // A value kept per time. Setting at t writes a key at t; reading at t gives
-// the key at t, else the latest key before t, else the first key.
-template <typename T>
-class Keyed {
+// the key at t, else the latest key before t, else the first key. When it
+// last changed is its Stamp's (of nothing, where the owner keeps it: an
+// empty base takes no room).
+template <typename T, typename Stamp = ChangeStamp>
+class Keyed : private Stamp {
 public:
     Keyed() = default;
     Keyed(const Keyed& o)
-        : keys_(o.keys_ ? std::make_unique<Map>(*o.keys_) : nullptr),
+        : Stamp(o),
+          keys_(o.keys_ ? std::make_unique<Map>(*o.keys_) : nullptr),
           count_(o.count_),
           onlyTime_(o.onlyTime_),
           only_(o.only_) {}
@@ -45,7 +54,7 @@ public:
     Keyed& operator=(Keyed&&) noexcept = default;
 
     void Set(TimeTick t, const T& value) {
-        changed_.Touch();
+        Stamp::Touch();
         if (count_ == 0 || (count_ == 1 && t == onlyTime_)) {
             onlyTime_ = t;
             only_ = value;
@@ -68,7 +77,7 @@ public:
     // Takes the key at t away, if there is one.
     void Erase(TimeTick t) {
         if (!KeyAt(t)) return;
-        changed_.Touch();
+        Stamp::Touch();
         if (count_ > 1) {
             keys_->erase(t);
             count_ = static_cast<std::uint32_t>(keys_->size());
@@ -111,7 +120,7 @@ public:
         return std::equal(keys_->begin(), keys_->end(), o.keys_->begin(), o.keys_->end(),
                           [](const auto& x, const auto& y) { return x.first == y.first && SameBits(x.second, y.second); });
     }
-    std::uint64_t LastChange() const { return changed_.Tick(); }
+    std::uint64_t LastChange() const { return Stamp::Tick(); }
 
 private:
     using Map = std::map<TimeTick, T>;
@@ -119,7 +128,6 @@ private:
     std::uint32_t count_ = 0;
     TimeTick onlyTime_ = 0;
     T only_{};
-    ChangeStamp changed_;
 };
 
 }  // namespace simhost

@@ -30,27 +30,27 @@ auto FindIndex(Values& values, int index) {
 }
 }  // namespace
 
-const Keyed<float>* ParamTable::Find(int index) const {
+const ParamKeys* ParamTable::Find(int index) const {
     const auto it = FindIndex(values_, index);
     return it == values_.end() || it->first != index ? nullptr : &it->second;
 }
 
-const Keyed<float>& ParamTable::at(int index) const {
-    const Keyed<float>* keys = Find(index);
+const ParamKeys& ParamTable::at(int index) const {
+    const ParamKeys* keys = Find(index);
     if (!keys) throw std::out_of_range("no parameter " + std::to_string(index));
     return *keys;
 }
 
-Keyed<float>& ParamTable::Add(int index) {
+ParamKeys& ParamTable::Add(int index) {
     auto it = FindIndex(values_, index);
-    if (it == values_.end() || it->first != index) it = values_.insert(it, {index, Keyed<float>()});
+    if (it == values_.end() || it->first != index) it = values_.insert(it, {index, ParamKeys()});
     return it->second;
 }
 
 bool SimParams::Has(int index) const { return values_.Find(index) != nullptr; }
 
 float SimParams::Float(int index, TimeTick t) const {
-    const Keyed<float>* keys = values_.Find(index);
+    const ParamKeys* keys = values_.Find(index);
     return keys ? keys->Get(t) : 0.0f;
 }
 

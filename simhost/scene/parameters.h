@@ -16,21 +16,24 @@ namespace simhost {
 class CallLog;
 class UndoHistory;
 
+// A parameter's values: the parameters' owner keeps when they changed.
+using ParamKeys = Keyed<float, NoStamp>;
+
 // An object's parameters by index, read as a map of them reads: in the
 // order of their indexes, `count` and `at` by index. A short sorted list:
 // an object has a few parameters, and a scene a great many objects.
 class ParamTable {
 public:
-    using value_type = std::pair<int, Keyed<float>>;
+    using value_type = std::pair<int, ParamKeys>;
     using const_iterator = std::vector<value_type>::const_iterator;
     const_iterator begin() const { return values_.begin(); }
     const_iterator end() const { return values_.end(); }
     std::size_t size() const { return values_.size(); }
     bool empty() const { return values_.empty(); }
     std::size_t count(int index) const { return Find(index) ? 1 : 0; }
-    const Keyed<float>& at(int index) const;  // std::out_of_range when there is none
-    const Keyed<float>* Find(int index) const;
-    Keyed<float>& Add(int index);  // the one of that index, made when there is none
+    const ParamKeys& at(int index) const;  // std::out_of_range when there is none
+    const ParamKeys* Find(int index) const;
+    ParamKeys& Add(int index);  // the one of that index, made when there is none
 
 private:
     std::vector<value_type> values_;

@@ -177,7 +177,7 @@ void Scene::Delete(const std::vector<SimNode*>& doomed) {
 }
 
 void Scene::HandChildrenOn(SimNode& node) {
-    const std::vector<SimNode*> children = node.children_;  // SetParent takes them off the list
+    const std::vector<SimNode*> children = node.Children();  // SetParent takes them off the list
     for (SimNode* child : children) {
         if (!Contains(child)) continue;  // deleted already
         // At its own keys and the deleted node's, so that at each of them it

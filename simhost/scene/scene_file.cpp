@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "angles.h"
@@ -357,39 +358,37 @@ bool ReadStatement(LineReader& line, Scene& scene, SceneRest& rest) {
 
 // The node whose world transform, at a time its keys or its ancestors'
 // keys name, is out of a float's range, or is a matrix no transform's parts
-// can be read from; none when every node stands somewhere. A node's times
-// are its parent's and its own, shared down a chain while it adds none.
+// can be read from; none when every node stands somewhere. A node is
+// checked at its parent's times and its own; only a parent keeps its times
+// for the nodes under it, and a chain that adds none shares them.
 const SimNode* FirstOutOfRange(const Scene& scene) {
     using Times = std::shared_ptr<const std::vector<TimeTick>>;
-    const auto& nodes = scene.Nodes();
-    std::vector<Times> times(nodes.size());
-    auto indexOf = [&nodes](const SimNode* node) {
-        return std::size_t(std::lower_bound(nodes.begin(), nodes.end(), node, [](const auto& n, const SimNode* x) {
-                               return n->Serial() < x->Serial();
-                           }) - nodes.begin());
-    };
+    std::unordered_map<const SimNode*, Times> parents;
     std::vector<TimeTick> own;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const SimNode& node = *nodes[i];
+    for (const auto& held : scene.Nodes()) {
+        const SimNode& node = *held;
         own.clear();
         if (node.Transform().Single()) own.push_back(node.Transform().OnlyTime());
         else
             for (const auto& key : node.Transform().Keys()) own.push_back(key.first);
-        const Times* above = node.Parent() ? &times[indexOf(node.Parent())] : nullptr;
-        if (above && std::includes((*above)->begin(), (*above)->end(), own.begin(), own.end())) {
-            times[i] = *above;
-        } else {
-            auto all = std::make_shared<std::vector<TimeTick>>();
-            if (above) std::set_union((*above)->begin(), (*above)->end(), own.begin(), own.end(), std::back_inserter(*all));
-            else *all = own;
-            times[i] = std::move(all);
+        // Parents come on lines above their children.
+        const auto above = node.Parent() ? parents.find(node.Parent()) : parents.end();
+        const std::vector<TimeTick>* times = &own;
+        Times mine;
+        if (above != parents.end()) {
+            if (std::includes(above->second->begin(), above->second->end(), own.begin(), own.end())) {
+                mine = above->second;
+            } else {
+                auto all = std::make_shared<std::vector<TimeTick>>();
+                std::set_union(above->second->begin(), above->second->end(), own.begin(), own.end(),
+                               std::back_inserter(*all));
+                mine = std::move(all);
+            }
+            times = mine.get();
         }
-        for (TimeTick t : *times[i]) {
-            const Matrix3 world = node.TransformAt(t);
-            if (!IsFinite(world)) return &node;
-            const TransformParts parts = DecomposeTransform(world);
-            if (!IsFinite(parts.position) || !IsFinite(parts.rotationDegrees) || !IsFinite(parts.scale)) return &node;
-        }
+        for (TimeTick t : *times)
+            if (!IsHeldTransform(node.TransformAt(t))) return &node;
+        if (node.HasChildren()) parents.emplace(&node, mine ? mine : std::make_shared<std::vector<TimeTick>>(own));
     }
     return nullptr;
 }

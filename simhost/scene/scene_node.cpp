@@ -76,22 +76,33 @@ std::uint64_t SimNode::LastChange() const {
     return std::max(last, AncestorsChange());
 }
 
+SimNode::Family& SimNode::OwnFamily() {
+    if (!family_) family_ = std::make_unique<Family>();
+    return *family_;
+}
+
+const std::vector<SimNode*>& SimNode::Children() const {
+    static const std::vector<SimNode*> none;
+    return family_ ? family_->children : none;
+}
+
+// A node with a parent has its family: the caches below are read only there.
 std::uint64_t SimNode::AncestorsChange() const {
     if (!parent_) return 0;
     const std::uint64_t now = ChangeClock();
-    if (aboveClock_ == now) return aboveChange_;
+    if (family_->aboveClock == now) return family_->aboveChange;
     // Up to the nearest ancestor that knows it, then down again; one list
     // for the host's one thread, kept so that a walk allocates nothing.
     static std::vector<const SimNode*> below;
     below.clear();
     const SimNode* known = this;
-    for (; known->parent_ && known->aboveClock_ != now; known = known->parent_) below.push_back(known);
-    std::uint64_t above = known->parent_ ? known->aboveChange_ : 0;
+    for (; known->parent_ && known->family_->aboveClock != now; known = known->parent_) below.push_back(known);
+    std::uint64_t above = known->parent_ ? known->family_->aboveChange : 0;
     for (auto it = below.rbegin(); it != below.rend(); ++it) {
         const SimNode* up = (*it)->parent_;
         above = std::max({above, up->changed_.Tick(), up->transform_.LastChange()});
-        (*it)->aboveClock_ = now;
-        (*it)->aboveChange_ = above;
+        (*it)->family_->aboveClock = now;
+        (*it)->family_->aboveChange = above;
     }
     return above;
 }
@@ -100,15 +111,17 @@ void SimNode::SetParent(SimNode* parent) {
     if (history_) history_->ParentChanging(*this);
     changed_.Touch();
     if (parent_) {
-        std::vector<SimNode*>& siblings = parent_->children_;
-        siblings[childSlot_] = siblings.back();
-        siblings[childSlot_]->childSlot_ = childSlot_;
+        std::vector<SimNode*>& siblings = parent_->family_->children;
+        const std::uint32_t slot = family_->childSlot;
+        siblings[slot] = siblings.back();
+        siblings[slot]->family_->childSlot = slot;
         siblings.pop_back();
     }
     parent_ = parent;
     if (parent_) {
-        childSlot_ = parent_->children_.size();
-        parent_->children_.push_back(this);
+        std::vector<SimNode*>& siblings = parent_->OwnFamily().children;
+        OwnFamily().childSlot = std::uint32_t(siblings.size());
+        siblings.push_back(this);
     }
 }
 
@@ -136,7 +149,7 @@ const SimNode* SimNode::FirstOutOfRangeUnder() const {
     while (!stack.empty()) {
         const auto [node, worlds] = std::move(stack.back());
         stack.pop_back();
-        for (const SimNode* child : node->children_) {
+        for (const SimNode* child : node->Children()) {
             if (!child->names_) continue;  // deleted
             times.clear();
             for (const auto& w : worlds) times.push_back(w.first);
@@ -169,19 +182,21 @@ Matrix3 SimNode::LocalTransformAt(TimeTick t) const {
 Matrix3 SimNode::TransformAt(TimeTick t) const {
     if (!parent_) return LocalTransformAt(t);
     const std::uint64_t now = ChangeClock();
-    auto known = [now, t](const SimNode* n) { return n->worldClock_ == now && n->worldTime_ == t; };
-    if (known(this)) return world_;
+    // Only a node with a parent keeps what it worked out: it has its family.
+    auto known = [now, t](const SimNode* n) { return n->family_->worldClock == now && n->family_->worldTime == t; };
+    if (known(this)) return family_->world;
     static std::vector<const SimNode*> below;  // as in AncestorsChange
     below.clear();
     const SimNode* top = this;
     for (; top->parent_ && !known(top); top = top->parent_) below.push_back(top);
-    Matrix3 world = top->parent_ ? top->world_ : top->LocalTransformAt(t);
+    Matrix3 world = top->parent_ ? top->family_->world : top->LocalTransformAt(t);
     // Row vectors: the local transform first, then the parent's.
     for (auto it = below.rbegin(); it != below.rend(); ++it) {
         world = (*it)->LocalTransformAt(t) * world;
-        (*it)->worldClock_ = now;
-        (*it)->worldTime_ = t;
-        (*it)->world_ = world;
+        Family& family = *(*it)->family_;
+        family.worldClock = now;
+        family.worldTime = t;
+        family.world = world;
     }
     return world;
 }
@@ -195,10 +210,11 @@ bool SimNode::SetWorldTransform(TimeTick t, const Matrix3& world) {
                 parent_ ? "a world transform the node's parent can hold" : "a transform whose parts a float can hold");
         return false;
     }
-    const Keyed<Matrix3> before = children_.empty() ? Keyed<Matrix3>() : transform_;
+    const bool under = !Children().empty();
+    const Keyed<Matrix3> before = under ? transform_ : Keyed<Matrix3>();
     SetLocalTransform(t, local);
     // The nodes under it follow: none of them may be taken beyond a float.
-    if (!children_.empty() && FirstOutOfRangeUnder()) {
+    if (under && FirstOutOfRangeUnder()) {
         transform_ = before;
         assert1(__LINE__, "scene.cpp", "SimNode::SetWorldTransform", "a world transform the nodes under it can hold");
         return false;

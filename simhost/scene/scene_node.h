@@ -3,6 +3,7 @@
 // A node of the scene: its name, object, parent and transform keys.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ public:
     Matrix3 TransformAt(TimeTick t) const;
     Matrix3 LocalTransformAt(TimeTick t) const;  // in the parent's frame
     SimNode* Parent() const { return parent_; }
+    bool HasChildren() const { return family_ && !family_->children.empty(); }  // deleted ones too
     // The node keeps its keys as they are, now read in the new parent's
     // frame; the host's undo hears of it.
     void SetParent(SimNode* parent);
@@ -74,30 +76,42 @@ public:
 private:
     friend class Scene;
     friend class UndoHistory;
+    // What only a node in a hierarchy needs, made when it first takes a
+    // parent or a child: most nodes of a large scene stand alone.
+    struct Family {
+        // Nodes whose parent this is, in no order; a deleted one stays listed
+        // (out of its scene, it is passed over). Each knows its place here.
+        std::vector<SimNode*> children;
+        std::uint32_t childSlot = 0;
+        // What TransformAt and LastChange last worked out, each at the change
+        // clock's tick then (0: never).
+        TimeTick worldTime = 0;
+        std::uint64_t worldClock = 0, aboveClock = 0;
+        std::uint64_t aboveChange = 0;  // the latest change of the ancestors' transforms, names and parents
+        Matrix3 world;
+    };
+    Family& OwnFamily();
+    const std::vector<SimNode*>& Children() const;
+    std::uint64_t AncestorsChange() const;
+
+    // What drawing, loading and the reports read of every node comes first.
     std::string name_;
     std::uint64_t serial_;
-    NodeNameIndex* names_ = nullptr;  // the scene's, while the node is in one
-    ChangeRecorder* history_ = nullptr;  // its scene's, which records its changes
-    std::uint64_t transformKeptInStep_ = 0, nameKeptInStep_ = 0, parentKeptInStep_ = 0;
-    TimeTick transformKeptAt_ = 0;  // the time of the first key kept in that step
     SimObject* object_;
-    Keyed<Matrix3> transform_;
     SimNode* parent_ = nullptr;
-    // Nodes whose parent this is, in no order; a deleted one stays listed
-    // (out of its scene, it is passed over). Each knows its place here.
-    std::vector<SimNode*> children_;
-    std::size_t childSlot_ = 0;
-    ObjectState evaluated_;
-    CallLog* log_;
+    Keyed<Matrix3> transform_;
     ChangeStamp changed_;  // of its name and parent
-    std::uint64_t mark_ = 0;  // the last pass of a scene over many nodes (select, delete, restore) that took it
-    // What TransformAt and LastChange last worked out, each at the change
-    // clock's tick then (0: never).
-    std::uint64_t AncestorsChange() const;
-    mutable std::uint64_t worldClock_ = 0, aboveClock_ = 0;
-    mutable TimeTick worldTime_ = 0;
-    mutable Matrix3 world_;
-    mutable std::uint64_t aboveChange_ = 0;  // the latest change of the ancestors' transforms, names and parents
+    std::unique_ptr<Family> family_;
+    NodeNameIndex* names_ = nullptr;     // the scene's, while the node is in one
+    ChangeRecorder* history_ = nullptr;  // its scene's, which records its changes
+    CallLog* log_;
+    ObjectState evaluated_;
+    std::uint32_t mark_ = 0;  // the last pass of a scene over many nodes (select, delete, restore) that took it
+    // The undo step that kept its transform, name or parent (the bits of
+    // keptWhat_), and the time of the first key kept.
+    std::uint32_t keptStep_ = 0;
+    TimeTick keptAt_ = 0;
+    std::uint8_t keptWhat_ = 0;
 };
 
 }  // namespace simhost

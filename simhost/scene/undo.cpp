@@ -124,9 +124,25 @@ void UndoHistory::Adopt(SimParams& params) {
     if (Recording()) params.keptInStep_ = stepSerial_;
 }
 
+namespace {
+// MadeInStep: the node came in the step, and goes with its undo whole.
+constexpr std::uint8_t KeptTransform = 1, KeptName = 2, KeptParent = 4, MadeInStep = 8;
+}  // namespace
+
+bool UndoHistory::FirstInStep(SimNode& node, std::uint8_t what) const {
+    if (node.keptStep_ != stepSerial_) {
+        node.keptStep_ = stepSerial_;
+        node.keptWhat_ = 0;
+    }
+    if (node.keptWhat_ & what) return false;
+    node.keptWhat_ |= what;
+    return true;
+}
+
 void UndoHistory::NodeMade(SimNode* node) {
     if (!Recording()) return;
-    node->transformKeptInStep_ = node->nameKeptInStep_ = node->parentKeptInStep_ = stepSerial_;
+    node->keptStep_ = stepSerial_;
+    node->keptWhat_ = KeptTransform | KeptName | KeptParent | MadeInStep;
     current_.made.push_back(node);
 }
 
@@ -135,26 +151,20 @@ void UndoHistory::NodeRemoving(SimNode* node) {
 }
 
 void UndoHistory::TransformChanging(SimNode& node, TimeTick t) {
-    if (!Recording()) return;
-    if (node.transformKeptInStep_ == stepSerial_) {
-        if (node.transformKeptAt_ == t || !moreKeysKept_.insert({node.Serial(), t}).second) return;
-    } else {
-        node.transformKeptInStep_ = stepSerial_;
-        node.transformKeptAt_ = t;
-    }
+    if (!Recording() || (node.keptStep_ == stepSerial_ && (node.keptWhat_ & MadeInStep))) return;
+    if (FirstInStep(node, KeptTransform)) node.keptAt_ = t;
+    else if (node.keptAt_ == t || !moreKeysKept_.insert({node.Serial(), t}).second) return;
     const Matrix3* key = node.Transform().KeyAt(t);
     current_.transforms.push_back({&node, key ? *key : Matrix3(), t, key != nullptr});
 }
 
 void UndoHistory::NameChanging(SimNode& node) {
-    if (!Recording() || node.nameKeptInStep_ == stepSerial_) return;
-    node.nameKeptInStep_ = stepSerial_;
+    if (!Recording() || !FirstInStep(node, KeptName)) return;
     current_.names.push_back({&node, node.Name()});
 }
 
 void UndoHistory::ParentChanging(SimNode& node) {
-    if (!Recording() || node.parentKeptInStep_ == stepSerial_) return;
-    node.parentKeptInStep_ = stepSerial_;
+    if (!Recording() || !FirstInStep(node, KeptParent)) return;
     current_.parents.push_back({&node, node.Parent()});
 }
 

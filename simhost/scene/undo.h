@@ -129,12 +129,14 @@ public:
 
 private:
     bool Recording() const { return depth_ > 0 && paused_ == 0; }
+    // Whether the open step keeps `what` of the node for the first time; it is marked as kept.
+    bool FirstInStep(SimNode& node, std::uint8_t what) const;
     const UndoStep& PushUndo(UndoStep&& step);
     void DropOldest();
 
     int depth_ = 0;
     int paused_ = 0;
-    std::uint64_t stepSerial_ = 0;  // stamps what a step has kept already
+    std::uint32_t stepSerial_ = 0;  // stamps what a step has kept already
     UndoStep current_;
     // A node's keys at more than one time kept in the open step, beyond the
     // first, which the node's own stamp tells.
