@@ -129,12 +129,14 @@ int CallLog::Count(std::string_view name) const {
                                           [&](const Record_& r) { return r.name == known->second; }));
 }
 
+std::string CallLog::Line(std::size_t i) const {
+    std::string line = records_[i].direction == Call::ToPlugin ? "-> " : "";
+    return line.append(NameOf(i)) + "(" + ArgumentsOf(i) + ")";
+}
+
 std::string CallLog::Dump() const {
     std::string text;
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        if (records_[i].direction == Call::ToPlugin) text += "-> ";
-        text.append(NameOf(i)) += "(" + ArgumentsOf(i) + ")\n";
-    }
+    for (std::size_t i = 0; i < records_.size(); ++i) text += Line(i) + "\n";
     return text;
 }
 

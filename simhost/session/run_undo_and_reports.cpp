@@ -49,8 +49,8 @@ bool RunPrint(Session& s, const ScriptLine& line) {
         for (int i = 0; i < host.ViewportCount(); ++i)
             lines.push_back(std::string(i == host.ActiveViewportIndex() ? "* " : "  ") + ViewText(host, i));
     } else if (what == "log") {
-        std::istringstream dump(host.Log().Dump());
-        for (std::string call; std::getline(dump, call);) lines.push_back(call);
+        // A call a line, whatever its arguments hold.
+        for (std::size_t i = 0; i < host.Log().Size(); ++i) lines.push_back(host.Log().Line(i));
     } else {
         SimNode* node = nullptr;
         if (!s.NodeArgument(line, 1, node)) return false;
