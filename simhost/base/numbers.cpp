@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "quoted_word.h"
+
 namespace simhost {
 
 bool IsDecimalNumber(std::string_view word) {
@@ -38,8 +40,8 @@ bool IsDecimalWhole(std::string_view word) {
     return true;
 }
 
-bool ReadNumber(std::string_view word, float& value) {
-    if (!IsDecimalNumber(word)) return false;
+NumberWord ReadNumberWord(std::string_view word, float& value) {
+    if (!IsDecimalNumber(word)) return NumberWord::NotNumber;
     // from_chars takes no '+', and the checked word holds nothing else it refuses.
     const std::string_view text = word[0] == '+' ? word.substr(1) : word;
     float read = 0;
@@ -49,23 +51,36 @@ bool ReadNumber(std::string_view word, float& value) {
         // tells which, and such words are rare enough for its slower way.
         read = std::strtof(std::string(word).c_str(), nullptr);
     } else if (error != std::errc() || end != text.data() + text.size()) {
-        return false;
+        return NumberWord::NotNumber;
     }
-    if (!std::isfinite(read)) return false;
+    if (!std::isfinite(read)) return NumberWord::BeyondRange;
     value = read;
-    return true;
+    return NumberWord::Read;
 }
 
-bool ReadWhole(std::string_view word, long& value) {
-    if (!IsDecimalWhole(word)) return false;
+NumberWord ReadWholeWord(std::string_view word, long& value) {
+    if (!IsDecimalWhole(word)) return NumberWord::NotNumber;
     const std::string_view digits = word[0] == '+' ? word.substr(1) : word;
     // Digits past what 64 bits hold are out of range too.
     long long read = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), read);
-    if (error != std::errc() || end != digits.data() + digits.size()) return false;
-    if (read < INT32_MIN || read > INT32_MAX) return false;
+    if (error == std::errc::result_out_of_range || (error == std::errc() && (read < INT32_MIN || read > INT32_MAX)))
+        return NumberWord::BeyondRange;
+    if (error != std::errc() || end != digits.data() + digits.size()) return NumberWord::NotNumber;
     value = static_cast<long>(read);
-    return true;
+    return NumberWord::Read;
+}
+
+bool ReadNumber(std::string_view word, float& value) { return ReadNumberWord(word, value) == NumberWord::Read; }
+
+bool ReadWhole(std::string_view word, long& value) { return ReadWholeWord(word, value) == NumberWord::Read; }
+
+std::string BeyondNumberText(std::string_view word) {
+    return QuotedWord(word) + " is beyond a float's range (about -3.4e38 to 3.4e38)";
+}
+
+std::string BeyondWholeText(std::string_view word) {
+    return QuotedWord(word) + " is beyond a whole number's range (-2147483648 to 2147483647)";
 }
 
 }  // namespace simhost

@@ -155,13 +155,19 @@ int CallLog::Count(std::string_view name) const {
                                           [&](const Record_& r) { return r.name == known->second; }));
 }
 
+std::string CallLog::Line(std::size_t i) const {
+    std::string line = DirectionOf(i) == Call::ToPlugin ? "-> " : "";
+    return line.append(NameOf(i)) + "(" + ArgumentsOf(i) + ")";
+}
+
+std::string CallLog::LetGoNote() const {
+    return first_ ? "(the first " + std::to_string(first_) + " calls were let go of, to bound the log's memory)" : "";
+}
+
 std::string CallLog::Dump() const {
     std::string text;
-    if (first_) text += "(the first " + std::to_string(first_) + " calls were let go of, to bound the log's memory)\n";
-    for (std::size_t i = first_; i < Size(); ++i) {
-        if (DirectionOf(i) == Call::ToPlugin) text += "-> ";
-        text.append(NameOf(i)) += "(" + ArgumentsOf(i) + ")\n";
-    }
+    if (first_) text += LetGoNote() + "\n";
+    for (std::size_t i = first_; i < Size(); ++i) text += Line(i) + "\n";
     return text;
 }
 

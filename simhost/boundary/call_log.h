@@ -97,7 +97,13 @@ public:
     // The names of the calls in order, optionally only those in `only`.
     std::vector<std::string> Names(const std::vector<std::string>& only = {}) const;
     int Count(std::string_view name) const;
-    // "name(arguments)" one a line, for failure messages.
+    // "name(arguments)", or "-> OnExit()" for a call into the plug-in: a
+    // call as `print log` shows it, with its arguments as they are (the
+    // report escapes any line breaks they hold).
+    std::string Line(std::size_t i) const;
+    // What stands before the first call kept once older ones were let go of; "" before.
+    std::string LetGoNote() const;
+    // The calls' lines one a line, for failure messages.
     std::string Dump() const;
 
 private:

@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <map>
+
+#include "numbers.h"
+#include "quoted_word.h"
 
 namespace simhost {
 
@@ -125,10 +127,9 @@ bool ReadValidation(std::map<std::string, std::string>& given, CommandLine& line
     if (given.count("--plugins")) options.pluginFolder = given["--plugins"];
     if (given.count("--level")) {
         const std::string& n = given["--level"];
-        char* end = nullptr;
-        const long level = std::strtol(n.c_str(), &end, 10);
-        if (n.empty() || *end || level < MinimumLevel || level > MaximumLevel) {
-            error = "--level needs a number from 1 to 10, found '" + n + "'";
+        long level = 0;
+        if (!ReadWhole(n, level) || level < MinimumLevel || level > MaximumLevel) {
+            error = "--level needs a number from 1 to 10, found " + QuotedWord(n);
             return false;
         }
         options.level = static_cast<int>(level);

@@ -45,7 +45,7 @@ std::string CheckNoWords(const Words& w) {
 }
 
 std::string CheckTime(const Words& w) {
-    return w.size() == 2 && IsWhole(w[1]) ? "" : "expected a whole number after 'time', " + Found(w, 1);
+    return w.size() == 2 && IsWhole(w[1]) ? "" : ExpectedWhole(w, 1, "expected a whole number after 'time'");
 }
 
 std::string CheckLook(const Words& w) {
@@ -60,9 +60,14 @@ std::string CheckLook(const Words& w) {
 std::string CheckZoom(const Words& w) {
     const std::size_t n = w.size();
     if (n == 3 && (Lower(w[2]) == "scene" || Lower(w[2]) == "selection")) return "";
-    if (n == 6 && IsNumber(w[2]) && Number(w[2]) > 0 && Lower(w[3]) == "at" && IsWhole(w[4]) && IsWhole(w[5]))
+    const std::string form = "expected " + Forms(w) + " (F more than 0)";
+    if (n == 6 && Lower(w[3]) == "at") {
+        if (!IsNumber(w[2]) || Number(w[2]) <= 0) return ExpectedNumber(w, 2, form);
+        for (std::size_t i = 4; i < 6; ++i)
+            if (!IsWhole(w[i])) return ExpectedWhole(w, i, form);
         return "";
-    return "expected " + Forms(w) + " (F more than 0), " + Found(w, n < 3 ? n : 2);
+    }
+    return form + ", " + Found(w, n < 3 ? n : 2);
 }
 
 // pan|orbit VIEWPORT DX DY [DX DY]...: the steps of a drag, in pixels.
@@ -97,17 +102,25 @@ std::string CheckSpinnerDrag(const Words& w) {
 
 std::string CheckSpinner(const Words& w) {
     const std::size_t n = w.size();
-    if (n != 3 || !IsNumber(w[2])) return "expected " + Forms(w) + " with a number, " + Found(w, n < 3 ? n : 2);
-    return "";
+    const std::string form = "expected " + Forms(w) + " with a number";
+    if (n != 3) return form + ", " + Found(w, n < 3 ? n : 2);
+    return IsNumber(w[2]) ? "" : ExpectedNumber(w, 2, form);
 }
 
 std::string CheckClick(const Words& w) {
     const std::size_t n = w.size();
-    if (n == 4 && IsWhole(w[2]) && IsWhole(w[3])) return "";
-    if (n == 4 && Lower(w[2]) == "at") return "";
-    if (n == 6 && Lower(w[2]) == "at" && IsNumber(w[3]) && IsNumber(w[4]) && IsNumber(w[5])) return "";
-    return "expected " + Forms(w) + ", " +
-           Found(w, n < 3 ? n : 2);
+    const std::string form = "expected " + Forms(w);
+    const bool at = n > 2 && Lower(w[2]) == "at";
+    if (n == 4 && at) return "";
+    // A pixel, or a world point.
+    if ((n == 4 && !at) || (n == 6 && at)) {
+        for (std::size_t i = at ? 3 : 2; i < n; ++i) {
+            if (!at && !IsWhole(w[i])) return ExpectedWhole(w, i, form);
+            if (at && !IsNumber(w[i])) return ExpectedNumber(w, i, form);
+        }
+        return "";
+    }
+    return form + ", " + Found(w, n < 3 ? n : 2);
 }
 
 std::string CheckSave(const Words& w) {
@@ -139,7 +152,7 @@ std::string CheckFault(const Words& w) {
         if (n < 3 || Lower(w[2]) != "on") return forms + Found(w, 2);
         if (n < 4 || Lower(w[3]) != "call") return forms + Found(w, 3);
         if (n < 5 || !IsWhole(w[4]) || Whole(w[4]) < 1)
-            return "expected a call number from 1 after 'call', " + Found(w, 4);
+            return ExpectedWhole(w, 4, "expected a call number from 1 after 'call'");
         if (n > 5) return "expected the end of the line, " + Found(w, 5);
         return "";
     }

@@ -75,7 +75,7 @@ std::string CheckViewport(const Words& w) {
         return "expected " + Forms(w, "names") + ", " + Found(w, n > 3 && NameLabelsOf(w[3], labels) ? 4 : 3);
     if (what == "matrix") {
         for (std::size_t i = 3; i < 15; ++i)
-            if (i >= n || !IsNumber(w[i])) return "expected twelve numbers after 'matrix', " + Found(w, i);
+            if (i >= n || !IsNumber(w[i])) return ExpectedNumber(w, i, "expected twelve numbers after 'matrix'");
         return n == 15 ? "" : "expected the end of the line after twelve numbers, " + Found(w, 15);
     }
     return "expected " + Forms(w) + ", " + Found(w, 2);
@@ -132,7 +132,7 @@ bool RunRename(Session& s, const ScriptLine& line) {
     if (!s.NodeArgument(line, 1, node)) return false;
     const std::string& name = line.words[2];
     SimNode* holder = s.GetHost().GetScene().Find(name);
-    if (holder && holder != node) return s.Fail(line, "expected a name no other node has, found '" + name + "'");
+    if (holder && holder != node) return s.Fail(line, "expected a name no other node has, found " + QuotedWord(name));
     node->Rename(name);
     return true;
 }
@@ -157,13 +157,17 @@ std::string CheckMove(const Words& w) {
         const std::string part = Lower(w[i]);
         if (part != "pos" && part != "rot" && part != "scale") return form + Found(w, i);
         for (const auto& p : seen)
-            if (p == part) return "expected each of pos, rot and scale at most once, found '" + w[i] + "' again";
+            if (p == part) return "expected each of pos, rot and scale at most once, " + Found(w, i) + " again";
         seen.push_back(part);
+        const std::string expected = std::string("expected ") +
+                                     (part == "scale" ? "one number or three" : "three numbers") + " after '" + w[i] +
+                                     "'";
         std::size_t numbers = 0;
         while (i + 1 + numbers < n && numbers < 3 && IsNumber(w[i + 1 + numbers])) ++numbers;
-        if (numbers != 3 && !(part == "scale" && numbers == 1))
-            return "expected " + std::string(part == "scale" ? "one number or three" : "three numbers") + " after '" +
-                   w[i] + "', " + Found(w, i + 1 + numbers);
+        // A number too large ends the numbers as another word would, but is what the line has wrong.
+        const std::size_t next = i + 1 + numbers;
+        if (numbers < 3 && next < n && IsBeyondNumber(w[next])) return BeyondNumberText(w[next]);
+        if (numbers != 3 && !(part == "scale" && numbers == 1)) return expected + ", " + Found(w, next);
         i += 1 + numbers;
     }
     return "";
@@ -194,8 +198,9 @@ bool RunMove(Session& s, const ScriptLine& line) {
     node->SetLocalTransform(now, ComposeTransform(parts));
     if (const SimNode* lost = node->FirstOutOfRangeUnder()) {
         node->Transform() = before;
-        return s.Fail(line, "expected a transform that '" + node->Name() + "' and the nodes under it can hold, found '" +
-                                lost->Name() + "' under its parents out of range");
+        return s.Fail(line, "expected a transform that " + QuotedWord(node->Name()) +
+                                " and the nodes under it can hold, found " + QuotedWord(lost->Name()) +
+                                " under its parents out of range");
     }
     host.InvalidateViewports();
     return true;

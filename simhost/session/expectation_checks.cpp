@@ -14,7 +14,7 @@ namespace {
 std::string CheckAtTime(const Words& w, std::size_t at) {
     if (w.size() == at) return "";
     if (w.size() == at + 2 && Lower(w[at]) == "at" && IsWhole(w[at + 1])) return "";
-    if (Lower(w[at]) == "at") return "expected a whole number after 'at', " + Found(w, at + 1);
+    if (Lower(w[at]) == "at") return ExpectedWhole(w, at + 1, "expected a whole number after 'at'");
     return "expected 'at T' or the end of the line, " + Found(w, at);
 }
 
@@ -29,7 +29,7 @@ std::string CheckExpectNode(const Words& w) {
 
 std::string CheckExpectCount(const Words& w) {
     const std::size_t n = w.size();
-    if (n < 3 || !IsWhole(w[2])) return "expected a whole number after 'count', " + Found(w, 2);
+    if (n < 3 || !IsWhole(w[2])) return ExpectedWhole(w, 2, "expected a whole number after 'count'");
     if (n > 4 || (n == 4 && !IsCountKind(w[3])))
         return "expected nodes, spheres, grids, boxes, meshes or cameras, " + Found(w, 3);
     return "";
@@ -44,7 +44,7 @@ std::string CheckExpectPoint(const Words& w) {
     const std::size_t n = w.size();
     if (n < 7) return "expected " + Forms(w) + ", " + Found(w, n);
     for (std::size_t i = 3; i < 7; ++i)
-        if (!IsNumber(w[i])) return "expected a number, " + Found(w, i);
+        if (!IsNumber(w[i])) return ExpectedNumber(w, i, "expected a number");
     return CheckAtTime(w, 7);
 }
 
@@ -55,9 +55,9 @@ std::string CheckExpectParam(const Words& w) {
         const std::string why = CheckAtTime(w, 6);
         if (!why.empty()) return why;
     }
-    if (!IsWhole(w[3])) return "expected a parameter index, " + Found(w, 3);
+    if (!IsWhole(w[3])) return ExpectedWhole(w, 3, "expected a parameter index");
     for (std::size_t i = 4; i < 6; ++i)
-        if (!IsNumber(w[i])) return "expected a number, " + Found(w, i);
+        if (!IsNumber(w[i])) return ExpectedNumber(w, i, "expected a number");
     return "";
 }
 
@@ -83,14 +83,14 @@ std::string CheckExpectDialog(const Words& w) {
         return "expected " + Forms(w, "left") + ", " + Found(w, at);
     }
     if (n < 3 || (!IsWhole(w[2]) && Lower(w[2]) != "none"))
-        return "expected a dialog template number or 'none', " + Found(w, 2);
+        return ExpectedWhole(w, 2, "expected a dialog template number or 'none'");
     if (Lower(w[2]) == "none" && n > 3) return "expected nothing after 'none', " + Found(w, 3);
     return CheckClauses(w, 3, DialogClauses());
 }
 
 std::string CheckExpectCountOfBoxes(const Words& w) {
     if (w.size() == 3 && IsWhole(w[2]) && Whole(w[2]) >= 0) return "";
-    return "expected " + Forms(w) + " with a whole number, " + Found(w, 2);
+    return ExpectedWhole(w, 2, "expected " + Forms(w) + " with a whole number");
 }
 
 std::string CheckExpectKeys(const Words& w) {
@@ -98,7 +98,7 @@ std::string CheckExpectKeys(const Words& w) {
     if (n < 4) return "expected " + Forms(w) + ", " + Found(w, n);
     if (n == 4 && Lower(w[3]) == "none") return "";
     for (std::size_t i = 3; i < n; ++i)
-        if (!IsWhole(w[i])) return "expected the times of the node's keys, " + Found(w, i);
+        if (!IsWhole(w[i])) return ExpectedWhole(w, i, "expected the times of the node's keys");
     return "";
 }
 
@@ -106,7 +106,7 @@ std::string CheckExpectKeys(const Words& w) {
 std::string CheckExpectCalls(const Words& w) {
     const std::size_t n = w.size();
     if ((n == 4 || n == 5) && IsWhole(w[n - 1]) && Whole(w[n - 1]) >= 0) return "";
-    return "expected " + Forms(w) + " with a whole number last, " + Found(w, n < 4 ? n : n - 1);
+    return ExpectedWhole(w, n < 4 ? n : n - 1, "expected " + Forms(w) + " with a whole number last");
 }
 
 // expect order CALL CALL..., expect sequence CALL...
@@ -140,11 +140,20 @@ std::string CheckExpectLabel(const Words& w) {
 std::string CheckExpectSpinner(const Words& w) {
     const std::size_t n = w.size();
     if (n == 4 && (Lower(w[3]) == "enabled" || Lower(w[3]) == "disabled")) return "";
-    if (n == 5 && Lower(w[3]) == "scale" && IsNumber(w[4])) return "";
-    if (n == 6 && Lower(w[3]) == "limits" && IsNumber(w[4]) && IsNumber(w[5])) return "";
-    if (n != 5 || !IsNumber(w[3]) || !IsNumber(w[4]))
-        return "expected " + Forms(w) + ", " +
-               Found(w, n < 4 ? n : 3);
+    const std::string form = "expected " + Forms(w);
+    const std::string what = n > 3 ? Lower(w[3]) : "";
+    // The numbers of the form the line has: VALUE TOL, SCALE, or MIN MAX.
+    std::size_t first = 3, end = 5;
+    if (n == 5 && what == "scale") {
+        first = 4;
+    } else if (n == 6 && what == "limits") {
+        first = 4;
+        end = 6;
+    } else if (n != 5) {
+        return form + ", " + Found(w, n < 4 ? n : 3);
+    }
+    for (std::size_t i = first; i < end; ++i)
+        if (!IsNumber(w[i])) return ExpectedNumber(w, i, form);
     return "";
 }
 
@@ -194,7 +203,7 @@ std::string CheckExpectRays(const Words& w) {
     const bool angle = n > 3 && Lower(w[2]) == "angle" && Lower(w[3]) == "above";
     if (n != 5 || !(miss || angle))
         return "expected " + Forms(w) + ", " + Found(w, n < 5 ? n : 5);
-    if (!IsNumber(w[4])) return "expected a number, " + Found(w, 4);
+    if (!IsNumber(w[4])) return ExpectedNumber(w, 4, "expected a number");
     return "";
 }
 

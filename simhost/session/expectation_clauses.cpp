@@ -39,10 +39,12 @@ std::string CheckClauses(const Words& w, std::size_t from, const std::vector<Cla
             if (word == c.word) clause = &c;
         if (!clause) return "expected " + Forms(w) + ", " + Found(w, i);
         if (std::find(seen.begin(), seen.end(), word) != seen.end())
-            return "expected '" + word + "' at most once, found it again";
+            return "expected " + QuotedWord(word) + " at most once, found it again";
         seen.push_back(word);
-        if (i + 1 >= n) return "expected what after '" + w[i] + "', " + Found(w, i + 1);
-        if (!clause->takes(w[i + 1])) return "expected " + std::string(clause->what) + ", " + Found(w, i + 1);
+        if (i + 1 >= n) return "expected what after " + QuotedWord(w[i]) + ", " + Found(w, i + 1);
+        if (clause->takes(w[i + 1])) continue;
+        const std::string expected = "expected " + std::string(clause->what);
+        return clause->whole ? ExpectedWhole(w, i + 1, expected) : expected + ", " + Found(w, i + 1);
     }
     return "";
 }
@@ -67,7 +69,7 @@ const std::vector<Clause>& MessageBoxClauses() {
 const std::vector<Clause>& LinkClauses() {
     static const std::vector<Clause> clauses = {
         {"verb", IsAnyWord, "a verb"},
-        {"show", IsWholeWord, "a show command, a whole number"},
+        {"show", IsWholeWord, "a show command, a whole number", true},
     };
     return clauses;
 }
@@ -78,7 +80,7 @@ const std::vector<Clause>& DialogClauses() {
         {"owner", IsAnyWord, "an owner"},
         {"centred", IsYesOrNo, "yes or no"},
         {"shown", IsYesOrNo, "yes or no"},
-        {"returned", IsWholeWord, "a whole number"},
+        {"returned", IsWholeWord, "a whole number", true},
     };
     return clauses;
 }

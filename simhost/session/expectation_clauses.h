@@ -16,6 +16,7 @@ struct Clause {
     const char* word;
     bool (*takes)(const std::string&);
     const char* what;  // what it takes, for the message when it does not
+    bool whole = false;  // it takes a whole number, and says so of one too large
 };
 
 // Clauses from `from` on, each at most once; "" when they are all well formed.

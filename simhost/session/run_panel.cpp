@@ -39,12 +39,12 @@ bool RunOpen(Session& s, const ScriptLine& line) {
         return s.Fail(line, "expected utility " + known[named[0]] + " to open, found that its class made no object");
     }
     if (named.size() > 1)
-        return s.Fail(line, "expected one utility named '" + name + "', found " + std::to_string(named.size()) +
-                                ": the plug-ins' names differ only in case");
+        return s.Fail(line, "expected one utility named " + QuotedWord(name) + ", found " +
+                                std::to_string(named.size()) + ": the plug-ins' names differ only in case");
     std::string list;
     for (const auto& utility : known) list += (list.empty() ? "" : ", ") + utility;
     return s.Fail(line, "expected the name of a loaded utility (" + (list.empty() ? "none loaded" : list) +
-                            "), found '" + name + "'" + DidYouMean(NearestNames(known, name)));
+                            "), found " + QuotedWord(name) + DidYouMean(NearestNames(known, name)));
 }
 
 bool RunClose(Session& s, const ScriptLine&) {

@@ -67,7 +67,7 @@ bool RunLook(Session& s, const ScriptLine& line) {
         SimNode* node = nullptr;
         if (!s.NodeArgument(line, 3, node)) return false;
         if (!viewport.LookThrough(node))
-            return s.Fail(line, "expected a camera node, found '" + w[3] + "' (" + NodeKindText(*node) + ")");
+            return s.Fail(line, "expected a camera node, found " + QuotedWord(w[3]) + " (" + NodeKindText(*node) + ")");
     } else if (Lower(w[2]) == "grid") {
         SimNode* grid = s.GetHost().ActiveGrid();
         if (!grid) return s.Fail(line, "expected an active grid for 'look VIEWPORT grid', found the home grid");

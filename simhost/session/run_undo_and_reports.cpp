@@ -49,8 +49,10 @@ bool RunPrint(Session& s, const ScriptLine& line) {
         for (int i = 0; i < host.ViewportCount(); ++i)
             lines.push_back(std::string(i == host.ActiveViewportIndex() ? "* " : "  ") + ViewText(host, i));
     } else if (what == "log") {
-        std::istringstream dump(host.Log().Dump());
-        for (std::string call; std::getline(dump, call);) lines.push_back(call);
+        // A call a line, whatever its arguments hold.
+        const CallLog& log = host.Log();
+        if (log.First()) lines.push_back(log.LetGoNote());
+        for (std::size_t i = log.First(); i < log.Size(); ++i) lines.push_back(log.Line(i));
     } else {
         SimNode* node = nullptr;
         if (!s.NodeArgument(line, 1, node)) return false;

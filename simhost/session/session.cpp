@@ -10,6 +10,7 @@
 #include "names.h"
 #include "numbers.h"
 #include "panel_controls.h"
+#include "quoted_word.h"
 #include "report.h"
 #include "scene_file.h"
 #include "session_language.h"
@@ -26,10 +27,7 @@ constexpr std::size_t ActionTextLimit = 200;
 
 std::string ShortenedText(const std::string& text, std::size_t limit) {
     if (text.size() <= limit) return text;
-    std::size_t cut = limit;
-    // Not inside a character of several bytes.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return text.substr(0, cut) + "...";
+    return std::string(Utf8Prefix(text, limit)) + "...";
 }
 
 // Cuts a line into words; false with what went wrong. `end` is where the
@@ -53,7 +51,9 @@ bool SplitWords(const std::string& text, std::vector<std::string>& words, std::s
                     closed = true;
                     break;
                 }
-                if (c == '\\' && i < text.size()) {
+                // \n, \" and \\ are escapes; before anything else a backslash
+                // is itself, as in a Windows path.
+                if (c == '\\' && i < text.size() && (text[i] == 'n' || text[i] == '"' || text[i] == '\\')) {
                     const char e = text[i++];
                     word += e == 'n' ? '\n' : e;
                 } else {
@@ -99,8 +99,8 @@ void AddHelpLines(std::string& text, const Usage& usage) {
 std::string MakeHelp() {
     std::string text =
         "Session scripts: one action a line; words are separated by spaces, \"double quotes\"\n"
-        "keep spaces in one word (with \\n, \\\" and \\\\ inside). A word that starts with #\n"
-        "begins a comment to the end of the line.\n"
+        "keep spaces in one word (with \\n, \\\" and \\\\ inside; any other backslash stays\n"
+        "as it is). A word that starts with # begins a comment to the end of the line.\n"
         "VIEWPORT is a number 0-3 or a viewport's name (Top, Front, Left, Perspective, Grid,\n"
         "or the camera it looks through); CONTROL is a control id or a control's caption.\n"
         "Utilities, captions and viewports are named in any case; the exact name first.\n";
@@ -233,10 +233,11 @@ std::string NumberList(const std::vector<int>& numbers) {
 bool Session::ViewportArgument(const ScriptLine& line, std::size_t word, int& index) {
     const std::string& w = line.words[word];
     long number = 0;
-    if (ReadWhole(w, number)) {
-        if (number < 0 || number >= host_.ViewportCount())
+    // A number too large for a whole number is as much no viewport's as 7 is.
+    if (const NumberWord read = ReadWholeWord(w, number); read != NumberWord::NotNumber) {
+        if (read == NumberWord::BeyondRange || number < 0 || number >= host_.ViewportCount())
             return Fail(line, "expected a viewport number from 0 to " + std::to_string(host_.ViewportCount() - 1) +
-                                  ", found '" + w + "'");
+                                  ", found " + QuotedWord(w));
         index = static_cast<int>(number);
         return true;
     }
@@ -249,13 +250,13 @@ bool Session::ViewportArgument(const ScriptLine& line, std::size_t word, int& in
     }
     if (named.size() > 1) {
         std::vector<int> numbers(named.begin(), named.end());
-        return Fail(line, "expected one viewport named '" + w + "', found " + std::to_string(named.size()) + " (" +
-                              NumberList(numbers) + "): give its number");
+        return Fail(line, "expected one viewport named " + QuotedWord(w) + ", found " + std::to_string(named.size()) +
+                              " (" + NumberList(numbers) + "): give its number");
     }
     std::string names;
     for (std::size_t i = 0; i < labels.size(); ++i) names += (i ? ", " : "") + labels[i];
     return Fail(line, "expected a viewport (0-" + std::to_string(host_.ViewportCount() - 1) + " or " + names +
-                          "), found '" + w + "'" + DidYouMean(NearestNames(labels, w)));
+                          "), found " + QuotedWord(w) + DidYouMean(NearestNames(labels, w)));
 }
 
 bool Session::NodeArgument(const ScriptLine& line, std::size_t word, SimNode*& node) {
@@ -265,8 +266,8 @@ bool Session::NodeArgument(const ScriptLine& line, std::size_t word, SimNode*& n
     // Only on this way out: the scene may be large.
     std::vector<std::string> names;
     for (const auto& n : host_.GetScene().Nodes()) names.push_back(n->Name());
-    return Fail(line,
-                "expected the name of a node of the scene, found '" + w + "'" + DidYouMean(NearestNames(names, w)));
+    return Fail(line, "expected the name of a node of the scene, found " + QuotedWord(w) +
+                          DidYouMean(NearestNames(names, w)));
 }
 
 bool Session::ControlArgument(const ScriptLine& line, std::size_t word, int& id,
@@ -275,7 +276,8 @@ bool Session::ControlArgument(const ScriptLine& line, std::size_t word, int& id,
     if (!page) return Fail(line, "expected an open utility's panel for '" + line.words[0] + "', found none open");
     const std::string& w = line.words[word];
     long number = 0;
-    if (ReadWhole(w, number)) {
+    if (const NumberWord read = ReadWholeWord(w, number); read != NumberWord::NotNumber) {
+        if (read == NumberWord::BeyondRange) return Fail(line, BeyondWholeText(w));
         if (!GetDlgItem(page, static_cast<int>(number)))
             return Fail(line, "expected a control of the panel, found no control " + w);
         id = static_cast<int>(number);
@@ -312,12 +314,12 @@ bool Session::ControlArgument(const ScriptLine& line, std::size_t word, int& id,
         return true;
     }
     if (named.empty())
-        return Fail(line, "expected a control id or caption of the panel, found '" + w + "'" +
+        return Fail(line, "expected a control id or caption of the panel, found " + QuotedWord(w) +
                               DidYouMean(NearestNames(names, w)));
     std::string list;
     for (std::size_t i : named) list += (list.empty() ? "" : ", ") + ControlName(controls[i]);
-    return Fail(line, "expected one control captioned '" + w + "', found " + std::to_string(named.size()) + " (" +
-                          list + "): give its number");
+    return Fail(line, "expected one control captioned " + QuotedWord(w) + ", found " + std::to_string(named.size()) +
+                          " (" + list + "): give its number");
 }
 
 void SessionSink::Changed(const std::vector<ChangeLine>& lines) {

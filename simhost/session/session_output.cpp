@@ -2,11 +2,38 @@
 
 #include "session_language.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "text.h"
 
 namespace simhost {
 
 namespace {
+
+// Every line of a report is one line, whatever it tells (a message box's
+// text, a node's name, a call's arguments): its line breaks and other control
+// characters are written as escapes. Most lines hold none and go out as they
+// are; 0xEF may start a byte-order mark.
+bool HoldsControls(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f || byte == 0xEF;
+    });
+}
+
+std::string ReportLine(const std::string& text) { return HoldsControls(text) ? EscapeControls(text) : text; }
+
+// One line of the report, and its line break.
+void WriteLine(std::FILE* out, const std::string& text) {
+    if (HoldsControls(text)) {
+        const std::string escaped = EscapeControls(text);
+        std::fwrite(escaped.data(), 1, escaped.size(), out);
+    } else {
+        std::fwrite(text.data(), 1, text.size(), out);
+    }
+    std::fputc('\n', out);
+}
 
 // Narration (echo) stands in the report without the "> line" over it.
 bool IsNarration(const ScriptLine& line) {
@@ -15,8 +42,7 @@ bool IsNarration(const ScriptLine& line) {
 }
 
 void PrintError(std::FILE* errors, const std::string& text) {
-    std::fputs(text.c_str(), errors);
-    std::fputc('\n', errors);
+    WriteLine(errors, text);
     std::fflush(errors);
 }
 
@@ -102,8 +128,7 @@ TextSessionOutput::TextSessionOutput(std::FILE* out, std::FILE* errors, bool qui
 // (a failure, the end) flushes what came before it.
 void TextSessionOutput::Print(const std::string& text) {
     if (quiet_) return;
-    std::fputs(text.c_str(), out_);
-    std::fputc('\n', out_);
+    WriteLine(out_, text);
 }
 
 void TextSessionOutput::Started(const std::string& script, const PluginLoader& plugins) {
@@ -123,10 +148,8 @@ void TextSessionOutput::CouldNotStart(const std::string& message) {
 
 void TextSessionOutput::LineBegins(const ScriptLine& line) {
     if (quiet_ || IsNarration(line)) return;
-    // Written as it is: a line may hold a hundred thousand names.
     std::fputs("> ", out_);
-    std::fwrite(line.text.data(), 1, line.text.size(), out_);
-    std::fputc('\n', out_);
+    WriteLine(out_, line.text);
 }
 
 void TextSessionOutput::Say(const std::string& text) { Print(text); }
@@ -146,7 +169,7 @@ void TextSessionOutput::Stopped(const std::string& message) {
 }
 
 void TextSessionOutput::Ended(const std::string& summary, const std::vector<std::string>&) {
-    std::fputs((summary + "\n").c_str(), out_);
+    WriteLine(out_, summary);
     std::fflush(out_);
 }
 
@@ -198,7 +221,7 @@ void JsonSessionOutput::LineBegins(const ScriptLine& line) {
 void JsonSessionOutput::Say(const std::string& text) {
     if (!pending_) return;
     // The plain report's indent under its "> line" says nothing here.
-    pending_->report.push_back(text.compare(0, 2, "  ") == 0 ? text.substr(2) : text);
+    pending_->report.push_back(ReportLine(text.compare(0, 2, "  ") == 0 ? text.substr(2) : text));
 }
 
 void JsonSessionOutput::ExpectationFailed(const std::string& where, const std::string& expected,
@@ -208,7 +231,7 @@ void JsonSessionOutput::ExpectationFailed(const std::string& where, const std::s
         pending_->outcome = "failed";
         pending_->expected = expected;
         pending_->found = found;
-        pending_->report.push_back(text);
+        pending_->report.push_back(ReportLine(text));
     }
     std::fflush(out_);
     PrintError(errors_, text);

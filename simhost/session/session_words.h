@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numbers.h"
+#include "quoted_word.h"
 #include "scene.h"
 #include "session_language.h"
 #include "viewport.h"
@@ -62,7 +63,30 @@ inline bool IsCountKind(const std::string& word) {
 std::string Forms(const Words& words, const char* with = nullptr);
 
 inline std::string Found(const Words& w, std::size_t i) {
-    return i < w.size() ? "found '" + w[i] + "'" : "found the end of the line";
+    return i < w.size() ? "found " + QuotedWord(w[i]) : "found the end of the line";
+}
+
+// A word written as a number but too large to hold, whole or not.
+inline bool IsBeyondNumber(const std::string& word) {
+    float value;
+    return ReadNumberWord(word, value) == NumberWord::BeyondRange;
+}
+
+inline bool IsBeyondWhole(const std::string& word) {
+    long value;
+    return ReadWholeWord(word, value) == NumberWord::BeyondRange;
+}
+
+// What a check says where it wants a number at `i` and the word there is
+// none: that it is too large to hold, or `expected` and what it found.
+inline std::string ExpectedNumber(const Words& w, std::size_t i, const std::string& expected) {
+    if (i < w.size() && IsBeyondNumber(w[i])) return BeyondNumberText(w[i]);
+    return expected + ", " + Found(w, i);
+}
+
+inline std::string ExpectedWhole(const Words& w, std::size_t i, const std::string& expected) {
+    if (i < w.size() && IsBeyondWhole(w[i])) return BeyondWholeText(w[i]);
+    return expected + ", " + Found(w, i);
 }
 
 // "a box", "a camera", "no object" ...

@@ -67,4 +67,46 @@ TEST(NumbersTest, WholeNumbersFitIn32Bits) {
     }
 }
 
+// What the readers tell apart: a number, a word that is none, and a number
+// written as they take it but too large for them to hold.
+TEST(NumbersTest, ANumberTooLargeIsToldFromAWordThatIsNone) {
+    using simhost::NumberWord;
+    struct Case {
+        const char* word;
+        NumberWord asNumber, asWhole;
+    };
+    const Case cases[] = {
+        {"1", NumberWord::Read, NumberWord::Read},
+        {"1e-60", NumberWord::Read, NumberWord::NotNumber},
+        {"3.4e38", NumberWord::Read, NumberWord::NotNumber},
+        {"3.5e38", NumberWord::BeyondRange, NumberWord::NotNumber},
+        {"-1e39", NumberWord::BeyondRange, NumberWord::NotNumber},
+        {"1e400", NumberWord::BeyondRange, NumberWord::NotNumber},
+        {"2147483647", NumberWord::Read, NumberWord::Read},
+        {"2147483648", NumberWord::Read, NumberWord::BeyondRange},
+        {"-2147483649", NumberWord::Read, NumberWord::BeyondRange},
+        {"99999999999999999999999", NumberWord::Read, NumberWord::BeyondRange},
+        {"1e39x", NumberWord::NotNumber, NumberWord::NotNumber},
+        {"inf", NumberWord::NotNumber, NumberWord::NotNumber},
+        {" 1", NumberWord::NotNumber, NumberWord::NotNumber},
+        {"", NumberWord::NotNumber, NumberWord::NotNumber},
+    };
+    for (const Case& c : cases) {
+        float number = Untouched;
+        long whole = 42;
+        EXPECT_EQ(int(c.asNumber), int(simhost::ReadNumberWord(c.word, number))) << "'" << c.word << "'";
+        EXPECT_EQ(int(c.asWhole), int(simhost::ReadWholeWord(c.word, whole))) << "'" << c.word << "'";
+        // What is not read leaves the value as it was.
+        if (c.asNumber != NumberWord::Read) {
+            EXPECT_EQ(Untouched, number) << "'" << c.word << "'";
+        }
+        if (c.asWhole != NumberWord::Read) {
+            EXPECT_EQ(42, whole) << "'" << c.word << "'";
+        }
+    }
+    EXPECT_EQ("'1e39' is beyond a float's range (about -3.4e38 to 3.4e38)", simhost::BeyondNumberText("1e39"));
+    EXPECT_EQ("'2147483648' is beyond a whole number's range (-2147483648 to 2147483647)",
+              simhost::BeyondWholeText("2147483648"));
+}
+
 }  // namespace

@@ -104,6 +104,18 @@ TEST(CallLogTest, NamesFilterAndDumpMarkCallsIntoThePlugin) {
     EXPECT_EQ("-> OnEnter()\nSetButtonChecked(1)\nViewMatrix(Camera01)\n-> OnExit()\n", log.Dump());
 }
 
+// A call's line holds the whole call, whatever its arguments hold: `print
+// log` shows each call as one line of the report.
+TEST(CallLogTest, ACallsLineIsTheWholeCall) {
+    CallLog log;
+    log.Record(Call::ToHost, "MessageBoxA", "panel, \"one\ntwo\", \"\", style 0x0");
+    log.Record(Call::ToPlugin, "OnExit");
+    ASSERT_EQ(2u, log.Size());
+    EXPECT_EQ("MessageBoxA(panel, \"one\ntwo\", \"\", style 0x0)", log.Line(0));
+    EXPECT_EQ("-> OnExit()", log.Line(1));
+    EXPECT_EQ(log.Line(0) + "\n" + log.Line(1) + "\n", log.Dump());
+}
+
 // A name is one call's whether a literal or a text gives it. A literal is
 // known again by where it lies; any other text is read every time, so a
 // buffer that holds another name by the next call gives that name.

@@ -39,6 +39,12 @@ set(cases
   "--level out of range|--validate --level 0||2||oculahost: --level needs a number from 1 to 10, found '0'|"
   "--level not a number|--validate --level five||2||oculahost: --level needs a number from 1 to 10, found 'five'|"
   "--level without its number|--validate --level||2||oculahost: --level needs a number from 1 to 10|"
+  # A whole number is an optional sign and digits, nothing around them.
+  "--level after a space|--validate --level ' 1'||2||oculahost: --level needs a number from 1 to 10, found ' 1'|"
+  "--level before a space|--validate --level '1 '||2||oculahost: --level needs a number from 1 to 10, found '1 '|"
+  "--level in hex|--validate --level 0x5||2||oculahost: --level needs a number from 1 to 10, found '0x5'|"
+  "--level with a fraction|--validate --level 5.0||2||oculahost: --level needs a number from 1 to 10, found '5.0'|"
+  "--level past 64 bits|--validate --level 99999999999999999999||2||oculahost: --level needs a number from 1 to 10, found '99999999999999999999'|"
   "--level without --validate|--list --level 3||2||oculahost: --level goes with --validate only|"
   "--validate with a script|--validate --script a.session||2||oculahost: --validate goes with --plugins and --level only, found --script|"
   "--validate of a missing folder|--validate --plugins @WORK@/none||2||oculahost: no plug-ins folder @WORK@/none|"

@@ -40,7 +40,8 @@ set(one_failure_checks
   "3|line|4" "3|action|expect selected" "3|outcome|failed" "3|expected|selection Sphere01" "3|found|Box01"
   "3|report 0|FAILED ${failing}:4: expected selection Sphere01, found Box01"
   "4|line|5" "4|action|echo" "4|report 0|a \"quoted\" word" "4|text|echo \"a \\\"quoted\\\" word\""
-  "5|line|6" "5|report 0|two\nlines"
+  # A line break in what a line tells is escaped: every report line is one line.
+  "5|line|6" "5|report 0|two\\nlines"
   "6|type|end" "6|exit|1" "6|failed 0|${failing}:4"
   "6|summary|session ended: 1 expectation(s) failed: ${failing}:4")
 set(stops_checks
