@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "geometry_checks.h"
 
@@ -18,21 +19,44 @@ constexpr float MinViewDot = 0.08f;  // 0x3DA3D70A
 // largest coordinate (at least of 1) leave a margin above that.
 constexpr float SameEyeTolerance = 16.0f * FLT_EPSILON;
 
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+
 float LargestMagnitude(const Point3& p) { return std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}); }
 
-bool SameEyeUpToRounding(const Point3& P1, const Point3& P2, float baseline) {
+// |p| for a finite p, with no square to overflow or underflow: eyes 1e20
+// apart are 1e20 apart, not infinitely far.
+float LengthWithoutOverflow(const Point3& p) {
+    const float largest = LargestMagnitude(p);
+    if (largest == 0.0f || !std::isfinite(largest)) return largest;
+    return largest * Length({p.x / largest, p.y / largest, p.z / largest});
+}
+
+// For finite eyes only.
+bool SameEyeUpToRounding(const Point3& P1, const Point3& P2) {
     const float scale = std::max({1.0f, LargestMagnitude(P1), LargestMagnitude(P2)});
-    return baseline <= SameEyeTolerance * scale;
+    return LengthWithoutOverflow(P2 - P1) <= SameEyeTolerance * scale;
+}
+
+// Finite, and of a length neither 0 nor beyond float range: it points somewhere.
+bool IsDirection(const Point3& d) {
+    const float length = Length(d);
+    return IsFinite(d) && std::isfinite(length) && length != 0.0f;
 }
 
 // Rounding can push a cosine of two unit vectors just past 1; a NaN stays NaN.
 float ClampCosine(float c) { return c > 1.0f ? 1.0f : (c < -1.0f ? -1.0f : c); }
 
+bool HasNoRotation(const Matrix3& m) {
+    for (int row = 0; row < 3; ++row)
+        if (m.Row(row) != Point3{}) return false;
+    return true;
+}
+
 }  // namespace
 
 bool RayEstimate::GivesPoint() const {
     const float tSum = tA + tB;
-    return std::isfinite(a) && a != 0.0f && std::isfinite(tSum) && tSum != 0.0f &&
+    return estimated && std::isfinite(a) && a != 0.0f && std::isfinite(tSum) && tSum != 0.0f &&
            std::isfinite(uDotD1) && uDotD1 != 0.0f && std::isfinite(uDotD2) && uDotD2 != 0.0f &&
            IsFinite(R);
 }
@@ -44,9 +68,16 @@ RayEstimate EstimatePointFromRays(const Ray& first, const Ray& second) {
     const Point3& d2 = second.direction;
 
     RayEstimate r;
+    // Eyes beyond float range have no baseline to divide by, and do not coincide.
+    if (!IsFinite(P1) || !IsFinite(P2)) return r;
     r.a = Length(P1 - P2);
-    // One eye seen through rounding has no baseline, as one eye exactly has none.
-    if (SameEyeUpToRounding(P1, P2, r.a)) r.a = 0.0f;
+    // One eye seen through rounding has no baseline, as one eye exactly has
+    // none: its division reports it.
+    const bool oneEye = SameEyeUpToRounding(P1, P2);
+    if (oneEye) r.a = 0.0f;
+    // Any other pair the steps below cannot place is refused before the division.
+    if (!oneEye && (!IsFinite(P2 - P1) || !std::isfinite(r.a) || !IsDirection(d1) || !IsDirection(d2))) return r;
+    r.estimated = true;
     r.u = (P2 - P1) / r.a;
     r.tB = tanf(acosf(ClampCosine(DotProd(-r.u, d2))));
     r.uDotD1 = DotProd(r.u, d1);
@@ -65,6 +96,9 @@ RayEstimate EstimatePointFromRays(const Ray& first, const Ray& second) {
 
 Ray RayOfPick(const Matrix3& viewMatrix, float fov, ScreenPoint pixel, int width, int height) {
     const Matrix3 inv = Inverse(viewMatrix);
+    // A view matrix whose inverse floats cannot hold (its determinant past
+    // float range either way gives zeros, its values infinities) has no eye.
+    if (!IsFinite(inv) || HasNoRotation(inv)) return {{NaN, NaN, NaN}, {NaN, NaN, NaN}};
     const float hw = float(width) * 0.5f;
     const float hh = float(height) * 0.5f;
     // The one double-precision step.

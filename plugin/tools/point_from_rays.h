@@ -11,6 +11,10 @@
 // Every value the estimate goes through, kept so that a caller can tell a
 // point from the rubble of a degenerate pair.
 struct RayEstimate {
+    // False when the pair was refused before its baseline was divided by: an
+    // eye or a direction that is not finite, no direction at all, or eyes too
+    // far apart for float to measure. Nothing below is worked out then.
+    bool estimated = false;
     float a = 0.0f;      // distance between the eyes; 0 for one eye up to rounding
     Point3 u;            // unit baseline, first eye to second
     float tA = 0.0f;     // tangent of the angle at the first eye
@@ -24,20 +28,22 @@ struct RayEstimate {
     Point3 X1, X2;       // where each ray crosses the plane
     Point3 R;            // halfway between them: the estimate
 
-    // False for eyes that coincide, a zero divisor or a view window of no
-    // width: then R is no place to put anything.
+    // False for a pair refused before the estimate, eyes that coincide, a
+    // zero divisor or a view window of no width: then R is no place to put
+    // anything.
     bool GivesPoint() const;
 };
 
-// Two eyes that coincide, exactly or up to rounding (closer than sixteen
-// float epsilons of their largest coordinate, at least of 1), have a
+// Two finite eyes that coincide, exactly or up to rounding (closer than
+// sixteen float epsilons of their largest coordinate, at least of 1), have a
 // baseline of 0: its division reports them through assert1, and the
-// estimate then gives no point.
+// estimate then gives no point. No other pair reaches a division by 0.
 RayEstimate EstimatePointFromRays(const Ray& first, const Ray& second);
 
 // The world-space ray through a pixel of a view window of width x height
 // pixels, for the view's world-to-view matrix and its horizontal field of
-// view in radians.
+// view in radians. A view matrix that has no inverse in float gives a ray of
+// NaN, which the estimate refuses.
 Ray RayOfPick(const Matrix3& viewMatrix, float fov, ScreenPoint pixel, int width, int height);
 
 // The view's third row made unit length: what the pair test compares.

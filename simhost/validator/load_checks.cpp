@@ -22,13 +22,14 @@ namespace {
 // or gives back a block of some megabytes at once (2.3 MB up at one reload,
 // down at a later one, up again, as the process's timing goes), which a mean,
 // or a median over runs of several reloads, can count as a leak, while what
-// a plug-in keeps at every reload shows at every reload. A plug-in that keeps
-// 36 kB a reload shows about 36 kB; the plug-in and the fixtures that keep
-// nothing between 0 and 14 kB (the host library's tooltip windows and Wine's
-// loader among it).
+// a plug-in keeps at every reload shows at every reload. The memory grows a
+// page (4 kB) at a time, so the median is whole pages: a plug-in that keeps
+// 36 kB a reload shows 36 kB, one that keeps 11 kB 8 or 12 kB, and the
+// plug-in and the fixtures that keep nothing 0 (the odd step of a page, Wine's
+// own, never the median). The limit lies between one page and two.
 constexpr int ReloadsAtLevel1 = 36;
 constexpr int ReloadsPerLevel = 4;
-constexpr double MemoryPerReloadLimitKb = 24.0;
+constexpr double MemoryPerReloadLimitKb = 6.0;
 
 struct Reloads {
     int count = 0, judged = 0, openings = 0;

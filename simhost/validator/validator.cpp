@@ -13,27 +13,24 @@
 #include <vector>
 
 #include "check_record.h"
+#include "child_command_line.h"
 #include "owners.h"
+#include "text.h"
 #include "validation_checks.h"
 
 namespace simhost {
 
 namespace {
 
+// In UTF-8, as the arguments are held.
 std::string ExePath() {
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::string(path, n);
-}
-
-
-std::string QuoteArgument(const std::string& argument) {
-    std::string quoted = "\"";
-    for (char c : argument) {
-        if (c == '"') quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD n;
+    while ((n = GetModuleFileNameW(nullptr, &path[0], DWORD(path.size()))) == path.size()) path.resize(path.size() * 2);
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, path.data(), int(n), nullptr, 0, nullptr, nullptr);
+    std::string utf8(bytes > 0 ? bytes : 0, '\0');
+    if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, path.data(), int(n), &utf8[0], bytes, nullptr, nullptr);
+    return utf8;
 }
 
 struct ChildRun {
@@ -47,14 +44,14 @@ struct ChildRun {
 // The child with its output and errors into writeEnd, and no other handle of
 // ours: children started side by side would otherwise each inherit the
 // others' pipes, and a pipe would not end until every child holding it had.
-bool StartChild(std::string& commandLine, HANDLE writeEnd, PROCESS_INFORMATION& process) {
+bool StartChild(std::wstring& commandLine, HANDLE writeEnd, PROCESS_INFORMATION& process) {
     SIZE_T size = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
     std::vector<char> buffer(size);
     auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(buffer.data());
     if (!InitializeProcThreadAttributeList(attributes, 1, 0, &size)) return false;
     HANDLE inherited[] = {writeEnd};
-    STARTUPINFOEXA startup{};
+    STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
     startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
     startup.StartupInfo.hStdOutput = writeEnd;
@@ -62,7 +59,7 @@ bool StartChild(std::string& commandLine, HANDLE writeEnd, PROCESS_INFORMATION& 
     startup.lpAttributeList = attributes;
     const bool started = UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
                                                    sizeof inherited, nullptr, nullptr) &&
-                         CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT,
+                         CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT,
                                         nullptr, nullptr, &startup.StartupInfo, &process);
     const DWORD error = GetLastError();
     DeleteProcThreadAttributeList(attributes);
@@ -72,8 +69,7 @@ bool StartChild(std::string& commandLine, HANDLE writeEnd, PROCESS_INFORMATION& 
 
 ChildRun RunChild(const std::vector<std::string>& arguments, DWORD timeoutMs) {
     ChildRun run;
-    std::string commandLine = QuoteArgument(ExePath());
-    for (const auto& a : arguments) commandLine += " " + QuoteArgument(a);
+    std::wstring commandLine = WidePath(ChildCommandLine(ExePath(), arguments));
 
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE read = nullptr, write = nullptr;
@@ -237,7 +233,7 @@ int RunParent(const ValidationOptions& options) {
 int RunValidation(const ValidationOptions& given) {
     ValidationOptions options = given;
     if (options.pluginFolder.empty()) options.pluginFolder = DefaultPluginFolder();
-    const DWORD attributes = GetFileAttributesA(options.pluginFolder.c_str());
+    const DWORD attributes = GetFileAttributesW(WidePath(options.pluginFolder).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         std::fprintf(stderr, "oculahost: no plug-ins folder %s\n", options.pluginFolder.c_str());
         return 2;

@@ -298,15 +298,32 @@ TEST_F(PickMode, PairsThatGiveNoPointMakeNothingAndSayWhy) {
     const Matrix3 aimA = ViewLookingAt(tripod, kFeature), aimB = ViewLookingAt(tripod, {0, -10, 15});
     ASSERT_NE(Inverse(aimA).Row(3), Inverse(aimB).Row(3))
         << "the eyes no longer differ: " << Text(Inverse(aimA).Row(3));
+    // At the float limit: an eye at 3.4e38 on every axis, turned, whose
+    // place the inverse of its view cannot hold; rows scaled by 1e13, whose
+    // determinant is past float range, so that Inverse gives zeros and the
+    // eye would seem to stand at the origin, where the identity view's does.
+    Matrix3 beyondFloat = RotateZMatrix(0.7f);
+    beyondFloat.SetTranslation({3.4e38f, 3.4e38f, 3.4e38f});
+    const Matrix3 scaledPastFloat({1e13f, 0, 0}, {0, 1e13f, 0}, {0, 0, 1e13f}, {5, 5, 5});
+    Matrix3 atTheOrigin;
+    atTheOrigin.IdentityMatrix();
+    // Both eyes at 1e30, aimed 35 degrees apart: they coincide, and the division says so.
+    const Point3 farEye(1e30f, 1e30f, 1e30f);
+    const Matrix3 farA = ViewLookingAt(farEye, {0, 0, 0}), farB = ViewLookingAt(farEye, {1e30f, 0, 0});
     struct Case {
         const char* name;
         Matrix3 first, second;
         int secondWidth;
         std::vector<std::string> asserts;
     };
+    const std::string divisionByZero = "319 point3.h operator / f != 0.0f";
     const std::vector<Case> cases = {
-        {"eyes that coincide", down, downTurned, 400, {"319 point3.h operator / f != 0.0f"}},
-        {"eyes one up to rounding", aimA, aimB, 400, {"319 point3.h operator / f != 0.0f"}},
+        {"eyes that coincide", down, downTurned, 400, {divisionByZero}},
+        {"eyes one up to rounding", aimA, aimB, 400, {divisionByZero}},
+        {"first eye beyond float range", beyondFloat, ViewLookingAt({-90, -110, 70}, kFeature), 400, {}},
+        {"second eye beyond float range", ViewLookingAt({-90, -110, 70}, kFeature), beyondFloat, 400, {}},
+        {"a view scaled past float range, and an eye at the origin", scaledPastFloat, atTheOrigin, 400, {}},
+        {"eyes that coincide at 1e30", farA, farB, 400, {divisionByZero}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

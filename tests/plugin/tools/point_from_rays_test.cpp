@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,35 @@ using support::Text;
 Ray RayThrough(const Point3& eye, const Point3& target) { return {eye, Normalize(target - eye)}; }
 
 const float kRoot2 = std::sqrt(2.0f);
+const float kInfinity = std::numeric_limits<float>::infinity();
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+Matrix3 Identity() {
+    Matrix3 m;
+    m.IdentityMatrix();
+    return m;
+}
+
+// A view from an eye turned about y by `angle`: the world-to-view matrix is
+// the inverse of the eye's own transform.
+Matrix3 ViewFrom(const Point3& eye, float angle) {
+    Matrix3 eyeTm = RotateYMatrix(angle);
+    eyeTm.SetTranslation(eye);
+    return Inverse(eyeTm);
+}
+
+// Views at the float limit. Their inverses are beyond float: an eye at
+// 3.4e38 on every axis, turned, is further out than a float reaches; a
+// view's rows scaled by 1e13, or by 1e-20, have a determinant past float
+// range either way, which Inverse takes as none.
+Matrix3 ViewOfAnEyeBeyondFloatRange() {
+    Matrix3 view = RotateZMatrix(0.7f);
+    view.SetTranslation({3.4e38f, 3.4e38f, 3.4e38f});
+    return view;
+}
+Matrix3 ViewScaledBy(float scale) {
+    return Matrix3({scale, 0, 0}, {0, scale, 0}, {0, 0, scale}, {5, 5, 5});
+}
 
 // --- The estimate ------------------------------------------------------------------
 
@@ -105,6 +135,8 @@ TEST(EstimatePointFromRays, DegeneratePairsGiveNoPoint) {
          {{std::nextafter(170.0f, 200.0f), -190, std::nextafter(100.0f, 0.0f)}, slanted}, 1},
         {"eyes far out, a few ulps apart", {{-3e6f, 2e6f, 1e6f}, diagonal}, {{-3e6f + 1.0f, 2e6f - 0.5f, 1e6f}, slanted}, 1},
         {"eyes near the origin, less than a millionth apart", {{5e-7f, 0, 0}, diagonal}, {{0, 5e-7f, 0}, slanted}, 1},
+        {"eyes at 3e38 a rounding apart, too far apart to square", {{3e38f, 0, 0}, diagonal},
+         {{3e38f, 1e25f, 0}, slanted}, 1},
         {"rays facing each other along the baseline (tA + tB = 0)", {p1, {1, 0, 0}}, {p2, {-1, 0, 0}}, 0},
         {"first ray across the baseline (u . d1 = 0)", {p1, {0, 1, 0}}, {p2, Point3(-1, 1, 0) / kRoot2}, 0},
         {"second ray across the baseline (u . d2 = 0)", {p1, diagonal}, {p2, {0, 1, 0}}, 0},
@@ -125,6 +157,46 @@ TEST(EstimatePointFromRays, DegeneratePairsGiveNoPoint) {
         if (c.assertsReported && !reported.empty()) {
             EXPECT_EQ("319 point3.h operator / f != 0.0f", reported[0]);
         }
+    }
+}
+
+TEST(EstimatePointFromRays, PairsAtTheFloatLimitAreRefusedBeforeTheyDivide) {
+    const Point3 p1(0, 0, 0), p2(2, 0, 0);
+    const Point3 diagonal = Point3(1, 1, 0) / kRoot2;
+    const Point3 across = Point3(-1, 1, 0) / kRoot2;
+    const Matrix3 turned = ViewFrom({0, 0, 10}, 0.2f);
+    const std::vector<DegenerateCase> cases = {
+        {"first eye beyond float range", {{kInfinity, 0, 0}, diagonal}, {p2, across}, 0},
+        {"second eye beyond float range", {p1, diagonal}, {{-kInfinity, kInfinity, 0}, across}, 0},
+        {"an eye that is no number", {{kNaN, 0, 0}, diagonal}, {p2, across}, 0},
+        {"eyes at the float limit on either side", {{3.4e38f, 0, 0}, diagonal}, {{-3.4e38f, 0, 0}, across}, 0},
+        {"eyes 2e20 apart, too far apart to square", {{1e20f, 0, 0}, diagonal}, {{-1e20f, 0, 0}, across}, 0},
+        {"a direction beyond float range", {p1, {kInfinity, 1, 0}}, {p2, across}, 0},
+        {"a direction too long to measure", {p1, {3e38f, 3e38f, 0}}, {p2, across}, 0},
+        {"no direction", {p1, {0, 0, 0}}, {p2, across}, 0},
+        {"the ray of a view whose eye is beyond float range",
+         RayOfPick(ViewOfAnEyeBeyondFloatRange(), 0.8f, {200, 150}, 400, 300), {p2, across}, 0},
+        // Inverse gives zeros for the scaled view, and so an eye at the origin.
+        {"the ray of a view scaled past float range, beside an eye at the origin",
+         RayOfPick(ViewScaledBy(1e13f), 0.8f, {200, 150}, 400, 300), {p1, across}, 0},
+        {"the ray of a view scaled below float range, beside an eye at the origin",
+         RayOfPick(ViewScaledBy(1e-20f), 0.8f, {200, 150}, 400, 300), {p1, across}, 0},
+        {"a second ray from a view whose eye is beyond float range", RayThrough({0, -50, 0}, {1, 1, 1}),
+         RayOfPick(ViewOfAnEyeBeyondFloatRange(), 1.5f, {0, 0}, 400, 300), 0},
+        {"a second ray through a field of view of no number", RayThrough({0, -50, 0}, {1, 1, 1}),
+         RayOfPick(turned, kNaN, {10, 20}, 400, 300), 0},
+    };
+    for (const DegenerateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> reported;
+        RayEstimate r;
+        {
+            support::AssertRecorder asserts;
+            r = EstimatePointFromRays(c.first, c.second);
+            reported = asserts.Reported();
+        }
+        EXPECT_FALSE(r.GivesPoint()) << "R = " << Text(r.R);
+        EXPECT_TRUE(reported.empty()) << reported.size() << " reported, the first " << reported[0];
     }
 }
 
@@ -188,20 +260,6 @@ struct PickRayCase {
     Point3 origin, direction;
 };
 
-Matrix3 Identity() {
-    Matrix3 m;
-    m.IdentityMatrix();
-    return m;
-}
-
-// A view from an eye turned about y by `angle`: the world-to-view matrix is
-// the inverse of the eye's own transform.
-Matrix3 ViewFrom(const Point3& eye, float angle) {
-    Matrix3 eyeTm = RotateYMatrix(angle);
-    eyeTm.SetTranslation(eye);
-    return Inverse(eyeTm);
-}
-
 TEST(RayOfPick, StartsAtTheEyeAndPassesThroughThePixel) {
     const float quarterTurn = 1.5707963705f;
     const Matrix3 turned = ViewFrom({5, -3, 8}, 0.6f);
@@ -222,6 +280,26 @@ TEST(RayOfPick, StartsAtTheEyeAndPassesThroughThePixel) {
         ExpectNear(c.origin, ray.origin, 1e-5f, "origin");
         ExpectNear(c.direction, ray.direction, 1e-5f, "direction");
         EXPECT_NEAR(1.0f, Length(ray.direction), 1e-5f);
+    }
+}
+
+TEST(RayOfPick, AViewWithNoInverseInFloatGivesARayOfNaN) {
+    const struct {
+        const char* name;
+        Matrix3 view;
+    } cases[] = {
+        {"an eye beyond float range", ViewOfAnEyeBeyondFloatRange()},
+        {"rows scaled past float range", ViewScaledBy(1e13f)},
+        {"rows scaled below float range", ViewScaledBy(1e-20f)},
+        {"rows of zero", ViewScaledBy(0.0f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ray ray = RayOfPick(c.view, 0.8f, {200, 150}, 400, 300);
+        EXPECT_TRUE(std::isnan(ray.origin.x) && std::isnan(ray.origin.y) && std::isnan(ray.origin.z))
+            << Text(ray.origin);
+        EXPECT_TRUE(std::isnan(ray.direction.x) && std::isnan(ray.direction.y) && std::isnan(ray.direction.z))
+            << Text(ray.direction);
     }
 }
 

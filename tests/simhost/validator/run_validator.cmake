@@ -3,9 +3,10 @@
 # in that order; one starting "error: " must appear in standard error, and one
 # starting "never: " nowhere. COPY lists files
 # (FROM=TO, relative to the working folder) put into PLUGINS first, so that a
-# folder of broken plug-ins is made fresh for each run.
+# folder of broken plug-ins is made fresh for each run. TRAILING_BACKSLASH
+# gives the folder to oculahost with a backslash after it.
 #   cmake -DWINE_RUN=... -DHOST=... -DPLUGINS=DIR -DLEVEL=N [-DCOPY=A=B|C=D] [-DTEXT=NAME]
-#         -DEXPECT=FILE -DEXIT=N -P run_validator.cmake
+#         [-DTRAILING_BACKSLASH=ON] -DEXPECT=FILE -DEXIT=N -P run_validator.cmake
 if(COPY)
   file(REMOVE_RECURSE ${PLUGINS})
   file(MAKE_DIRECTORY ${PLUGINS})
@@ -23,7 +24,11 @@ endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/../../support/expected_lines.cmake)
 
-execute_process(COMMAND ${WINE_RUN} ${HOST} --validate --level ${LEVEL} --plugins ${PLUGINS}
+set(folder "${PLUGINS}")
+if(TRAILING_BACKSLASH)
+  string(APPEND folder "\\")
+endif()
+execute_process(COMMAND ${WINE_RUN} ${HOST} --validate --level ${LEVEL} --plugins "${folder}"
                 OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE exit_code)
 
 set(problems "")
