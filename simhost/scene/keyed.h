@@ -38,94 +38,115 @@ struct NoStamp {
 // empty base takes no room).
 template <typename T, typename Stamp = ChangeStamp>
 class Keyed : private Stamp {
+    using Map = std::map<TimeTick, T>;
+
 public:
     Keyed() = default;
-    Keyed(const Keyed& o)
-        : Stamp(o),
-          keys_(o.keys_ ? std::make_unique<Map>(*o.keys_) : nullptr),
-          count_(o.count_),
-          onlyTime_(o.onlyTime_),
-          only_(o.only_) {}
+    // A copy of one key leaves the map of it behind: it is made again when asked for.
+    Keyed(const Keyed& o) : Stamp(o), bits_(o.Single() ? kOne : 0), onlyTime_(o.onlyTime_), only_(o.only_) {
+        if (!o.Empty() && !o.Single()) bits_ = reinterpret_cast<std::uintptr_t>(new Map(*o.MapOf()));
+    }
     Keyed& operator=(const Keyed& o) {
         if (this != &o) *this = Keyed(o);
         return *this;
     }
-    Keyed(Keyed&&) noexcept = default;
-    Keyed& operator=(Keyed&&) noexcept = default;
+    Keyed(Keyed&& o) noexcept : Stamp(o), bits_(o.bits_), onlyTime_(o.onlyTime_), only_(o.only_) { o.bits_ = 0; }
+    Keyed& operator=(Keyed&& o) noexcept {
+        if (this != &o) {
+            Stamp::operator=(o);
+            Free();
+            bits_ = o.bits_;
+            o.bits_ = 0;
+            onlyTime_ = o.onlyTime_;
+            only_ = o.only_;
+        }
+        return *this;
+    }
+    ~Keyed() { Free(); }
 
     void Set(TimeTick t, const T& value) {
         Stamp::Touch();
-        if (count_ == 0 || (count_ == 1 && t == onlyTime_)) {
+        if (Empty() || (Single() && t == onlyTime_)) {
             onlyTime_ = t;
             only_ = value;
-            count_ = 1;
-            if (keys_ && !keys_->empty()) keys_->begin()->second = value;
+            if (Map* map = MapOf()) {
+                map->clear();
+                map->emplace(t, value);
+            }
+            bits_ |= kOne;
             return;
         }
-        if (!keys_) keys_ = std::make_unique<Map>();
-        if (keys_->empty()) keys_->emplace(onlyTime_, only_);
-        (*keys_)[t] = value;
-        count_ = static_cast<std::uint32_t>(keys_->size());
+        Map* map = MapOf();
+        if (!map) map = new Map;
+        if (Single() && map->empty()) map->emplace(onlyTime_, only_);
+        (*map)[t] = value;
+        bits_ = reinterpret_cast<std::uintptr_t>(map);
     }
     // The key at exactly t, if there is one.
     const T* KeyAt(TimeTick t) const {
-        if (count_ == 1) return t == onlyTime_ ? &only_ : nullptr;
-        if (count_ == 0) return nullptr;
-        const auto it = keys_->find(t);
-        return it == keys_->end() ? nullptr : &it->second;
+        if (Single()) return t == onlyTime_ ? &only_ : nullptr;
+        if (Empty()) return nullptr;
+        const auto it = MapOf()->find(t);
+        return it == MapOf()->end() ? nullptr : &it->second;
     }
     // Takes the key at t away, if there is one.
     void Erase(TimeTick t) {
         if (!KeyAt(t)) return;
         Stamp::Touch();
-        if (count_ > 1) {
-            keys_->erase(t);
-            count_ = static_cast<std::uint32_t>(keys_->size());
-            if (count_ > 1) return;
-            onlyTime_ = keys_->begin()->first;
-            only_ = keys_->begin()->second;
-        } else {
-            count_ = 0;
+        if (Single()) {
+            Free();
+            bits_ = 0;
+            return;
         }
-        keys_.reset();
+        Map* map = MapOf();
+        map->erase(t);
+        if (map->size() > 1) return;
+        onlyTime_ = map->begin()->first;
+        only_ = map->begin()->second;
+        bits_ |= kOne;
     }
-    bool Empty() const { return count_ == 0; }
+    bool Empty() const { return bits_ == 0; }
     T Get(TimeTick t, const T& fallback = T{}) const {
-        if (count_ == 1) return only_;
-        if (count_ == 0) return fallback;
-        auto it = keys_->upper_bound(t);
-        if (it == keys_->begin()) return it->second;
+        if (Single()) return only_;
+        if (Empty()) return fallback;
+        auto it = MapOf()->upper_bound(t);
+        if (it == MapOf()->begin()) return it->second;
         return std::prev(it)->second;
     }
     const std::map<TimeTick, T>& Keys() const {
-        if (!keys_) keys_ = std::make_unique<Map>();
-        if (count_ == 1 && keys_->empty()) keys_->emplace(onlyTime_, only_);
-        return *keys_;
+        static const Map none;
+        if (Empty()) return none;
+        if (Single() && !MapOf()) bits_ = reinterpret_cast<std::uintptr_t>(new Map{{onlyTime_, only_}}) | kOne;
+        return *MapOf();
     }
     // Most values have one key: it is kept here alone, read without a walk
     // through a map and made without one (a scene file of a hundred thousand
     // nodes sets some four hundred thousand); the map is made when a second
-    // key comes or someone asks for the keys, and held by a pointer, so that
-    // a value of one key stays small to copy (an undo step keeps a copy of
-    // every transform it changes).
-    bool Single() const { return count_ == 1; }
+    // key comes or someone asks for the keys. Whether there are none, one or
+    // more rides in the low bit of the map's pointer, so that a value of one
+    // key is no larger than its time and itself beside the pointer.
+    bool Single() const { return (bits_ & kOne) != 0; }
     TimeTick OnlyTime() const { return onlyTime_; }
     const T& Only() const { return only_; }
+    std::size_t Count() const { return Empty() ? 0 : Single() ? 1 : MapOf()->size(); }
     // The same keys at the same times, told without making either map; the
     // values bit for bit (SameBits), as the undo keeps what an action changed.
     bool SameKeys(const Keyed& o) const {
-        if (count_ != o.count_) return false;
-        if (count_ == 0) return true;
-        if (count_ == 1) return onlyTime_ == o.onlyTime_ && SameBits(only_, o.only_);
-        return std::equal(keys_->begin(), keys_->end(), o.keys_->begin(), o.keys_->end(),
+        if (Count() != o.Count()) return false;
+        if (Empty()) return true;
+        if (Single()) return onlyTime_ == o.onlyTime_ && SameBits(only_, o.only_);
+        return std::equal(MapOf()->begin(), MapOf()->end(), o.MapOf()->begin(), o.MapOf()->end(),
                           [](const auto& x, const auto& y) { return x.first == y.first && SameBits(x.second, y.second); });
     }
     std::uint64_t LastChange() const { return Stamp::Tick(); }
 
 private:
-    using Map = std::map<TimeTick, T>;
-    mutable std::unique_ptr<Map> keys_;  // every key once there are two; none, empty or the one key before
-    std::uint32_t count_ = 0;
+    static constexpr std::uintptr_t kOne = 1;  // one key, held here; a map beside it, if any, holds it too
+    Map* MapOf() const { return reinterpret_cast<Map*>(bits_ & ~kOne); }
+    void Free() { delete MapOf(); }
+
+    // 0: no key. kOne set: one key, with or without a map of it. Else a map of two keys or more.
+    mutable std::uintptr_t bits_ = 0;
     TimeTick onlyTime_ = 0;
     T only_{};
 };
