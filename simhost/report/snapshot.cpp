@@ -48,7 +48,7 @@ bool StillSo(const NodeSnapshot& entry, const NodeBlock& block, const SimNode& n
 }
 
 // Whether the scene's nodes from `first` on are those of the block, each as it was.
-bool BlockStillSo(const NodeBlock& block, const std::vector<std::unique_ptr<SimNode>>& nodes, std::size_t first,
+bool BlockStillSo(const NodeBlock& block, const Scene::NodeList& nodes, std::size_t first,
                   TimeTick t) {
     if (nodes.size() - first < block.nodes.size()) return false;
     for (std::size_t k = 0; k < block.nodes.size(); ++k) {

@@ -34,6 +34,7 @@ public:
     const ParamKeys& at(int index) const;  // std::out_of_range when there is none
     const ParamKeys* Find(int index) const;
     ParamKeys& Add(int index);  // the one of that index, made when there is none
+    void Reserve(std::size_t count) { values_.reserve(count); }  // a class's parameters, known when it is made
 
 private:
     std::vector<value_type> values_;
@@ -54,10 +55,12 @@ public:
     // Host-side writes, which the call log does not see.
     void Put(int index, TimeTick t, float value);
     void PutInt(int index, TimeTick t, int value);
+    void Reserve(std::size_t count) { values_.Reserve(count); }
     // Set as whole numbers or not, as IsInt tells.
     const ParamTable& All() const { return values_; }
     bool IsInt(int index) const;
     std::uint64_t LastChange() const { return changed_.Tick(); }
+    CallLog* CallLogOf() const { return log_; }
     // Every value, as the host's undo keeps it: Swap trades the parameters'
     // values with the kept ones, a change as any other.
     struct Kept {

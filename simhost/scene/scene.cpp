@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "call_log.h"
 #include "undo.h"
@@ -22,7 +23,15 @@ std::string NamePrefix(ObjectKind kind) {
 Scene::Scene(CallLog* log)
     : log_(log), names_(std::make_unique<NodeNameIndex>()), history_(std::make_unique<UndoHistory>()) {}
 Scene::Scene(Scene&&) noexcept = default;
-Scene& Scene::operator=(Scene&&) noexcept = default;
+
+// Member by member, the blocks would go before the nodes made in them.
+Scene& Scene::operator=(Scene&& other) noexcept {
+    if (this != &other) {
+        this->~Scene();
+        new (this) Scene(std::move(other));
+    }
+    return *this;
+}
 Scene::~Scene() = default;
 
 SimObject* Scene::MakeObject(SuperClassCode code, ClassKey key) {
@@ -42,20 +51,23 @@ SimObject* Scene::MakeObject(SuperClassCode code, ClassKey key) {
     for (const KnownClass& c : known)
         if (c.code == code && c.key == key) kind = c.kind;
 
-    objects_.push_back(std::make_unique<SimObject>(kind, code, key, log_));
+    objects_.push_back(objectPool_.Make(kind, code, key, log_));
     SimObject* object = objects_.back().get();
     SimParams& p = object->Params();
     history_->Adopt(p);
     switch (kind) {
     case ObjectKind::Sphere:
+        p.Reserve(2);
         p.Put(0, 0, 10.0f);
         p.PutInt(1, 0, 16);
         break;
     case ObjectKind::Grid:
+        p.Reserve(2);
         p.Put(0, 0, 100.0f);
         p.Put(1, 0, 100.0f);
         break;
     case ObjectKind::Box:
+        p.Reserve(3);
         p.Put(0, 0, 25.0f);
         p.Put(1, 0, 25.0f);
         p.Put(2, 0, 25.0f);
@@ -70,8 +82,7 @@ SimObject* Scene::MakeObject(SuperClassCode code, ClassKey key) {
 }
 
 SimObject* Scene::MakeDerived(SimObject* base) {
-    objects_.push_back(
-        std::make_unique<SimObject>(ObjectKind::Derived, DerivedObjectSuperClass, DerivedClassKey, log_));
+    objects_.push_back(objectPool_.Make(ObjectKind::Derived, DerivedObjectSuperClass, DerivedClassKey, log_));
     SimObject* object = objects_.back().get();
     history_->Adopt(object->Params());
     object->SetBase(base);
@@ -89,7 +100,7 @@ SimNode* Scene::MakeNode(SimObject* object, const std::string& name) {
             nodeName = prefix + number;
         }
     }
-    nodes_.push_back(std::make_unique<SimNode>(nodeName, object, log_));
+    nodes_.push_back(nodePool_.Make(nodeName, object, log_));
     SimNode* node = nodes_.back().get();
     node->names_ = names_.get();
     node->history_ = history_.get();
@@ -119,7 +130,7 @@ std::uint64_t NextPass() {
     return ++last;
 }
 
-bool BySerial(const std::unique_ptr<SimNode>& a, const std::unique_ptr<SimNode>& b) {
+bool BySerial(const Pooled<SimNode>& a, const Pooled<SimNode>& b) {
     return a->Serial() < b->Serial();
 }
 }  // namespace
@@ -214,7 +225,7 @@ void Scene::Restore(const std::vector<SimNode*>& nodes) {
     const std::uint64_t pass = NextPass();
     for (SimNode* node : nodes)
         if (node && !node->names_) node->mark_ = pass;
-    std::vector<std::unique_ptr<SimNode>> back;
+    NodeList back;
     auto kept = deleted_.begin();
     for (auto& node : deleted_) {
         if (node->mark_ == pass) back.push_back(std::move(node));
@@ -257,6 +268,8 @@ void Scene::Clear() {
 
 void Scene::Adopt(Scene&& other) {
     Clear();
+    objectPool_.Take(std::move(other.objectPool_));
+    nodePool_.Take(std::move(other.nodePool_));
     // What was made there tells this scene's undo of its changes from now on.
     for (auto& object : other.objects_) {
         history_->Adopt(object->Params());

@@ -13,6 +13,7 @@
 #include "keyed.h"
 #include "node_names.h"
 #include "parameters.h"
+#include "pool.h"
 #include "scene_node.h"
 #include "scene_object.h"
 #include "transforms.h"
@@ -54,7 +55,8 @@ public:
     bool Contains(const SimNode* node) const;
     // What changes while an action runs, to be undone; a new scene has none.
     UndoHistory& History() { return *history_; }
-    const std::vector<std::unique_ptr<SimNode>>& Nodes() const { return nodes_; }
+    using NodeList = std::vector<Pooled<SimNode>>;
+    const NodeList& Nodes() const { return nodes_; }
 
     std::vector<SimNode*>& Selection() { return selection_; }
     const std::vector<SimNode*>& Selection() const { return selection_; }
@@ -82,14 +84,18 @@ private:
     void HandChildrenOn(SimNode& node);
 
     CallLog* log_;
-    std::vector<std::unique_ptr<SimObject>> objects_;
-    std::vector<std::unique_ptr<SimNode>> nodes_;
+    // Where the nodes and objects are made: before what owns them, so that
+    // the blocks go after every node and object has.
+    Pool<SimObject> objectPool_;
+    Pool<SimNode> nodePool_;
+    std::vector<Pooled<SimObject>> objects_;
+    NodeList nodes_;
     // On the heap, so that the nodes' pointer to it survives a move of the scene.
     std::unique_ptr<NodeNameIndex> names_;
     std::vector<SimNode*> selection_;
     // Deleted nodes stay alive, out of the scene, so that a pointer someone
     // still holds (a viewport's camera, the active grid) never dangles.
-    std::vector<std::unique_ptr<SimNode>> deleted_;
+    NodeList deleted_;
     std::unique_ptr<UndoHistory> history_;  // on the heap for the nodes' pointer, as the names
     TimeTick time_ = 0;
     ChangeStamp changed_;  // of the list of nodes

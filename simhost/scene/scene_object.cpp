@@ -37,7 +37,7 @@ void AddSpherePoints(float radius, int segments, std::vector<Point3>& points) {
 // Objects -------------------------------------------------------------------------
 
 SimObject::SimObject(ObjectKind kind, SuperClassCode superClass, ClassKey key, CallLog* log)
-    : kind_(kind), superClass_(superClass), key_(key), params_(log), log_(log) {}
+    : kind_(kind), superClass_(superClass), key_(key), params_(log) {}
 
 const char* SimObject::KindName(ObjectKind kind) {
     switch (kind) {
@@ -81,7 +81,7 @@ std::vector<Point3> SimObject::PointsAt(TimeTick t) const {
         break;
     }
     case ObjectKind::Mesh:
-        points = object->meshPoints_;
+        points = object->MeshPoints();
         break;
     case ObjectKind::Camera:
         points.push_back({0, 0, 0});
@@ -94,35 +94,35 @@ std::vector<Point3> SimObject::PointsAt(TimeTick t) const {
 }
 
 SuperClassCode SimObject::SuperClassOf() {
-    Log(log_, "SuperClassOf", KindName(kind_));
+    Log(CallLogOf(), "SuperClassOf", KindName(kind_));
     return superClass_;
 }
 
 ClassKey SimObject::ClassOf() {
-    Log(log_, "ClassOf", KindName(kind_));
+    Log(CallLogOf(), "ClassOf", KindName(kind_));
     return key_;
 }
 
 ParamArray* SimObject::Parameters() {
-    if (TakeFault(log_, Service::Parameters)) return nullptr;
-    Log(log_, "Parameters", KindName(kind_));
+    if (TakeFault(CallLogOf(), Service::Parameters)) return nullptr;
+    Log(CallLogOf(), "Parameters", KindName(kind_));
     return &params_;
 }
 
 ParamArray* SimObject::ParameterBlock(int index) {
-    if (TakeFault(log_, Service::ParameterBlock)) return nullptr;
-    Log(log_, "ParameterBlock", std::string(KindName(kind_)) + ", " + std::to_string(index));
+    if (TakeFault(CallLogOf(), Service::ParameterBlock)) return nullptr;
+    Log(CallLogOf(), "ParameterBlock", std::string(KindName(kind_)) + ", " + std::to_string(index));
     return index == 0 ? &params_ : nullptr;
 }
 
 SceneObject* SimObject::BaseObject() {
-    if (TakeFault(log_, Service::BaseObject)) return nullptr;
-    Log(log_, "BaseObject", KindName(kind_));
+    if (TakeFault(CallLogOf(), Service::BaseObject)) return nullptr;
+    Log(CallLogOf(), "BaseObject", KindName(kind_));
     return base_;
 }
 
 void SimObject::BoundsInFrame(TimeTick t, Box3& box, const Matrix3* tm, int selectionOnly) {
-    Log(log_, "BoundsInFrame", std::string(KindName(kind_)) + ", " + TimeText(t) + ", " +
+    Log(CallLogOf(), "BoundsInFrame", std::string(KindName(kind_)) + ", " + TimeText(t) + ", " +
                                    (tm ? FormatTransform(*tm) : std::string("no matrix")) + ", " +
                                    std::to_string(selectionOnly));
     box = Box3();

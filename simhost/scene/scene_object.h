@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "hostsdk/services.h"
@@ -41,9 +42,13 @@ public:
     const SimParams& Params() const { return params_; }
     std::vector<Point3>& MeshPoints() {
         changed_.Touch();  // what is handed out to be written is taken as written
-        return meshPoints_;
+        if (!meshPoints_) meshPoints_ = std::make_unique<std::vector<Point3>>();
+        return *meshPoints_;
     }
-    const std::vector<Point3>& MeshPoints() const { return meshPoints_; }
+    const std::vector<Point3>& MeshPoints() const {
+        static const std::vector<Point3> none;
+        return meshPoints_ ? *meshPoints_ : none;
+    }
     void SetBase(SimObject* base) {
         changed_.Touch();
         base_ = base;
@@ -73,13 +78,14 @@ public:
     ClassKey Key() const { return key_; }
 
 private:
+    CallLog* CallLogOf() const { return params_.CallLogOf(); }  // the parameters' log is the object's
+
     ObjectKind kind_;
     SuperClassCode superClass_;
     ClassKey key_;
     SimParams params_;
-    std::vector<Point3> meshPoints_;
+    std::unique_ptr<std::vector<Point3>> meshPoints_;  // a mesh's alone
     SimObject* base_ = nullptr;
-    CallLog* log_;
     ChangeStamp changed_;  // of its points and base; the parameters keep their own
 };
 
