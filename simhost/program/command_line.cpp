@@ -1,9 +1,9 @@
 #include "command_line.h"
 
-#include <windows.h>
-
 #include <cstdlib>
 #include <map>
+
+#include "text.h"
 
 namespace simhost {
 
@@ -78,11 +78,6 @@ const Option* FindOption(const std::string& argument) {
     for (const Option& option : options)
         if (argument == option.name || (option.shortName && argument == option.shortName)) return &option;
     return nullptr;
-}
-
-bool IsFolder(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace
