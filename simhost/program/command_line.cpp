@@ -180,6 +180,16 @@ bool ReadSession(std::map<std::string, std::string>& given, CommandLine& line, s
         }
         line.recordPath = given["--record"];
     }
+    // A device's name is a bad argument before anything loads.
+    for (const char* file : {"--scene", "--script", "--record"}) {
+        const auto path = given.find(file);
+        if (path == given.end() || (path->first == "--script" && path->second == "-")) continue;
+        const std::string why = WhyNoFileName(path->second);
+        if (!why.empty()) {
+            error = path->first + " " + ShownPath(path->second) + ": " + why;
+            return false;
+        }
+    }
     return true;
 }
 
