@@ -80,9 +80,8 @@ HANDLE OpenOnDisk(const std::string& path, bool write, std::string& why) {
     why = WhyNoFileName(path);
     if (!why.empty()) return INVALID_HANDLE_VALUE;
     const HANDLE file =
-        CreateFileW(WidePath(path).c_str(), write ? GENERIC_WRITE : GENERIC_READ,
-                    write ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(WidePath(path).c_str(), write ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return file;
     if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);

@@ -46,6 +46,7 @@ public:
 struct SessionLineCase {
     const char* line;
     const char* stopped;  // "" when the line runs
+    const char* said = nullptr;  // what the line's report says then
 };
 
 // Played in process as a script of one line in paths_work\, whose file names
@@ -79,15 +80,19 @@ TEST_F(Paths, ASessionLineRefusesADeviceAndTakesWhatOnlyLooksLikeOne) {
         {"save picture AUX.png", AT "paths_work\\AUX.png: names the device AUX, not a file"},
         {"save picture NUL.png", AT "paths_work\\NUL.png: names the device NUL, not a file"},
         {"save picture \"com9 .png\"", AT "paths_work\\com9 .png: names the device COM9, not a file"},
-        {"scene auxiliary.scene", ""},
-        {"scene COM10", ""},
-        {"scene nul1.scene", ""},
-        {"save picture con_1.png", ""},
-        {"save picture COM10.png", ""},
+        {"scene auxiliary.scene", "", "  scene of 2 node(s)\n"},
+        {"scene COM10", "", "  scene of 2 node(s)\n"},
+        {"scene nul1.scene", "", "  scene of 2 node(s)\n"},
+        {"save picture con_1.png", "", "  picture saved to paths_work\\con_1.png\n"},
+        {"save picture COM10.png", "", "  picture saved to paths_work\\COM10.png\n"},
     };
+    DeleteFileA("paths_work\\con_1.png");
     for (const SessionLineCase& c : cases) {
         StopSink sink;
         EXPECT_EQ(c.stopped, PlayLine(c.line, sink)) << c.line << "\n" << sink.said;
+        if (c.said) {
+            EXPECT_EQ(c.said, sink.said.substr(0, std::string(c.said).size())) << c.line;
+        }
     }
     std::string png;
     EXPECT_TRUE(simhost::ReadWholeFile("paths_work\\con_1.png", png));
