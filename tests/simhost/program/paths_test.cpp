@@ -19,8 +19,8 @@ namespace {
 const char* const Work = "paths_work";
 const char* const Scene = "box Box01 length 20 width 40 height 30 pos 0 0 0\nsphere Ball radius 12 pos 50 0 10\n";
 
-// A folder of files named like devices but none, and the scene and script
-// that carry a name in UTF-8.
+// A folder of files named like devices but none, and the scene, script
+// and plug-ins folder that carry a name in UTF-8.
 class Paths : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -29,6 +29,9 @@ protected:
             ASSERT_TRUE(simhost::WriteWholeFile(std::string(Work) + "\\" + name, Scene)) << name;
         for (const char* name : {"con_1.session", "sessi\xC3\xB3n-\xE4\xB8\xAD.session"})
             ASSERT_TRUE(simhost::WriteWholeFile(std::string(Work) + "\\" + name, "print scene\n")) << name;
+        CreateDirectoryW(L"paths_work\\pl\u00fcgins-\u4e2d", nullptr);
+        ASSERT_TRUE(CopyFileW(L"test_plugins\\test_utility.dlu", L"paths_work\\pl\u00fcgins-\u4e2d\\t\u00ebst-\u4e2d.dlu",
+                              FALSE));
     }
 };
 
@@ -175,6 +178,8 @@ TEST_F(Paths, TheCommandLineRefusesADeviceAndReadsItsNamesAsWritten) {
          "scene: paths_work\\sc\xC3\xA8ne-\xE4\xB8\xAD.scene, 2 node(s)"},
         {L"--script \"paths_work\\sessi\u00f3n-\u4e2d.session\"", 0, "",
          "oculahost session paths_work\\sessi\xC3\xB3n-\xE4\xB8\xAD.session\n"},
+        {L"--plugins \"paths_work\\pl\u00fcgins-\u4e2d\" --list", 0, "",
+         "plug-in t\xC3\xABst-\xE4\xB8\xAD.dlu: Test utility for the host\n"},
         {L"--scene \"paths_work\\nowhere-\u00e8-\u4e2d.scene\"" SCRIPT, 2,
          "oculahost: paths_work\\nowhere-\xC3\xA8-\xE4\xB8\xAD.scene: cannot be read\n", nullptr},
     };
