@@ -110,6 +110,11 @@ inline unique_hfind FindFirstFileScoped(const char* pattern, WIN32_FIND_DATAA& d
     return unique_hfind(find == INVALID_HANDLE_VALUE ? nullptr : find);
 }
 
+inline unique_hfind FindFirstFileScoped(const wchar_t* pattern, WIN32_FIND_DATAW& data) {
+    HANDLE find = FindFirstFileW(pattern, &data);
+    return unique_hfind(find == INVALID_HANDLE_VALUE ? nullptr : find);
+}
+
 inline unique_hdc_window GetDCScoped(HWND window) { return unique_hdc_window(window, GetDC(window)); }
 
 inline unique_select_object SelectObjectScoped(HDC dc, HGDIOBJ object) {

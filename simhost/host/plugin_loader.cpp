@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text.h"
 #include "value_text.h"
 
 namespace simhost {
@@ -46,11 +47,12 @@ PluginLoader::~PluginLoader() {
 
 void PluginLoader::LoadFolder(const std::string& folder) {
     std::vector<std::string> files;
-    WIN32_FIND_DATAA found;
-    if (winkit::unique_hfind search = winkit::FindFirstFileScoped((folder + "\\*.dlu").c_str(), found)) {
+    // Names in UTF-8, as the folder's is and as reports show them.
+    WIN32_FIND_DATAW found;
+    if (winkit::unique_hfind search = winkit::FindFirstFileScoped(WidePath(folder + "\\*.dlu").c_str(), found)) {
         do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(found.cFileName);
-        } while (FindNextFileA(search.get(), &found));
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(Utf8Text(found.cFileName));
+        } while (FindNextFileW(search.get(), &found));
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) LoadOne(folder, file);
@@ -60,7 +62,7 @@ void PluginLoader::LoadOne(const std::string& folder, const std::string& file) {
     const std::string path = folder + "\\" + file;
     // No error boxes for a file that is not a DLL: the refusal is reported here.
     const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    winkit::unique_hmodule module(LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    winkit::unique_hmodule module(LoadLibraryExW(WidePath(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     const DWORD error = GetLastError();
     SetErrorMode(oldMode);
     if (!module) {

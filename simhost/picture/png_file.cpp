@@ -44,29 +44,26 @@ bool HasPngExtension(const std::string& path) {
 
 bool WritePngFile(const std::string& path, const void* bgrRows, int width, int height, int stride,
                   std::string& error) {
+    const std::string shown = ShownPath(path);
     ComApartment com;
     if (!com.Usable()) {
-        error = path + ": cannot write the picture: COM cannot start";
+        error = shown + ": cannot write the picture: COM cannot start";
         return false;
     }
     ComPtr<IWICImagingFactory> factory;
     HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory));
     if (FAILED(hr)) {
-        error = path + ": cannot write the picture: " + Failure("making the imaging factory", hr);
+        error = shown + ": cannot write the picture: " + Failure("making the imaging factory", hr);
         return false;
     }
-    ComPtr<IWICStream> stream;
-    hr = factory->CreateStream(&stream);
-    if (SUCCEEDED(hr)) hr = stream->InitializeFromFilename(WidePath(path).c_str(), GENERIC_WRITE);
-    if (FAILED(hr)) {
-        error = path + ": cannot write the picture";
-        return false;
-    }
-
+    // Encoded in memory, then written as every file is: only to a file on disk.
+    ComPtr<IStream> stream;
+    hr = CreateStreamOnHGlobal(nullptr, TRUE, &stream);
     const auto failed = [&](const char* step, HRESULT result) {
-        error = path + ": cannot write the picture: " + Failure(step, result);
+        error = shown + ": cannot write the picture: " + Failure(step, result);
         return false;
     };
+    if (FAILED(hr)) return failed("making a stream in memory", hr);
     ComPtr<IWICBitmapEncoder> encoder;
     hr = factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder);
     if (SUCCEEDED(hr)) hr = encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache);
@@ -96,7 +93,19 @@ bool WritePngFile(const std::string& path, const void* bgrRows, int width, int h
     hr = frame->Commit();
     if (SUCCEEDED(hr)) hr = encoder->Commit();
     if (FAILED(hr)) return failed("finishing the file", hr);
-    return true;
+
+    STATSTG stat{};
+    HGLOBAL memory = nullptr;
+    hr = stream->Stat(&stat, STATFLAG_NONAME);
+    if (SUCCEEDED(hr)) hr = GetHGlobalFromStream(stream.Get(), &memory);
+    const void* encoded = SUCCEEDED(hr) ? GlobalLock(memory) : nullptr;
+    if (!encoded) return failed("reading the stream in memory", FAILED(hr) ? hr : E_OUTOFMEMORY);
+    const std::string png(static_cast<const char*>(encoded), std::size_t(stat.cbSize.QuadPart));
+    GlobalUnlock(memory);
+    std::string why;
+    if (WriteWholeFile(path, png, why)) return true;
+    error = shown + ": " + (why.empty() ? "cannot write the picture" : why);
+    return false;
 }
 
 }  // namespace simhost

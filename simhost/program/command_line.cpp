@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "numbers.h"
 #include "quoted_word.h"
+#include "text.h"
 
 namespace simhost {
 
@@ -80,11 +82,6 @@ const Option* FindOption(const std::string& argument) {
     for (const Option& option : options)
         if (argument == option.name || (option.shortName && argument == option.shortName)) return &option;
     return nullptr;
-}
-
-bool IsFolder(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace
@@ -185,6 +182,16 @@ bool ReadSession(std::map<std::string, std::string>& given, CommandLine& line, s
             return false;
         }
         line.recordPath = given["--record"];
+    }
+    // A device's name is a bad argument before anything loads.
+    for (const char* file : {"--scene", "--script", "--record"}) {
+        const auto path = given.find(file);
+        if (path == given.end() || (path->first == "--script" && path->second == "-")) continue;
+        const std::string why = WhyNoFileName(path->second);
+        if (!why.empty()) {
+            error = path->first + " " + ShownPath(path->second) + ": " + why;
+            return false;
+        }
     }
     return true;
 }

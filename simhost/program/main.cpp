@@ -1,6 +1,7 @@
 // oculahost.exe: the stand-in scene host.
 
 #include <windows.h>
+#include <shellapi.h>
 #include <fcntl.h>
 #include <io.h>
 
@@ -15,6 +16,7 @@
 #include "plugin_loader.h"
 #include "session.h"
 #include "session_output.h"
+#include "text.h"
 #include "validator.h"
 #include "value_text.h"
 #include "hostsdk/plugin.h"
@@ -29,12 +31,30 @@ namespace {
 // What reports and FILE:LINE messages call a script read from standard input.
 const char* const standardInputName = "<stdin>";
 
+// A module's file, in UTF-8 as every path is held.
+std::string ModulePath(HMODULE module) {
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD n;
+    while ((n = GetModuleFileNameW(module, &path[0], DWORD(path.size()))) == path.size()) path.resize(path.size() * 2);
+    path.resize(n);
+    return simhost::Utf8Text(path);
+}
+
 std::string ExeFolder() {
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s(path, n);
+    const std::string s = ModulePath(nullptr);
     const auto slash = s.find_last_of("\\/");
     return slash == std::string::npos ? "." : s.substr(0, slash);
+}
+
+// The arguments as they were written, in UTF-8: main's are in the ANSI code
+// page, which has no "中" and turns "è" into a byte that is no UTF-8.
+std::vector<std::string> Arguments() {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 0; wide && i < count; ++i) arguments.push_back(simhost::Utf8Text(wide[i]));
+    LocalFree(wide);
+    return arguments;
 }
 
 // Under Wine's null graphics driver windows are made but never shown, and the
@@ -51,16 +71,16 @@ bool CanShowWindows() {
 // "file version 3.1.0.0, product version 3.1.0.0" from a module's version
 // block, or "" when it has none.
 std::string VersionBlockText(HMODULE module) {
-    char path[MAX_PATH];
-    if (!GetModuleFileNameA(module, path, MAX_PATH)) return "";
+    const std::wstring path = simhost::WidePath(ModulePath(module));
+    if (path.empty()) return "";
     DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
     if (!size) return "";
     std::string block(size, '\0');
     VS_FIXEDFILEINFO* info = nullptr;
     UINT length = 0;
-    if (!GetFileVersionInfoA(path, 0, size, &block[0]) ||
-        !VerQueryValueA(&block[0], "\\", reinterpret_cast<void**>(&info), &length) || length < sizeof *info)
+    if (!GetFileVersionInfoW(path.c_str(), 0, size, &block[0]) ||
+        !VerQueryValueW(&block[0], L"\\", reinterpret_cast<void**>(&info), &length) || length < sizeof *info)
         return "";
     const auto four = [](DWORD high, DWORD low) {
         return std::to_string(HIWORD(high)) + "." + std::to_string(LOWORD(high)) + "." + std::to_string(HIWORD(low)) +
@@ -197,14 +217,17 @@ LONG WINAPI FlushBeforeTheEnd(EXCEPTION_POINTERS*) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
     // Plain line ends, whatever reads the report or writes the script.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     _setmode(_fileno(stdin), _O_BINARY);
     simhost::CommandLine options;
     std::string error;
-    if (!simhost::ParseCommandLine(argc, argv, options, error)) {
+    const std::vector<std::string> arguments = Arguments();
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    if (!simhost::ParseCommandLine(int(argv.size()), argv.data(), options, error)) {
         std::fprintf(stderr, "oculahost: %s\n%s\n", error.c_str(), simhost::UsageHint());
         return simhost::SessionBroken;
     }

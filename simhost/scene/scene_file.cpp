@@ -444,8 +444,9 @@ bool LoadSceneText(const std::string& text, const std::string& name, Scene& scen
 
 bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
     std::string text;
-    if (!ReadWholeFile(path, text)) {
-        error = EscapeControls(path) + ": cannot be read";
+    std::string why;
+    if (!ReadWholeFile(path, text, why)) {
+        error = ShownPath(path) + ": " + (why.empty() ? "cannot be read" : why);
         return false;
     }
     return LoadSceneText(text, path, scene, error);

@@ -184,8 +184,9 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<S
 
 bool ReadScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error) {
     std::string text;
-    if (!ReadWholeFile(path, text)) {
-        error = EscapeControls(path) + ": cannot open the script";
+    std::string why;
+    if (!ReadWholeFile(path, text, why)) {
+        error = ShownPath(path) + ": " + (why.empty() ? "cannot open the script" : why);
         return false;
     }
     return ParseScript(text, path, lines, error);

@@ -8,28 +8,15 @@
 
 namespace simhost {
 
-namespace {
-
-// A path made whole, with its separators as Windows writes them.
-std::string FullPath(const std::string& path) {
-    char full[MAX_PATH * 2];
-    const DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    std::string whole = n > 0 && n < sizeof full ? std::string(full, n) : path;
-    for (char& c : whole)
-        if (c == '/') c = '\\';
-    return whole;
-}
-
-}  // namespace
-
 std::string SceneLineFor(const std::string& scenePath, const std::string& recordPath) {
     if (scenePath.empty()) return "scene default";
     const std::string scene = FullPath(scenePath), record = FullPath(recordPath.empty() ? "." : recordPath);
-    const std::string folder = record.substr(0, record.find_last_of('\\') + 1);
-    const bool beside = !folder.empty() && scene.size() > folder.size() &&
-                        CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, scene.c_str(), int(folder.size()),
-                                       folder.c_str(), int(folder.size())) == CSTR_EQUAL;
-    return "scene " + SessionWord(beside ? scene.substr(folder.size()) : scene);
+    // Compared as Windows compares names, in UTF-16 and in any case.
+    const std::wstring wideScene = WidePath(scene), folder = WidePath(record.substr(0, record.find_last_of('\\') + 1));
+    const bool beside = !folder.empty() && wideScene.size() > folder.size() &&
+                        CompareStringOrdinal(wideScene.c_str(), int(folder.size()), folder.c_str(), int(folder.size()),
+                                             TRUE) == CSTR_EQUAL;
+    return "scene " + SessionWord(beside ? Utf8Text(wideScene.substr(folder.size())) : scene);
 }
 
 SessionRecorder::SessionRecorder(std::string sceneLine) { lines_.push_back(std::move(sceneLine)); }
@@ -48,9 +35,10 @@ std::string SessionRecorder::Heading() const {
 
 bool SessionRecorder::WriteAsPlayed(const std::string& path, std::string& error) {
     if (file_) std::fclose(file_);
-    file_ = _wfopen(WidePath(path).c_str(), L"wb");
+    std::string why;
+    file_ = CreateFileToWrite(path, why);
     if (!file_) {
-        error = path + ": cannot be written";
+        error = ShownPath(path) + ": " + (why.empty() ? "cannot be written" : why);
         return false;
     }
     std::fputs(Heading().c_str(), file_);
@@ -63,8 +51,9 @@ bool SessionRecorder::Save(const std::string& path, std::string& error) const {
     std::string text = Heading();
     for (const std::string& line : lines_) text += line + "\n";
     if (!pending_.empty()) text += pending_ + "\n";
-    if (WriteWholeFile(path, text)) return true;
-    error = path + ": cannot be written";
+    std::string why;
+    if (WriteWholeFile(path, text, why)) return true;
+    error = ShownPath(path) + ": " + (why.empty() ? "cannot be written" : why);
     return false;
 }
 

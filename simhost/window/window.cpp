@@ -458,10 +458,8 @@ void HostWindow::GiveKeysToViewsOnNewPage() {
 void HostWindow::SaveSessionSoFar() {
     std::string path, error;
     do path = "oculahost-session-" + std::to_string(++saves_) + ".session";
-    while (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES && saves_ < 1000);
-    char full[MAX_PATH * 2];
-    const DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    if (n > 0 && n < sizeof full) path = full;
+    while (GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES && saves_ < 1000);
+    path = FullPath(path);
     if (recorder_.Save(path, error))
         Say("the session so far is saved in " + path + "; oculahost --script plays it again");
     else

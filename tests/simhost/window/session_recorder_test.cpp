@@ -193,6 +193,30 @@ TEST(SceneLine, NamesTheSceneBesideTheRecordingFromItsFolder) {
     EXPECT_EQ(simhost::SceneLineFor("C:\\work\\scenes\\big one.scene", "C:\\work\\a.session"),
               "scene \"scenes\\\\big one.scene\"");
     EXPECT_EQ(simhost::SceneLineFor("D:\\elsewhere\\x.scene", "C:\\work\\a.session"), "scene \"D:\\\\elsewhere\\\\x.scene\"");
+    // Folders compared as Windows compares names: in any case, past ASCII too.
+    EXPECT_EQ(simhost::SceneLineFor("C:\\\xC3\x89t\xC3\xA9\\sc\xC3\xA8ne.scene", "c:\\\xC3\xA9T\xC3\x89\\a.session"),
+              "scene sc\xC3\xA8ne.scene");
+}
+
+// Recorded only into a file on disk: a device's name is refused, as play
+// refuses it, and nothing is written to the device.
+TEST(Recording, RefusesADevicesName) {
+    struct Case {
+        const char* name;
+        const char* why;
+    };
+    const Case cases[] = {{"NUL.session", "names the device NUL, not a file"},
+                          {"work\\aux.session", "names the device AUX, not a file"},
+                          {"\\\\.\\COM1", "is a device path, not a file"},
+                          {"Z:\\dev\\null", "is not a file on disk (a device or a pipe)"}};
+    simhost::SessionRecorder recorder("scene default");
+    for (const Case& c : cases) {
+        std::string asPlayed, saved;
+        EXPECT_FALSE(recorder.WriteAsPlayed(c.name, asPlayed)) << c.name;
+        EXPECT_EQ(std::string(c.name) + ": " + c.why, asPlayed);
+        EXPECT_FALSE(recorder.Save(c.name, saved)) << c.name;
+        EXPECT_EQ(std::string(c.name) + ": " + c.why, saved);
+    }
 }
 
 }  // namespace
