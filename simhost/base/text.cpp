@@ -246,4 +246,19 @@ std::string QuotedText(const std::string& text) {
     return quoted + "\"";
 }
 
+std::string ModulePath(void* module) {
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD n;
+    while ((n = GetModuleFileNameW(static_cast<HMODULE>(module), &path[0], DWORD(path.size()))) == path.size())
+        path.resize(path.size() * 2);
+    path.resize(n);
+    return Utf8Text(path);
+}
+
+std::string ModuleFolder(void* module) {
+    const std::string path = ModulePath(module);
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
 }  // namespace simhost

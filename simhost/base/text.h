@@ -39,6 +39,10 @@ std::string Utf8Text(const std::wstring& wide);
 std::string FullPath(const std::string& path);
 // Whether the path names a folder.
 bool IsFolder(const std::string& path);
+// The program's own file (or, given a module's handle as a void*, that
+// module's), in UTF-8, and the folder it is in.
+std::string ModulePath(void* module = nullptr);
+std::string ModuleFolder(void* module = nullptr);
 // A file's name as a message shows it: as EscapeControls shows it, and each
 // byte that is no part of well-formed UTF-8 as "\xe8", so that a report
 // stays UTF-8.

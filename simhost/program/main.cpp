@@ -31,21 +31,6 @@ namespace {
 // What reports and FILE:LINE messages call a script read from standard input.
 const char* const standardInputName = "<stdin>";
 
-// A module's file, in UTF-8 as every path is held.
-std::string ModulePath(HMODULE module) {
-    std::wstring path(MAX_PATH, L'\0');
-    DWORD n;
-    while ((n = GetModuleFileNameW(module, &path[0], DWORD(path.size()))) == path.size()) path.resize(path.size() * 2);
-    path.resize(n);
-    return simhost::Utf8Text(path);
-}
-
-std::string ExeFolder() {
-    const std::string s = ModulePath(nullptr);
-    const auto slash = s.find_last_of("\\/");
-    return slash == std::string::npos ? "." : s.substr(0, slash);
-}
-
 // The arguments as they were written, in UTF-8: main's are in the ANSI code
 // page, which has no "中" and turns "è" into a byte that is no UTF-8.
 std::vector<std::string> Arguments() {
@@ -71,7 +56,7 @@ bool CanShowWindows() {
 // "file version 3.1.0.0, product version 3.1.0.0" from a module's version
 // block, or "" when it has none.
 std::string VersionBlockText(HMODULE module) {
-    const std::wstring path = simhost::WidePath(ModulePath(module));
+    const std::wstring path = simhost::WidePath(simhost::ModulePath(module));
     if (path.empty()) return "";
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
@@ -238,7 +223,7 @@ int main() {
         return 0;
     }
     if (options.validate) return simhost::RunValidation(options.validation);
-    if (options.pluginFolder.empty()) options.pluginFolder = ExeFolder() + "\\plugins";
+    if (options.pluginFolder.empty()) options.pluginFolder = simhost::ModuleFolder() + "\\plugins";
     if (options.version) return PrintVersions(options.pluginFolder);
     if (options.list) return List(options.pluginFolder);
     if (options.window && !CanShowWindows()) {

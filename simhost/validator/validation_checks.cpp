@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "text.h"
 #include "validation_checker.h"
 
 namespace simhost {
@@ -45,12 +46,7 @@ const std::vector<UtilityCheck>& UtilityChecks() {
     return list;
 }
 
-std::string DefaultPluginFolder() {
-    char path[MAX_PATH];
-    const std::string exe(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
-    const auto slash = exe.find_last_of("\\/");
-    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "\\plugins";
-}
+std::string DefaultPluginFolder() { return ModuleFolder() + "\\plugins"; }
 
 int RunCheckHere(const ValidationOptions& options) {
     AddVectoredExceptionHandler(1, checks::NotePluginFault);

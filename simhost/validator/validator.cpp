@@ -23,15 +23,6 @@ namespace simhost {
 namespace {
 
 // In UTF-8, as the arguments are held.
-std::string ExePath() {
-    std::wstring path(MAX_PATH, L'\0');
-    DWORD n;
-    while ((n = GetModuleFileNameW(nullptr, &path[0], DWORD(path.size()))) == path.size()) path.resize(path.size() * 2);
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, path.data(), int(n), nullptr, 0, nullptr, nullptr);
-    std::string utf8(bytes > 0 ? bytes : 0, '\0');
-    if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, path.data(), int(n), &utf8[0], bytes, nullptr, nullptr);
-    return utf8;
-}
 
 struct ChildRun {
     std::vector<std::string> lines;
@@ -69,7 +60,7 @@ bool StartChild(std::wstring& commandLine, HANDLE writeEnd, PROCESS_INFORMATION&
 
 ChildRun RunChild(const std::vector<std::string>& arguments, DWORD timeoutMs) {
     ChildRun run;
-    std::wstring commandLine = WidePath(ChildCommandLine(ExePath(), arguments));
+    std::wstring commandLine = WidePath(ChildCommandLine(ModulePath(), arguments));
 
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE read = nullptr, write = nullptr;

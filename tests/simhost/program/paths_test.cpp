@@ -180,6 +180,8 @@ TEST_F(Paths, TheCommandLineRefusesADeviceAndReadsItsNamesAsWritten) {
          "oculahost session paths_work\\sessi\xC3\xB3n-\xE4\xB8\xAD.session\n"},
         {L"--plugins \"paths_work\\pl\u00fcgins-\u4e2d\" --list", 0, "",
          "plug-in t\xC3\xABst-\xE4\xB8\xAD.dlu: Test utility for the host\n"},
+        {L"--validate --level 1 --plugins \"paths_work\\pl\u00fcgins-\u4e2d\"", 0, "",
+         "PASS load t\xC3\xABst-\xE4\xB8\xAD.dlu"},
         {L"--scene \"paths_work\\nowhere-\u00e8-\u4e2d.scene\"" SCRIPT, 2,
          "oculahost: paths_work\\nowhere-\xC3\xA8-\xE4\xB8\xAD.scene: cannot be read\n", nullptr},
     };
