@@ -46,21 +46,12 @@ NodeNameIndex::Entry NodeNameIndex::EntryOf(SimNode* node) {
     const std::string& name = node->Name();
     entry.hash = FoldedNameHash(name);
     entry.node = node;
-    if (name.size() <= sizeof entry.folded) {
-        entry.length = std::uint8_t(name.size());
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            const char c = name[i];
-            entry.folded[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-        }
-    }
     return entry;
 }
 
 // Whether the entry's node is named `name` by the rule of FoldNodeName.
 bool NodeNameIndex::Names(const Entry& entry, std::uint64_t hash, std::string_view name) {
-    if (entry.hash != hash) return false;
-    if (entry.length == Entry::Long) return SameNodeName(entry.node->Name(), name);
-    return entry.length == name.size() && SameNodeName(std::string_view(entry.folded, entry.length), name);
+    return entry.hash == hash && SameNodeName(entry.node->Name(), name);
 }
 
 void NodeNameIndex::Add(SimNode* node) {

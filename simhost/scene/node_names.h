@@ -43,10 +43,7 @@ public:
 private:
     struct Entry {
         SimNode* node = nullptr;  // none: free, in free_
-        std::uint64_t hash = 0;
-        static constexpr std::uint8_t Long = 0xFF;
-        std::uint8_t length = Long;  // of the folded name held here, or Long when it is not
-        char folded[15];
+        std::uint64_t hash = 0;   // of the folded name: a name is read only where it matches
     };
     struct Slot {
         std::uint32_t tag = 0;    // the hash's top half, told apart without the entry

@@ -88,7 +88,7 @@ const std::vector<SimNode*>& SimNode::Children() const {
 
 // A node with a parent has its family: the caches below are read only there.
 std::uint64_t SimNode::AncestorsChange() const {
-    if (!parent_) return 0;
+    if (!Parent()) return 0;
     const std::uint64_t now = ChangeClock();
     if (family_->aboveClock == now) return family_->aboveChange;
     // Up to the nearest ancestor that knows it, then down again; one list
@@ -96,10 +96,10 @@ std::uint64_t SimNode::AncestorsChange() const {
     static std::vector<const SimNode*> below;
     below.clear();
     const SimNode* known = this;
-    for (; known->parent_ && known->family_->aboveClock != now; known = known->parent_) below.push_back(known);
-    std::uint64_t above = known->parent_ ? known->family_->aboveChange : 0;
+    for (; known->Parent() && known->family_->aboveClock != now; known = known->Parent()) below.push_back(known);
+    std::uint64_t above = known->Parent() ? known->family_->aboveChange : 0;
     for (auto it = below.rbegin(); it != below.rend(); ++it) {
-        const SimNode* up = (*it)->parent_;
+        const SimNode* up = (*it)->Parent();
         above = std::max({above, up->changed_.Tick(), up->transform_.LastChange()});
         (*it)->family_->aboveClock = now;
         (*it)->family_->aboveChange = above;
@@ -110,17 +110,18 @@ std::uint64_t SimNode::AncestorsChange() const {
 void SimNode::SetParent(SimNode* parent) {
     if (history_) history_->ParentChanging(*this);
     changed_.Touch();
-    if (parent_) {
-        std::vector<SimNode*>& siblings = parent_->family_->children;
+    if (SimNode* was = Parent()) {
+        std::vector<SimNode*>& siblings = was->family_->children;
         const std::uint32_t slot = family_->childSlot;
         siblings[slot] = siblings.back();
         siblings[slot]->family_->childSlot = slot;
         siblings.pop_back();
     }
-    parent_ = parent;
-    if (parent_) {
-        std::vector<SimNode*>& siblings = parent_->OwnFamily().children;
-        OwnFamily().childSlot = std::uint32_t(siblings.size());
+    if (!parent && !family_) return;
+    OwnFamily().parent = parent;
+    if (parent) {
+        std::vector<SimNode*>& siblings = parent->OwnFamily().children;
+        family_->childSlot = std::uint32_t(siblings.size());
         siblings.push_back(this);
     }
 }
@@ -137,7 +138,7 @@ const SimNode* SimNode::FirstOutOfRangeUnder() const {
             for (const auto& key : node.transform_.Keys()) times.push_back(key.first);
     };
     std::vector<TimeTick> times;
-    for (const SimNode* n = this; n; n = n->parent_) keyTimes(*n, times);
+    for (const SimNode* n = this; n; n = n->Parent()) keyTimes(*n, times);
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
     Worlds mine;
@@ -180,7 +181,7 @@ Matrix3 SimNode::LocalTransformAt(TimeTick t) const {
 }
 
 Matrix3 SimNode::TransformAt(TimeTick t) const {
-    if (!parent_) return LocalTransformAt(t);
+    if (!Parent()) return LocalTransformAt(t);
     const std::uint64_t now = ChangeClock();
     // Only a node with a parent keeps what it worked out: it has its family.
     auto known = [now, t](const SimNode* n) { return n->family_->worldClock == now && n->family_->worldTime == t; };
@@ -188,8 +189,8 @@ Matrix3 SimNode::TransformAt(TimeTick t) const {
     static std::vector<const SimNode*> below;  // as in AncestorsChange
     below.clear();
     const SimNode* top = this;
-    for (; top->parent_ && !known(top); top = top->parent_) below.push_back(top);
-    Matrix3 world = top->parent_ ? top->family_->world : top->LocalTransformAt(t);
+    for (; top->Parent() && !known(top); top = top->Parent()) below.push_back(top);
+    Matrix3 world = top->Parent() ? top->family_->world : top->LocalTransformAt(t);
     // Row vectors: the local transform first, then the parent's.
     for (auto it = below.rbegin(); it != below.rend(); ++it) {
         world = (*it)->LocalTransformAt(t) * world;
@@ -204,10 +205,10 @@ Matrix3 SimNode::TransformAt(TimeTick t) const {
 bool SimNode::SetWorldTransform(TimeTick t, const Matrix3& world) {
     Matrix3 local = world;
     const bool held =
-        IsHeldTransform(world) && (!parent_ || (LocalUnder(parent_->TransformAt(t), world, local) && IsHeldTransform(local)));
+        IsHeldTransform(world) && (!Parent() || (LocalUnder(Parent()->TransformAt(t), world, local) && IsHeldTransform(local)));
     if (!held) {
         assert1(__LINE__, "scene.cpp", "SimNode::SetWorldTransform",
-                parent_ ? "a world transform the node's parent can hold" : "a transform whose parts a float can hold");
+                Parent() ? "a world transform the node's parent can hold" : "a transform whose parts a float can hold");
         return false;
     }
     const bool under = !Children().empty();

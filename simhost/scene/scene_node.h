@@ -40,7 +40,7 @@ public:
     // the change clock stands still.
     Matrix3 TransformAt(TimeTick t) const;
     Matrix3 LocalTransformAt(TimeTick t) const;  // in the parent's frame
-    SimNode* Parent() const { return parent_; }
+    SimNode* Parent() const { return family_ ? family_->parent : nullptr; }
     bool HasChildren() const { return family_ && !family_->children.empty(); }  // deleted ones too
     // The node keeps its keys as they are, now read in the new parent's
     // frame; the host's undo hears of it.
@@ -79,6 +79,7 @@ private:
     // What only a node in a hierarchy needs, made when it first takes a
     // parent or a child: most nodes of a large scene stand alone.
     struct Family {
+        SimNode* parent = nullptr;
         // Nodes whose parent this is, in no order; a deleted one stays listed
         // (out of its scene, it is passed over). Each knows its place here.
         std::vector<SimNode*> children;
@@ -98,7 +99,6 @@ private:
     std::string name_;
     std::uint64_t serial_;
     SimObject* object_;
-    SimNode* parent_ = nullptr;
     Keyed<Matrix3> transform_;
     ChangeStamp changed_;  // of its name and parent
     std::unique_ptr<Family> family_;
