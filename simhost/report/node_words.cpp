@@ -14,7 +14,7 @@ NodeFacts FactsOf(const SimNode& node, TimeTick t, std::vector<ParameterValue>& 
     NodeFacts facts;
     // One walk over the keys gives their times and the transform at t (as
     // Keyed::Get: the key at t, else the latest before, else the first).
-    const Keyed<Matrix3>& transform = node.Transform();
+    const TransformKeys& transform = node.Transform();
     if (transform.Single()) {
         facts.transform = transform.Only();
         if (keys) keys->push_back(transform.OnlyTime());

@@ -55,7 +55,7 @@ std::vector<std::string> DescribeReplay(const UndoStep& step, bool undone, const
     }
     for (const SimNode* node : order) {
         if (!scene.Contains(node) || !room()) continue;
-        Keyed<Matrix3> other = node->Transform();
+        TransformKeys other = node->Transform();
         for (const UndoStep::KeptTransform* kept : keptOf[node]) {
             if (kept->had) other.Set(kept->time, kept->value);
             else other.Erase(kept->time);

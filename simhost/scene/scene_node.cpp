@@ -65,7 +65,7 @@ void SimNode::Rename(const std::string& name) {
 }
 
 std::uint64_t SimNode::LastChange() const {
-    std::uint64_t last = std::max(changed_.Tick(), transform_.LastChange());
+    std::uint64_t last = changed_.Tick();
     // Down the wrappers, as Innermost goes.
     const SimObject* object = object_;
     for (int depth = 0; object && depth < 64; ++depth) {
@@ -100,7 +100,7 @@ std::uint64_t SimNode::AncestorsChange() const {
     std::uint64_t above = known->Parent() ? known->family_->aboveChange : 0;
     for (auto it = below.rbegin(); it != below.rend(); ++it) {
         const SimNode* up = (*it)->Parent();
-        above = std::max({above, up->changed_.Tick(), up->transform_.LastChange()});
+        above = std::max(above, up->changed_.Tick());
         (*it)->family_->aboveClock = now;
         (*it)->family_->aboveChange = above;
     }
@@ -212,11 +212,12 @@ bool SimNode::SetWorldTransform(TimeTick t, const Matrix3& world) {
         return false;
     }
     const bool under = !Children().empty();
-    const Keyed<Matrix3> before = under ? transform_ : Keyed<Matrix3>();
+    const TransformKeys before = under ? transform_ : TransformKeys();
     SetLocalTransform(t, local);
     // The nodes under it follow: none of them may be taken beyond a float.
     if (under && FirstOutOfRangeUnder()) {
         transform_ = before;
+        changed_.Touch();
         assert1(__LINE__, "scene.cpp", "SimNode::SetWorldTransform", "a world transform the nodes under it can hold");
         return false;
     }
@@ -226,6 +227,7 @@ bool SimNode::SetWorldTransform(TimeTick t, const Matrix3& world) {
 void SimNode::SetLocalTransform(TimeTick t, const Matrix3& local) {
     if (history_) history_->TransformChanging(*this, t);
     transform_.Set(t, local);
+    changed_.Touch();
 }
 
 const char* SimNode::NodeName() {

@@ -19,6 +19,9 @@ class CallLog;
 class NodeNameIndex;
 class UndoHistory;
 
+// A node's transform keys: the node keeps when they changed.
+using TransformKeys = Keyed<Matrix3, NoStamp>;
+
 class SimNode : public SceneNode {
 public:
     SimNode(std::string name, SimObject* object, CallLog* log);
@@ -32,8 +35,13 @@ public:
     // The keys hold the transform in the parent's frame (the world's without
     // a parent); TransformAt and what a plug-in reads and writes are world
     // transforms, as the tools work in world space.
-    Keyed<Matrix3>& Transform() { return transform_; }
-    const Keyed<Matrix3>& Transform() const { return transform_; }
+    // What is handed out to be written is taken as written, as the node
+    // keeps when its transform changed.
+    TransformKeys& Transform() {
+        changed_.Touch();
+        return transform_;
+    }
+    const TransformKeys& Transform() const { return transform_; }
     // World; identity when it has no key. Worked out down from the nearest
     // ancestor that has it already, without recursion: a chain of parents
     // may be a million deep. Each node keeps the last it worked out, while
@@ -99,8 +107,8 @@ private:
     std::string name_;
     std::uint64_t serial_;
     SimObject* object_;
-    Keyed<Matrix3> transform_;
-    ChangeStamp changed_;  // of its name and parent
+    TransformKeys transform_;
+    ChangeStamp changed_;  // of its name, parent and transform
     std::unique_ptr<Family> family_;
     NodeNameIndex* names_ = nullptr;     // the scene's, while the node is in one
     ChangeRecorder* history_ = nullptr;  // its scene's, which records its changes

@@ -18,7 +18,7 @@ bool SameValues(const ParamTable& a, const ParamTable& b) {
 
 // The key a node's transform has at the kept one's time, put in its place.
 void SwapKey(UndoStep::KeptTransform& kept) {
-    Keyed<Matrix3>& keys = kept.node->Transform();
+    TransformKeys& keys = kept.node->Transform();
     const Matrix3* now = keys.KeyAt(kept.time);
     const bool had = now != nullptr;
     const Matrix3 value = had ? *now : Matrix3();

@@ -194,7 +194,7 @@ bool RunMove(Session& s, const ScriptLine& line) {
     }
     // What would put the node, or a node under it, beyond a float is
     // refused, and the node stays as it was.
-    const Keyed<Matrix3> before = node->Transform();
+    const TransformKeys before = node->Transform();
     node->SetLocalTransform(now, ComposeTransform(parts));
     if (const SimNode* lost = node->FirstOutOfRangeUnder()) {
         node->Transform() = before;

@@ -60,7 +60,7 @@ TEST_F(Panel, EveryCommandRunsOnceWhateverItsNotificationCode) {
     for (const CommandCase& c : commandCases) {
         for (int code : notificationCodes) {
             SCOPED_TRACE("command " + std::to_string(c.id) + ", code " + std::to_string(code));
-            box->Transform() = simhost::Keyed<Matrix3>();
+            box->Transform() = simhost::TransformKeys();
             host.Select({box});
             if (!host.OpenedUtility()) Open();
             host.Log().Clear();

@@ -221,7 +221,7 @@ const ChangeCase kChangesInLargeScenes[] = {
     {"moved by the plug-in's call", [](Host& h) { h.GetScene().Find("N1299")->SetNodeTransform(0, Placed({0, 7, 0})); },
      {"moved N1299: box, pos (0, 7, 0), rot (0, 0, 0), scale (1, 1, 1), length 25, width 25, height 25"}},
     {"keys given as a whole", [](Host& h) {
-         Keyed<Matrix3> keys;
+         TransformKeys keys;
          keys.Set(0, Placed({}));
          keys.Set(50, Placed({1, 1, 1}));
          h.GetScene().Find("N0001")->Transform() = keys;

@@ -72,7 +72,7 @@ TEST_F(SceneTest, AChainOfAnyDepthIsWorkedOutDownFromItsRoot) {
     const std::uint64_t before = leaf->LastChange();
     chain.front()->Transform().Set(0, Translation({0, 5, 0}));
     EXPECT_GT(leaf->LastChange(), before);
-    EXPECT_EQ(chain.front()->Transform().LastChange(), leaf->LastChange());
+    EXPECT_EQ(chain.front()->LastChange(), leaf->LastChange());
     ExpectNear({float(depth - 1), 5, 0}, leaf->TransformAt(0).Translation());
 
     // A world write at the far end is kept in the parent's frame.
