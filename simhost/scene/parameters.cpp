@@ -13,12 +13,12 @@ namespace simhost {
 // Parameters ----------------------------------------------------------------------
 
 void SimParams::SetFloat(int index, TimeTick t, float value) {
-    Log(log_, "SetFloat", std::to_string(index) + ", " + TimeText(t) + ", " + FormatFloat(value));
+    Log(CallLogOf(), "SetFloat", std::to_string(index) + ", " + TimeText(t) + ", " + FormatFloat(value));
     Put(index, t, value);
 }
 
 void SimParams::SetInt(int index, TimeTick t, int value) {
-    Log(log_, "SetInt", std::to_string(index) + ", " + TimeText(t) + ", " + std::to_string(value));
+    Log(CallLogOf(), "SetInt", std::to_string(index) + ", " + TimeText(t) + ", " + std::to_string(value));
     PutInt(index, t, value);
 }
 
@@ -61,7 +61,7 @@ void SimParams::Put(int index, TimeTick t, float value) { Store(index, t, value,
 void SimParams::PutInt(int index, TimeTick t, int value) { Store(index, t, static_cast<float>(value), true); }
 
 void SimParams::Store(int index, TimeTick t, float value, bool whole) {
-    if (history_) history_->ParametersChanging(*this);
+    if (home_ && home_->history) home_->history->ParametersChanging(*this);
     changed_.Touch();
     values_.Add(index).Set(t, value);
     const auto w = std::lower_bound(wholes_.begin(), wholes_.end(), index);

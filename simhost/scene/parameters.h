@@ -10,6 +10,7 @@
 #include "change_clock.h"
 #include "change_recorder.h"
 #include "keyed.h"
+#include "scene_home.h"
 
 namespace simhost {
 
@@ -43,7 +44,7 @@ private:
 // An object's parameters, each kept per time.
 class SimParams : public ParamArray {
 public:
-    explicit SimParams(CallLog* log = nullptr) : log_(log) {}
+    explicit SimParams(const SceneHome* home = nullptr) : home_(home) {}
     SimParams(const SimParams&) = delete;
     SimParams& operator=(const SimParams&) = delete;
     void SetFloat(int index, TimeTick t, float value) override;
@@ -60,7 +61,7 @@ public:
     const ParamTable& All() const { return values_; }
     bool IsInt(int index) const;
     std::uint64_t LastChange() const { return changed_.Tick(); }
-    CallLog* CallLogOf() const { return log_; }
+    CallLog* CallLogOf() const { return home_ ? home_->log : nullptr; }
     // Every value, as the host's undo keeps it: Swap trades the parameters'
     // values with the kept ones, a change as any other.
     struct Kept {
@@ -73,9 +74,9 @@ private:
     friend class UndoHistory;
     void Store(int index, TimeTick t, float value, bool whole);
 
-    CallLog* log_;
-    ChangeRecorder* history_ = nullptr;
-    std::uint64_t keptInStep_ = 0;  // the undo step that has its values already
+    friend class Scene;
+    const SceneHome* home_;
+    std::uint32_t keptInStep_ = 0;  // the undo step that has its values already
     ParamTable values_;
     std::vector<int> wholes_;  // the indexes set as whole numbers, by index
     ChangeStamp changed_;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "call_log.h"
+#include "node_names.h"
 #include "undo.h"
 
 namespace simhost {
@@ -21,7 +22,10 @@ std::string NamePrefix(ObjectKind kind) {
 }  // namespace
 
 Scene::Scene(CallLog* log)
-    : log_(log), names_(std::make_unique<NodeNameIndex>()), history_(std::make_unique<UndoHistory>()) {}
+    : log_(log),
+      names_(std::make_unique<NodeNameIndex>()),
+      history_(std::make_unique<UndoHistory>()),
+      home_(std::make_unique<SceneHome>(SceneHome{names_.get(), history_.get(), log})) {}
 Scene::Scene(Scene&&) noexcept = default;
 
 // Member by member, the blocks would go before the nodes made in them.
@@ -51,7 +55,7 @@ SimObject* Scene::MakeObject(SuperClassCode code, ClassKey key) {
     for (const KnownClass& c : known)
         if (c.code == code && c.key == key) kind = c.kind;
 
-    objects_.push_back(objectPool_.Make(kind, code, key, log_));
+    objects_.push_back(objectPool_.Make(kind, code, key, home_.get()));
     SimObject* object = objects_.back().get();
     SimParams& p = object->Params();
     history_->Adopt(p);
@@ -82,7 +86,7 @@ SimObject* Scene::MakeObject(SuperClassCode code, ClassKey key) {
 }
 
 SimObject* Scene::MakeDerived(SimObject* base) {
-    objects_.push_back(objectPool_.Make(ObjectKind::Derived, DerivedObjectSuperClass, DerivedClassKey, log_));
+    objects_.push_back(objectPool_.Make(ObjectKind::Derived, DerivedObjectSuperClass, DerivedClassKey, home_.get()));
     SimObject* object = objects_.back().get();
     history_->Adopt(object->Params());
     object->SetBase(base);
@@ -100,10 +104,9 @@ SimNode* Scene::MakeNode(SimObject* object, const std::string& name) {
             nodeName = prefix + number;
         }
     }
-    nodes_.push_back(nodePool_.Make(nodeName, object, log_));
+    nodes_.push_back(nodePool_.Make(nodeName, object, home_.get()));
     SimNode* node = nodes_.back().get();
-    node->names_ = names_.get();
-    node->history_ = history_.get();
+    node->inScene_ = true;
     names_->Add(node);
     history_->NodeMade(node);
     return node;
@@ -176,7 +179,7 @@ void Scene::Delete(const std::vector<SimNode*>& doomed) {
         if (!marked(node) || !Contains(node)) continue;
         history_->NodeRemoving(node);
         names_->Remove(node);
-        node->names_ = nullptr;
+        node->inScene_ = false;
         HandChildrenOn(*node);
     }
     auto kept = nodes_.begin();
@@ -224,7 +227,7 @@ void Scene::HandChildrenOn(SimNode& node) {
 void Scene::Restore(const std::vector<SimNode*>& nodes) {
     const std::uint64_t pass = NextPass();
     for (SimNode* node : nodes)
-        if (node && !node->names_) node->mark_ = pass;
+        if (node && node->home_ == home_.get() && !node->inScene_) node->mark_ = pass;
     NodeList back;
     auto kept = deleted_.begin();
     for (auto& node : deleted_) {
@@ -240,8 +243,8 @@ void Scene::Restore(const std::vector<SimNode*>& nodes) {
     names_->Reserve(nodes_.size() + back.size());
     // In the order given, as their names were taken.
     for (SimNode* node : nodes) {
-        if (!node || node->mark_ != found || node->names_) continue;
-        node->names_ = names_.get();
+        if (!node || node->mark_ != found || node->inScene_) continue;
+        node->inScene_ = true;
         names_->Add(node);
     }
     // Taken out in the order they were deleted: most often in order already.
@@ -251,13 +254,13 @@ void Scene::Restore(const std::vector<SimNode*>& nodes) {
     std::inplace_merge(nodes_.begin(), nodes_.begin() + std::ptrdiff_t(middle), nodes_.end(), BySerial);
 }
 
-bool Scene::Contains(const SimNode* node) const { return node && node->names_ == names_.get(); }
+bool Scene::Contains(const SimNode* node) const { return node && node->inScene_ && node->home_ == home_.get(); }
 
 void Scene::Clear() {
     history_->Forget();
     changed_.Touch();
     for (auto& node : nodes_) {
-        node->names_ = nullptr;
+        node->inScene_ = false;
         deleted_.push_back(std::move(node));
     }
     nodes_.clear();
@@ -270,23 +273,29 @@ void Scene::Adopt(Scene&& other) {
     Clear();
     objectPool_.Take(std::move(other.objectPool_));
     nodePool_.Take(std::move(other.nodePool_));
-    // What was made there tells this scene's undo of its changes from now on.
+    // What was made there belongs here from now on: this scene's undo hears of its changes.
     for (auto& object : other.objects_) {
+        object->Params().home_ = home_.get();
         history_->Adopt(object->Params());
         objects_.push_back(std::move(object));
     }
     other.objects_.clear();
     nodes_ = std::move(other.nodes_);
     other.nodes_.clear();
-    for (auto& node : nodes_) node->history_ = history_.get();
-    // The nodes point to their scene's index: it comes with them.
+    for (auto& node : nodes_) node->home_ = home_.get();
+    // The names come with the nodes.
     names_.swap(other.names_);
+    home_->names = names_.get();
+    other.home_->names = other.names_.get();
     other.names_->Clear();
     selection_ = std::move(other.selection_);
     other.selection_.clear();
     time_ = other.time_;
     other.time_ = 0;
-    for (auto& node : other.deleted_) deleted_.push_back(std::move(node));
+    for (auto& node : other.deleted_) {
+        node->home_ = home_.get();
+        deleted_.push_back(std::move(node));
+    }
     other.deleted_.clear();
 }
 

@@ -90,13 +90,14 @@ private:
     Pool<SimNode> nodePool_;
     std::vector<Pooled<SimObject>> objects_;
     NodeList nodes_;
-    // On the heap, so that the nodes' pointer to it survives a move of the scene.
+    // On the heap, so that the nodes' pointers to them survive a move of the scene.
     std::unique_ptr<NodeNameIndex> names_;
     std::vector<SimNode*> selection_;
     // Deleted nodes stay alive, out of the scene, so that a pointer someone
     // still holds (a viewport's camera, the active grid) never dangles.
     NodeList deleted_;
-    std::unique_ptr<UndoHistory> history_;  // on the heap for the nodes' pointer, as the names
+    std::unique_ptr<UndoHistory> history_;
+    std::unique_ptr<SceneHome> home_;  // the three, as nodes and objects reach them
     TimeTick time_ = 0;
     ChangeStamp changed_;  // of the list of nodes
 };

@@ -47,20 +47,20 @@ std::uint64_t NextSerial() {
 }
 }  // namespace
 
-SimNode::SimNode(std::string name, SimObject* object, CallLog* log)
-    : name_(std::move(name)), serial_(NextSerial()), object_(object), evaluated_(object), log_(log) {
+SimNode::SimNode(std::string name, SimObject* object, const SceneHome* home)
+    : name_(std::move(name)), serial_(NextSerial()), object_(object), home_(home), evaluated_(object) {
     NoteNaming(changed_.Tick());
 }
 
 void SimNode::Rename(const std::string& name) {
-    if (history_) history_->NameChanging(*this);
+    if (home_->history) home_->history->NameChanging(*this);
     changed_.Touch();
     NoteNaming(changed_.Tick());
     const std::string oldName = name_;
     name_ = name;
-    if (names_) {
-        names_->Renamed(this, oldName);
-        names_->Add(this);
+    if (inScene_) {
+        home_->names->Renamed(this, oldName);
+        home_->names->Add(this);
     }
 }
 
@@ -108,7 +108,7 @@ std::uint64_t SimNode::AncestorsChange() const {
 }
 
 void SimNode::SetParent(SimNode* parent) {
-    if (history_) history_->ParentChanging(*this);
+    if (home_->history) home_->history->ParentChanging(*this);
     changed_.Touch();
     if (SimNode* was = Parent()) {
         std::vector<SimNode*>& siblings = was->family_->children;
@@ -151,7 +151,7 @@ const SimNode* SimNode::FirstOutOfRangeUnder() const {
         const auto [node, worlds] = std::move(stack.back());
         stack.pop_back();
         for (const SimNode* child : node->Children()) {
-            if (!child->names_) continue;  // deleted
+            if (!child->inScene_) continue;  // deleted
             times.clear();
             for (const auto& w : worlds) times.push_back(w.first);
             keyTimes(*child, times);
@@ -225,47 +225,47 @@ bool SimNode::SetWorldTransform(TimeTick t, const Matrix3& world) {
 }
 
 void SimNode::SetLocalTransform(TimeTick t, const Matrix3& local) {
-    if (history_) history_->TransformChanging(*this, t);
+    if (home_->history) home_->history->TransformChanging(*this, t);
     transform_.Set(t, local);
     changed_.Touch();
 }
 
 const char* SimNode::NodeName() {
-    Log(log_, "NodeName", name_);
+    Log(home_->log, "NodeName", name_);
     return name_.c_str();
 }
 
 void SimNode::SetNodeName(const char* name) {
     const std::string newName = name ? name : "";
-    Log(log_, "SetNodeName", name_ + ", " + newName);
+    Log(home_->log, "SetNodeName", name_ + ", " + newName);
     Rename(newName);
 }
 
 Matrix3 SimNode::NodeTransform(TimeTick t) {
-    if (log_) log_->Record(Call::ToHost, "NodeTransform", NameAndTimeWords, name_, {double(t)});
+    if (home_->log) home_->log->Record(Call::ToHost, "NodeTransform", NameAndTimeWords, name_, {double(t)});
     return TransformAt(t);
 }
 
 void SimNode::SetNodeTransform(TimeTick t, const Matrix3& tm) {
-    if (log_) {
+    if (home_->log) {
         double numbers[13] = {double(t)};
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 3; ++c) numbers[1 + 3 * r + c] = tm.m[r][c];
-        log_->Record(Call::ToHost, "SetNodeTransform", NameTimeAndTransformWords, name_, numbers, 13);
+        home_->log->Record(Call::ToHost, "SetNodeTransform", NameTimeAndTransformWords, name_, numbers, 13);
     }
     SetWorldTransform(t, tm);
 }
 
 const ObjectState& SimNode::EvaluateAtTime(TimeTick t, int flags) {
-    if (TakeFault(log_, Service::EvaluateAtTime)) return evaluated_ = ObjectState();
-    if (log_) log_->Record(Call::ToHost, "EvaluateAtTime", NameTimeAndFlagsWords, name_, {double(t), double(flags)});
+    if (TakeFault(home_->log, Service::EvaluateAtTime)) return evaluated_ = ObjectState();
+    if (home_->log) home_->log->Record(Call::ToHost, "EvaluateAtTime", NameTimeAndFlagsWords, name_, {double(t), double(flags)});
     evaluated_ = ObjectState(object_);
     return evaluated_;
 }
 
 SceneObject* SimNode::ObjectReference() {
-    if (TakeFault(log_, Service::ObjectReference)) return nullptr;
-    Log(log_, "ObjectReference", name_);
+    if (TakeFault(home_->log, Service::ObjectReference)) return nullptr;
+    Log(home_->log, "ObjectReference", name_);
     return object_;
 }
 

@@ -11,6 +11,7 @@
 #include "change_clock.h"
 #include "change_recorder.h"
 #include "keyed.h"
+#include "scene_home.h"
 #include "scene_object.h"
 
 namespace simhost {
@@ -24,7 +25,7 @@ using TransformKeys = Keyed<Matrix3, NoStamp>;
 
 class SimNode : public SceneNode {
 public:
-    SimNode(std::string name, SimObject* object, CallLog* log);
+    SimNode(std::string name, SimObject* object, const SceneHome* home);
 
     const std::string& Name() const { return name_; }
     void Rename(const std::string& name);  // the host's own rename: the call log does not see it
@@ -110,9 +111,7 @@ private:
     TransformKeys transform_;
     ChangeStamp changed_;  // of its name, parent and transform
     std::unique_ptr<Family> family_;
-    NodeNameIndex* names_ = nullptr;     // the scene's, while the node is in one
-    ChangeRecorder* history_ = nullptr;  // its scene's, which records its changes
-    CallLog* log_;
+    const SceneHome* home_;  // of the scene it was made in, or taken into
     ObjectState evaluated_;
     std::uint32_t mark_ = 0;  // the last pass of a scene over many nodes (select, delete, restore) that took it
     // The undo step that kept its transform, name or parent (the bits of
@@ -120,6 +119,7 @@ private:
     std::uint32_t keptStep_ = 0;
     TimeTick keptAt_ = 0;
     std::uint8_t keptWhat_ = 0;
+    bool inScene_ = false;  // false once deleted from it
 };
 
 }  // namespace simhost

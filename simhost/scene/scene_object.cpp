@@ -36,8 +36,8 @@ void AddSpherePoints(float radius, int segments, std::vector<Point3>& points) {
 
 // Objects -------------------------------------------------------------------------
 
-SimObject::SimObject(ObjectKind kind, SuperClassCode superClass, ClassKey key, CallLog* log)
-    : kind_(kind), superClass_(superClass), key_(key), params_(log) {}
+SimObject::SimObject(ObjectKind kind, SuperClassCode superClass, ClassKey key, const SceneHome* home)
+    : kind_(kind), superClass_(superClass), key_(key), params_(home) {}
 
 const char* SimObject::KindName(ObjectKind kind) {
     switch (kind) {

@@ -31,7 +31,7 @@ enum class ObjectKind { Sphere, Grid, Box, Mesh, Camera, Derived, Other };
 //   derived 2:                 wraps a base object
 class SimObject : public SceneObject {
 public:
-    SimObject(ObjectKind kind, SuperClassCode superClass, ClassKey key, CallLog* log);
+    SimObject(ObjectKind kind, SuperClassCode superClass, ClassKey key, const SceneHome* home);
 
     // The kind's name in lower case, as scene files and reports write it:
     // "sphere", "grid", "box", "mesh", "camera", "derived", "object".

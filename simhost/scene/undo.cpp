@@ -119,7 +119,6 @@ void UndoHistory::End(Scene& scene, SimNode* activeGrid) {
 }
 
 void UndoHistory::Adopt(SimParams& params) {
-    params.history_ = this;
     // Parameters made during the step go with their node: nothing to keep.
     if (Recording()) params.keptInStep_ = stepSerial_;
 }

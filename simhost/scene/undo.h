@@ -95,7 +95,7 @@ public:
     // they were are left out first.
     void End(Scene& scene, SimNode* activeGrid);
 
-    // Parameters made by the scene are recorded here.
+    // Parameters made by the scene: made in the step open, they have nothing to keep.
     void Adopt(SimParams& params);
     // The scene's mutation points tell of a change just before they make it.
     void NodeMade(SimNode* node);
