@@ -12,61 +12,81 @@
 
 namespace simhost {
 
-// What owns a thing made in a Pool: it ends the thing's life, and the
-// pool's blocks give the memory back when the pool goes.
-struct DestroyOnly {
+// A thing made in a Pool, held by one owner that may move it about: the
+// pool ends its life when the pool goes.
+struct PoolEnds {
     template <typename T>
-    void operator()(T* thing) const {
-        thing->~T();
-    }
+    void operator()(T*) const {}
 };
 template <typename T>
-using Pooled = std::unique_ptr<T, DestroyOnly>;
+using Pooled = std::unique_ptr<T, PoolEnds>;
 
 // Things of one type, made one after another in blocks that grow to a few
-// thousand things each. Nothing is given back before the pool goes, as a
-// scene keeps its deleted nodes for pointers held to them. Its owner must
-// end the lives of the things (their Pooled owners) before the pool goes.
+// thousand things each, and ended all together when the pool goes: a scene
+// keeps every node and object it made (its deleted nodes too, for pointers
+// held to them) until it goes itself.
 template <typename T>
 class Pool {
 public:
     Pool() = default;
     Pool(Pool&&) noexcept = default;
-    Pool& operator=(Pool&&) noexcept = default;
+    Pool& operator=(Pool&& other) noexcept {
+        if (this != &other) {
+            EndAll();
+            blocks_ = std::move(other.blocks_);
+            other.blocks_.clear();
+        }
+        return *this;
+    }
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+    ~Pool() { EndAll(); }
 
     template <typename... Args>
     Pooled<T> Make(Args&&... args) {
-        if (used_ == room_) Grow();
-        T* thing = new (blocks_.back().get() + used_ * sizeof(T)) T(std::forward<Args>(args)...);
-        ++used_;
+        if (blocks_.empty() || blocks_.back().used == blocks_.back().room) Grow();
+        Block& block = blocks_.back();
+        T* thing = new (block.bytes.get() + block.used * sizeof(T)) T(std::forward<Args>(args)...);
+        ++block.used;
         return Pooled<T>(thing);
     }
-    // The blocks of `other` become this pool's too; `other` is left empty.
+    // Each thing made, oldest first.
+    template <typename Visit>
+    void ForEach(Visit visit) {
+        for (Block& block : blocks_)
+            for (std::size_t i = 0; i < block.used; ++i) visit(*At(block, i));
+    }
+    // The things of `other` become this pool's; `other` is left empty.
     void Take(Pool&& other) {
-        if (other.blocks_.empty()) return;
-        // Ours stays the block to make in while it has room: theirs go before it.
+        // The last block stays the one to make in: theirs go before it.
         blocks_.insert(blocks_.begin(), std::make_move_iterator(other.blocks_.begin()),
                        std::make_move_iterator(other.blocks_.end()));
-        if (room_ == 0) {
-            room_ = other.room_;
-            used_ = other.used_;
-        }
         other.blocks_.clear();
-        other.room_ = other.used_ = 0;
     }
 
 private:
-    struct Block {
+    struct Free {
         void operator()(std::byte* bytes) const { ::operator delete(bytes, std::align_val_t(alignof(T))); }
     };
+    struct Block {
+        std::unique_ptr<std::byte[], Free> bytes;
+        std::size_t room = 0, used = 0;
+    };
+    static T* At(Block& block, std::size_t i) { return std::launder(reinterpret_cast<T*>(block.bytes.get() + i * sizeof(T))); }
     void Grow() {
-        room_ = std::min<std::size_t>(room_ ? 2 * room_ : 16, 4096);
-        blocks_.emplace_back(static_cast<std::byte*>(::operator new(room_ * sizeof(T), std::align_val_t(alignof(T)))));
-        used_ = 0;
+        const std::size_t room = std::min<std::size_t>(blocks_.empty() ? 16 : 2 * blocks_.back().room, 4096);
+        Block block;
+        block.bytes.reset(static_cast<std::byte*>(::operator new(room * sizeof(T), std::align_val_t(alignof(T)))));
+        block.room = room;
+        blocks_.push_back(std::move(block));
+    }
+    void EndAll() {
+        for (Block& block : blocks_)
+            for (std::size_t i = 0; i < block.used; ++i) At(block, i)->~T();
+        blocks_.clear();
     }
 
-    std::vector<std::unique_ptr<std::byte[], Block>> blocks_;
-    std::size_t room_ = 0, used_ = 0;  // of the last block
+    std::vector<Block> blocks_;
 };
 
 }  // namespace simhost

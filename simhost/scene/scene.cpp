@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <new>
 
 #include "call_log.h"
 #include "node_names.h"
@@ -27,15 +26,7 @@ Scene::Scene(CallLog* log)
       history_(std::make_unique<UndoHistory>()),
       home_(std::make_unique<SceneHome>(SceneHome{names_.get(), history_.get(), log})) {}
 Scene::Scene(Scene&&) noexcept = default;
-
-// Member by member, the blocks would go before the nodes made in them.
-Scene& Scene::operator=(Scene&& other) noexcept {
-    if (this != &other) {
-        this->~Scene();
-        new (this) Scene(std::move(other));
-    }
-    return *this;
-}
+Scene& Scene::operator=(Scene&&) noexcept = default;
 Scene::~Scene() = default;
 
 SimObject* Scene::MakeObject(SuperClassCode code, ClassKey key) {
@@ -55,8 +46,7 @@ SimObject* Scene::MakeObject(SuperClassCode code, ClassKey key) {
     for (const KnownClass& c : known)
         if (c.code == code && c.key == key) kind = c.kind;
 
-    objects_.push_back(objectPool_.Make(kind, code, key, home_.get()));
-    SimObject* object = objects_.back().get();
+    SimObject* object = objects_.Make(kind, code, key, home_.get()).release();
     SimParams& p = object->Params();
     history_->Adopt(p);
     switch (kind) {
@@ -86,8 +76,8 @@ SimObject* Scene::MakeObject(SuperClassCode code, ClassKey key) {
 }
 
 SimObject* Scene::MakeDerived(SimObject* base) {
-    objects_.push_back(objectPool_.Make(ObjectKind::Derived, DerivedObjectSuperClass, DerivedClassKey, home_.get()));
-    SimObject* object = objects_.back().get();
+    SimObject* object =
+        objects_.Make(ObjectKind::Derived, DerivedObjectSuperClass, DerivedClassKey, home_.get()).release();
     history_->Adopt(object->Params());
     object->SetBase(base);
     return object;
@@ -120,7 +110,6 @@ std::vector<SimNode*> Scene::FindEach(const std::string* names, std::size_t coun
 
 void Scene::Reserve(std::size_t nodes) {
     nodes_.reserve(nodes_.size() + nodes);
-    objects_.reserve(objects_.size() + nodes);
     names_->Reserve(nodes_.size() + nodes);
 }
 
@@ -271,15 +260,13 @@ void Scene::Clear() {
 
 void Scene::Adopt(Scene&& other) {
     Clear();
-    objectPool_.Take(std::move(other.objectPool_));
-    nodePool_.Take(std::move(other.nodePool_));
     // What was made there belongs here from now on: this scene's undo hears of its changes.
-    for (auto& object : other.objects_) {
-        object->Params().home_ = home_.get();
-        history_->Adopt(object->Params());
-        objects_.push_back(std::move(object));
-    }
-    other.objects_.clear();
+    other.objects_.ForEach([this](SimObject& object) {
+        object.Params().home_ = home_.get();
+        history_->Adopt(object.Params());
+    });
+    objects_.Take(std::move(other.objects_));
+    nodePool_.Take(std::move(other.nodePool_));
     nodes_ = std::move(other.nodes_);
     other.nodes_.clear();
     for (auto& node : nodes_) node->home_ = home_.get();

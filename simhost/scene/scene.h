@@ -84,11 +84,9 @@ private:
     void HandChildrenOn(SimNode& node);
 
     CallLog* log_;
-    // Where the nodes and objects are made: before what owns them, so that
-    // the blocks go after every node and object has.
-    Pool<SimObject> objectPool_;
+    // Where the nodes and objects are made and kept, to go with the scene.
+    Pool<SimObject> objects_;
     Pool<SimNode> nodePool_;
-    std::vector<Pooled<SimObject>> objects_;
     NodeList nodes_;
     // On the heap, so that the nodes' pointers to them survive a move of the scene.
     std::unique_ptr<NodeNameIndex> names_;
