@@ -64,18 +64,48 @@ void SimParams::Store(int index, TimeTick t, float value, bool whole) {
     if (home_ && home_->history) home_->history->ParametersChanging(*this);
     changed_.Touch();
     values_.Add(index).Set(t, value);
-    const auto w = std::lower_bound(wholes_.begin(), wholes_.end(), index);
-    const bool marked = w != wholes_.end() && *w == index;
-    if (whole && !marked) wholes_.insert(w, index);
-    if (!whole && marked) wholes_.erase(w);
+    if (index >= 0 && index < 32) {
+        const std::uint32_t bit = std::uint32_t(1) << index;
+        wholeLow_ = whole ? wholeLow_ | bit : wholeLow_ & ~bit;
+        return;
+    }
+    if (!wholeBeyond_) {
+        if (!whole) return;
+        wholeBeyond_ = std::make_unique<std::vector<int>>();
+    }
+    std::vector<int>& beyond = *wholeBeyond_;
+    const auto w = std::lower_bound(beyond.begin(), beyond.end(), index);
+    const bool marked = w != beyond.end() && *w == index;
+    if (whole && !marked) beyond.insert(w, index);
+    if (!whole && marked) beyond.erase(w);
+}
+
+SimParams::Kept SimParams::Keep() const {
+    return {values_, wholeLow_, wholeBeyond_ ? *wholeBeyond_ : std::vector<int>()};
+}
+
+bool SimParams::Holds(const Kept& kept) const {
+    auto same = [](const ParamTable& a, const ParamTable& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+                   return x.first == y.first && x.second.SameKeys(y.second);
+               });
+    };
+    const bool sameBeyond = wholeBeyond_ ? *wholeBeyond_ == kept.wholeBeyond : kept.wholeBeyond.empty();
+    return same(values_, kept.values) && wholeLow_ == kept.wholeLow && sameBeyond;
 }
 
 void SimParams::Swap(Kept& kept) {
     changed_.Touch();
     std::swap(values_, kept.values);
-    wholes_.swap(kept.wholes);
+    std::swap(wholeLow_, kept.wholeLow);
+    if (!wholeBeyond_ && kept.wholeBeyond.empty()) return;
+    if (!wholeBeyond_) wholeBeyond_ = std::make_unique<std::vector<int>>();
+    wholeBeyond_->swap(kept.wholeBeyond);
 }
 
-bool SimParams::IsInt(int index) const { return std::binary_search(wholes_.begin(), wholes_.end(), index); }
+bool SimParams::IsInt(int index) const {
+    if (index >= 0 && index < 32) return (wholeLow_ >> index) & 1;
+    return wholeBeyond_ && std::binary_search(wholeBeyond_->begin(), wholeBeyond_->end(), index);
+}
 
 }  // namespace simhost

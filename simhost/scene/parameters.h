@@ -3,6 +3,7 @@
 // An object's parameters, each kept per time.
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -66,8 +67,11 @@ public:
     // values with the kept ones, a change as any other.
     struct Kept {
         ParamTable values;
-        std::vector<int> wholes;
+        std::uint32_t wholeLow = 0;
+        std::vector<int> wholeBeyond;
     };
+    Kept Keep() const;
+    bool Holds(const Kept& kept) const;  // the same values, bit for bit, and the same whole numbers
     void Swap(Kept& kept);
 
 private:
@@ -76,9 +80,12 @@ private:
 
     friend class Scene;
     const SceneHome* home_;
-    std::uint32_t keptInStep_ = 0;  // the undo step that has its values already
     ParamTable values_;
-    std::vector<int> wholes_;  // the indexes set as whole numbers, by index
+    // The indexes set as whole numbers: 0 to 31 as bits, any other in a
+    // list by index, made when one comes.
+    std::uint32_t wholeLow_ = 0;
+    std::uint32_t keptInStep_ = 0;  // the undo step that has its values already
+    std::unique_ptr<std::vector<int>> wholeBeyond_;
     ChangeStamp changed_;
 };
 

@@ -10,12 +10,6 @@ namespace simhost {
 
 namespace {
 
-bool SameValues(const ParamTable& a, const ParamTable& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
-               return x.first == y.first && x.second.SameKeys(y.second);
-           });
-}
-
 // The key a node's transform has at the kept one's time, put in its place.
 void SwapKey(UndoStep::KeptTransform& kept) {
     TransformKeys& keys = kept.node->Transform();
@@ -67,7 +61,7 @@ std::size_t UndoStep::Bytes() const {
     std::size_t total = sizeof(UndoStep) + HeapBytes(made) + HeapBytes(removed) + HeapBytes(transforms) +
                         HeapBytes(parameters) + HeapBytes(names) + HeapBytes(parents) + HeapBytes(views);
     for (const KeptParameters& kept : parameters)
-        total += ParamTableBytes(kept.values.values) + HeapBytes(kept.values.wholes);
+        total += ParamTableBytes(kept.values.values) + HeapBytes(kept.values.wholeBeyond);
     for (const KeptName& kept : names)
         if (kept.name.capacity() > 15) total += kept.name.capacity() + 1;
     if (selection) total += HeapBytes(*selection);
@@ -91,11 +85,7 @@ void UndoHistory::End(Scene& scene, SimNode* activeGrid) {
     auto& t = step.transforms;
     t.erase(std::remove_if(t.begin(), t.end(), KeyIsAsKept), t.end());
     auto& p = step.parameters;
-    p.erase(std::remove_if(p.begin(), p.end(),
-                           [](const auto& k) {
-                               return SameValues(k.values.values, k.params->values_) && k.values.wholes == k.params->wholes_;
-                           }),
-            p.end());
+    p.erase(std::remove_if(p.begin(), p.end(), [](const auto& k) { return k.params->Holds(k.values); }), p.end());
     auto& n = step.names;
     n.erase(std::remove_if(n.begin(), n.end(), [](const auto& k) { return k.name == k.node->Name(); }), n.end());
     auto& up = step.parents;
@@ -170,7 +160,7 @@ void UndoHistory::ParentChanging(SimNode& node) {
 void UndoHistory::ParametersChanging(SimParams& params) {
     if (!Recording() || params.keptInStep_ == stepSerial_) return;
     params.keptInStep_ = stepSerial_;
-    current_.parameters.push_back({&params, {params.values_, params.wholes_}});
+    current_.parameters.push_back({&params, params.Keep()});
 }
 
 void UndoHistory::SelectionChanging(const std::vector<SimNode*>& selection) {
