@@ -44,7 +44,7 @@ NodeFacts FactsOf(const SimNode& node, TimeTick t, std::vector<ParameterValue>& 
     const SimParams& params = shown->Params();
     for (const auto& [index, keys] : params.All())
         parameters.push_back({index, keys.Single() ? keys.Only() : keys.Get(t), params.IsInt(index)});
-    if (shown->Kind() == ObjectKind::Mesh) facts.meshPoints = shown->MeshPoints().size();
+    if (shown->Kind() == ObjectKind::Mesh) facts.meshPoints = std::uint32_t(shown->MeshPoints().size());
     return facts;
 }
 

@@ -22,13 +22,14 @@ struct ParameterValue {
 };
 
 // What the line about a node shows, as values at one time.
+// Small, as every snapshot holds one for each node.
 struct NodeFacts {
     bool hasObject = false;
     ObjectKind kind = ObjectKind::Other;       // of the node's object
     bool derivedOf = false;                    // a derived object over a base
     ObjectKind shownKind = ObjectKind::Other;  // the object whose parameters show (under the wrappers)
     Matrix3 transform;
-    std::size_t meshPoints = 0;                // a mesh's number of points
+    std::uint32_t meshPoints = 0;              // a mesh's number of points
     const SimNode* parent = nullptr;           // none at the top of the hierarchy
 };
 

@@ -20,7 +20,7 @@ constexpr ClassKey MeshClassKey{0x20, 0};
 constexpr ClassKey CameraClassKey{0x1001, 0};
 constexpr ClassKey DerivedClassKey{0x0dee, 0};
 
-enum class ObjectKind { Sphere, Grid, Box, Mesh, Camera, Derived, Other };
+enum class ObjectKind : std::uint8_t { Sphere, Grid, Box, Mesh, Camera, Derived, Other };
 
 // An object of the scene. The host's classes:
 //   sphere  0x10, (0x11, 0):   parameter 0 radius, 1 segments
