@@ -41,9 +41,10 @@ using bench::Measure;
 constexpr double kNoiseFloorSeconds = 0.0002;
 
 // What each operation must stay under at 100,000 nodes: an action 50 ms,
-// but for those that the table names with their own (a load, an align that
-// turns every node and keeps each for undo, the drawing). A row over its
-// target fails the benchmark.
+// but for those that the table names with their own (a load, as fast as
+// before the scene's code was split; an align that turns every node and
+// keeps each for undo; deletes; the drawing). A row over its target fails
+// the benchmark.
 struct Target {
     const char* prefix;  // of the operation's name
     double seconds;
@@ -53,7 +54,7 @@ constexpr int kTargetNodes = 100000;
 
 const Target* TargetOf(const std::string& operation) {
     static const Target targets[] = {
-        {"scene load", 1.0, "1 s"},       {"align all", 0.150, "150 ms"},
+        {"scene load", 0.119, "119 ms"},  {"align all", 0.150, "150 ms"},
         {"delete line", 0.5, "500 ms"},   {"delete", 0.150, "150 ms"},
         {"undo of", 0.150, "150 ms"},     {"redo of", 0.150, "150 ms"},
         {"picture", 1.0, "1 s"},          {"click and redraw", 0.1, "100 ms"},

@@ -51,6 +51,13 @@ judged() { # judged NAME LOG STATUS
   echo "$status" > "$work/bench.status"; } | tee "$work/bench.log"
 judged oculaport_bench "$work/bench.log" "$(cat "$work/bench.status")"
 
+# Memory, in a process of its own so that its peak is its own (bench/memory_rows.cpp).
+echo
+status=0
+(cd "$bin" && "$run" oculaport_bench.exe --memory --out '..\bench') >"$work/memory.log" 2>&1 || status=$?
+cat "$work/memory.log"
+judged "oculaport_bench --memory" "$work/memory.log" "$status"
+
 # The accuracy of the point from two views (bench/accuracy.cpp).
 echo
 status=0
