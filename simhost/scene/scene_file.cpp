@@ -12,6 +12,7 @@
 
 #include "angles.h"
 #include "numbers.h"
+#include "quoted_word.h"
 #include "text.h"
 
 namespace simhost {
@@ -90,14 +91,20 @@ public:
     bool Expected(const std::string& what) {
         return Fail("expected " + what + ", found " + (AtEnd() ? "the end of the line" : Quoted(Peek())));
     }
-    static std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+    static std::string Quoted(std::string_view word) { return QuotedWord(word); }
+    // Where a number is expected: one written as a number but too large says so.
+    bool ExpectedNumber(const std::string& what) {
+        float number = 0;
+        if (!AtEnd() && ReadNumberWord(Peek(), number) == NumberWord::BeyondRange) return Fail(BeyondNumberText(Peek()));
+        return Expected(what);
+    }
 
     bool Number(float& value) {
         if (!AtEnd() && ReadNumber(Peek(), value)) {
             Take();
             return true;
         }
-        return Expected("a number after " + Quoted(Previous()));
+        return ExpectedNumber("a number after " + Quoted(Previous()));
     }
     bool Whole(long& value, long low, long high, const std::string& what) {
         long read = 0;
@@ -106,14 +113,15 @@ public:
             Take();
             return true;
         }
-        return Expected(what + " after " + Quoted(Previous()));
+        if (!AtEnd() && ReadWholeWord(Peek(), read) == NumberWord::BeyondRange) return Fail(BeyondWholeText(Peek()));
+        return ExpectedNumber(what + " after " + Quoted(Previous()));
     }
     bool Triple(Point3& p) {
         const std::string_view after = Previous();
         for (int i = 0; i < 3; ++i) {
             if (AtEnd() || !ReadNumber(Peek(), p[i]))
-                return Expected(std::string(i == 0 ? "three numbers" : i == 1 ? "two more numbers" : "one more number") +
-                                " after " + Quoted(after));
+                return ExpectedNumber(std::string(i == 0 ? "three numbers" : i == 1 ? "two more numbers" : "one more number") +
+                                      " after " + Quoted(after));
             Take();
         }
         return true;
@@ -190,7 +198,7 @@ bool ReadPlacement(LineReader& line, Placement& p) {
         return true;
     }
     line.Take();
-    if (line.AtEnd() || !ReadNumber(line.Peek(), sz)) return line.Expected("one number or three after 'scale'");
+    if (line.AtEnd() || !ReadNumber(line.Peek(), sz)) return line.ExpectedNumber("one number or three after 'scale'");
     line.Take();
     p.parts.scale = {s, sy, sz};
     return true;
