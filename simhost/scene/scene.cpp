@@ -117,8 +117,8 @@ namespace {
 // Each pass of a scene over many nodes marks those it takes with a number of
 // its own, so that one named again, or each node of the scene's list, is
 // known without a search.
-std::uint64_t NextPass() {
-    static std::uint64_t last = 0;  // the host's one UI thread
+std::uint32_t NextPass() {
+    static std::uint32_t last = 0;  // the host's one UI thread; marks are 32 bits, and 4 billion passes a session are far off
     return ++last;
 }
 
@@ -130,7 +130,7 @@ bool BySerial(const Pooled<SimNode>& a, const Pooled<SimNode>& b) {
 void Scene::Select(std::vector<SimNode*> nodes) {
     // The list given becomes the selection: a selection of every node is
     // neither copied nor made again.
-    const std::uint64_t pass = NextPass();
+    const std::uint32_t pass = NextPass();
     std::size_t kept = 0;
     bool none = false;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -151,11 +151,13 @@ void Scene::Select(std::vector<SimNode*> nodes) {
 }
 
 void Scene::Delete(const std::vector<SimNode*>& doomed) {
-    const std::uint64_t pass = NextPass();
-    bool any = false;
+    const std::uint32_t pass = NextPass();
+    std::size_t count = 0;
     for (SimNode* node : doomed)
-        if (Contains(node)) any = true, node->mark_ = pass;
-    if (!any) return;
+        if (Contains(node) && node->mark_ != pass) ++count, node->mark_ = pass;
+    if (!count) return;
+    deleted_.reserve(deleted_.size() + count);
+    history_->NodesRemoving(count);
     auto marked = [pass](const SimNode* n) { return n && n->mark_ == pass; };
     if (std::any_of(selection_.begin(), selection_.end(), marked)) {
         history_->SelectionChanging(selection_);
@@ -214,7 +216,7 @@ void Scene::HandChildrenOn(SimNode& node) {
 }
 
 void Scene::Restore(const std::vector<SimNode*>& nodes) {
-    const std::uint64_t pass = NextPass();
+    const std::uint32_t pass = NextPass();
     for (SimNode* node : nodes)
         if (node && node->home_ == home_.get() && !node->inScene_) node->mark_ = pass;
     NodeList back;
@@ -226,7 +228,7 @@ void Scene::Restore(const std::vector<SimNode*>& nodes) {
     deleted_.erase(kept, deleted_.end());
     if (back.empty()) return;
     // Only those found among this scene's deleted nodes come back.
-    const std::uint64_t found = NextPass();
+    const std::uint32_t found = NextPass();
     for (const auto& node : back) node->mark_ = found;
     changed_.Touch();
     names_->Reserve(nodes_.size() + back.size());

@@ -104,22 +104,23 @@ private:
     const std::vector<SimNode*>& Children() const;
     std::uint64_t AncestorsChange() const;
 
-    // What drawing, loading and the reports read of every node comes first.
+    // What a pass over every node reads (its name, family and marks) lies
+    // together at the start; then what drawing, loading and the reports read.
     std::string name_;
+    std::unique_ptr<Family> family_;
+    std::uint32_t mark_ = 0;  // the last pass of a scene over many nodes (select, delete, restore) that took it
+    bool inScene_ = false;    // false once deleted from it
+    std::uint8_t keptWhat_ = 0;
     std::uint64_t serial_;
     SimObject* object_;
     TransformKeys transform_;
     ChangeStamp changed_;  // of its name, parent and transform
-    std::unique_ptr<Family> family_;
     const SceneHome* home_;  // of the scene it was made in, or taken into
     ObjectState evaluated_;
-    std::uint32_t mark_ = 0;  // the last pass of a scene over many nodes (select, delete, restore) that took it
     // The undo step that kept its transform, name or parent (the bits of
     // keptWhat_), and the time of the first key kept.
     std::uint32_t keptStep_ = 0;
     TimeTick keptAt_ = 0;
-    std::uint8_t keptWhat_ = 0;
-    bool inScene_ = false;  // false once deleted from it
 };
 
 }  // namespace simhost

@@ -135,6 +135,10 @@ void UndoHistory::NodeMade(SimNode* node) {
     current_.made.push_back(node);
 }
 
+void UndoHistory::NodesRemoving(std::size_t count) {
+    if (Recording()) current_.removed.reserve(current_.removed.size() + count);
+}
+
 void UndoHistory::NodeRemoving(SimNode* node) {
     if (Recording()) current_.removed.push_back(node);
 }

@@ -100,6 +100,7 @@ public:
     // The scene's mutation points tell of a change just before they make it.
     void NodeMade(SimNode* node);
     void NodeRemoving(SimNode* node);
+    void NodesRemoving(std::size_t count);  // room for that many more, told before they come
     void TransformChanging(SimNode& node, TimeTick t) override;  // the key at t
     void NameChanging(SimNode& node) override;
     void ParentChanging(SimNode& node) override;
