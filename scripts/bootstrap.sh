@@ -25,9 +25,11 @@ need wine wine
 need flock util-linux
 need xvfb-run xvfb
 need xauth xauth
-# The window's tests: synthetic input, a window manager, Wine's caption symbols.
+# The window's tests: synthetic input, a window manager, screenshots compared, Wine's caption symbols.
 need xdotool xdotool
 need openbox openbox
+need import imagemagick
+need compare imagemagick
 need /usr/share/wine/fonts/marlett.ttf fonts-wine
 need /usr/src/googletest/CMakeLists.txt googletest
 
