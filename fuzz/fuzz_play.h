@@ -11,10 +11,15 @@
 
 #include "fuzz_case.h"
 
+namespace simhost {
+class Host;
+}
+
 namespace fuzz {
 
-// What went wrong in a case: `kind` is one word ("non-finite", "undo",
-// "redo", "crash", "hang", "exit", "json"), `detail` says where and what.
+// What went wrong in a case: `kind` is a word or two ("non-finite", "undo",
+// "redo", "words", "refusal", "report line", "pick", "crash", "hang",
+// "exit", "json", "device", "path", "option"), `detail` says where and what.
 struct Finding {
     std::string kind;
     std::string detail;
@@ -28,6 +33,12 @@ struct PlayResult {
     int undone = 0;              // steps undone and redone at the end
     std::string stopped;         // the message of the line that stopped the session, or of the refused script
 };
+
+// The scene as values, exactly: every node (who it is, its name, parent,
+// object, every transform key and every parameter key), the selection and
+// the active grid, and each node's line of `print scene` at time 0. The
+// time and the views are left out: setting them is no step to undo.
+std::vector<std::string> SceneState(simhost::Host& host);
 
 // The controls of the utility's page, read from a host that opens it.
 PanelNames ReadPanelNames(const std::string& plugins);

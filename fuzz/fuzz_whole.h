@@ -7,7 +7,9 @@
 // report must be JSON lines that give back the script's text.
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz_case.h"
@@ -16,9 +18,17 @@
 
 namespace fuzz {
 
-enum class WholeKind { StdinText, Json, Quiet, Options };
+enum class WholeKind {
+    StdinText,
+    Json,
+    Quiet,
+    Options,
+    Devices,       // scene files, pictures and scripts named as DOS devices, and names like them that are none
+    Utf8Paths,     // a scene and a script of names past ASCII, named on a UTF-16 command line
+    WholeOptions,  // --level given a whole number with a blank in it
+};
 const char* WholeKindName(WholeKind kind);
-constexpr int WholeKinds = 4;
+constexpr int WholeKinds = 7;
 
 struct WholeCase {
     std::uint64_t seed = 0;
@@ -27,9 +37,20 @@ struct WholeCase {
     std::vector<std::string> arguments;  // after the program's name
     std::string input;                   // standard input
     DWORD limitMs = 20000;
+    // Files besides the case's scene and script, by their path from its folder.
+    std::vector<std::pair<std::string, std::string>> files;
+    // Devices: the lines of the script that name a device (true) or a name
+    // like one that is none (false), and whether the command line names one.
+    std::map<int, bool> deviceLines;
+    bool deviceArgument = false;
+    // Paths past ASCII: the scene and the script as the command line names them.
+    std::string scenePath, scriptPath;
 };
 
 WholeCase MakeWholeCase(std::uint64_t seed, const PanelNames& panel, const std::string& plugins);
+
+// Writes the case and its other files into `folder`.
+bool WriteWholeCase(const WholeCase& whole, const std::string& folder);
 
 // The launch of oculahost.exe (`host`) in `folder`, where the case is written.
 Launch LaunchOf(const WholeCase& whole, const std::string& host, const std::string& folder);
