@@ -76,6 +76,7 @@ struct Case {
 constexpr const char* SceneFileName = "case.scene";
 constexpr const char* ScriptFileName = "case.session";
 
+// Made by fuzz_maker.cpp and fuzz_flavours.cpp.
 Case MakeCase(std::uint64_t seed, const PanelNames& panel);
 
 }  // namespace fuzz

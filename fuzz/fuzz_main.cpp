@@ -3,6 +3,7 @@
 // crash is caught and named by its seed) and through oculahost.exe itself.
 //
 //   oculaport_fuzz [--cases N] [--process-cases M] [--seed S] [--jobs J] [--batch B] [--out DIR]
+//       run S plays the cases of seeds S*1000000 on: runs of other seeds share no case
 //   oculaport_fuzz --seeds S,S,... [--process-seeds S,S,...] [--out DIR]   those cases, here
 //   oculaport_fuzz --replay S [--out DIR]     one case in process, its files kept in DIR\seed-S
 //   oculaport_fuzz --play DIR                 the case.scene and case.session of DIR, as they are now, in process
@@ -81,6 +82,10 @@ bool ReadOptions(int argc, char** argv, Options& o) {
     }
     return true;
 }
+
+// The first case of a run: each run's seed a million cases of its own.
+constexpr std::uint64_t CasesARun = 1000000;
+std::uint64_t FirstCase(const Options& o) { return o.seed * CasesARun; }
 
 std::string Plugins() { return fuzz::ProgramFolder() + "\\plugins"; }
 std::string SeedFolder(const std::string& out, const char* prefix, std::uint64_t seed) {
@@ -175,8 +180,9 @@ std::string ExitText(const fuzz::Ran& ran) {
 void RunInProcessCases(const Options& o, const std::string& out, const fuzz::PanelNames& panel, Tally& tally) {
     std::vector<fuzz::Launch> launches;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> batches;
-    for (std::uint64_t from = o.seed; from < o.seed + o.cases; from += std::uint64_t(o.batch)) {
-        const std::uint64_t count = std::min<std::uint64_t>(std::uint64_t(o.batch), o.seed + o.cases - from);
+    const std::uint64_t first = FirstCase(o);
+    for (std::uint64_t from = first; from < first + o.cases; from += std::uint64_t(o.batch)) {
+        const std::uint64_t count = std::min<std::uint64_t>(std::uint64_t(o.batch), first + o.cases - from);
         const std::string folder = out + "\\batch" + std::to_string(from);
         CreateDirectoryA(folder.c_str(), nullptr);
         // A case takes well under a second; a batch past this has hung.
@@ -290,6 +296,10 @@ void PlayHere(const fuzz::Case& c, const std::string& folder, bool verbose, Tall
 int main(int argc, char** argv) {
     Options o;
     if (!ReadOptions(argc, argv, o)) return 2;
+    if (o.cases + o.processCases > CasesARun) {
+        std::fprintf(stderr, "oculaport_fuzz: a run plays at most %llu cases\n", (unsigned long long)CasesARun);
+        return 2;
+    }
     if (o.child) return RunChild(o);
     const ULONGLONG start = GetTickCount64();
     const std::string out = fuzz::FullPath(o.out);
@@ -330,7 +340,7 @@ int main(int argc, char** argv) {
     }
     RunInProcessCases(o, out, panel, tally);
     std::vector<std::uint64_t> seeds;
-    for (std::uint64_t i = 0; i < o.processCases; ++i) seeds.push_back(o.seed + o.cases + i);
+    for (std::uint64_t i = 0; i < o.processCases; ++i) seeds.push_back(FirstCase(o) + o.cases + i);
     RunWholeCases(seeds, o.jobs, out, panel, tally);
     WriteFindings(tally, out);
     return Report(tally, double(GetTickCount64() - start) / 1000.0);

@@ -1,8 +1,12 @@
-#include "fuzz_paths.h"
+// The whole-process cases of paths (fuzz_whole.h): names that Windows reads
+// as DOS devices, among names like them that are none, for the scene, the
+// pictures and the script; and a scene and a script whose names go past
+// ASCII, named on a UTF-16 command line.
 
 #include <cctype>
 
 #include "fuzz_json.h"
+#include "fuzz_whole.h"
 #include "text.h"
 
 namespace fuzz {
@@ -35,10 +39,11 @@ std::string Shown(const std::string& text) { return simhost::EscapeControls(text
 // A name that Windows reads as a device, in any case, with an extension and
 // in a folder now and then; `extension` is what the line needs its name to end in.
 std::string DeviceName(Rng& rng, const std::string& extension) {
-    static const Strings devices = {"AUX",  "NUL",  "CON",  "PRN",  "COM1", "COM2", "COM3",   "COM4",    "COM5",
-                                    "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",   "LPT4",    "LPT5",
-                                    "LPT6", "LPT7", "LPT8", "LPT9", "AUX",  "NUL",  "CONIN$", "CONOUT$", "com1"};
-    std::string name = rng.Pick(devices);
+    static const Strings devices = {"AUX",  "NUL",  "CON",  "PRN",  "COM1", "COM2", "COM3",   "COM4",   "COM5",
+                                    "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",   "LPT4",   "LPT5",
+                                    "LPT6", "LPT7", "LPT8", "LPT9", "CONIN$", "CONOUT$"};
+    // Those that Wine opens, a serial port and the null device, the more often.
+    std::string name = rng.Chance(50) ? rng.Pick(Strings{"AUX", "NUL", "COM1"}) : rng.Pick(devices);
     if (rng.Chance(40))
         for (char& c : name) c = char(rng.Chance(50) ? std::tolower((unsigned char)c) : std::toupper((unsigned char)c));
     switch (rng.Below(8)) {

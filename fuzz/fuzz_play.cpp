@@ -12,57 +12,11 @@
 #include "host.h"
 #include "names.h"
 #include "panel_controls.h"
-#include "report.h"
 #include "session.h"
 #include "session_language.h"
 #include "text.h"
 
 namespace fuzz {
-
-namespace {
-
-// A value to the bit: -0 is not 0, since a turn read off a matrix may tell them apart.
-std::string Hex(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%a", double(value));
-    return text;
-}
-
-std::string MatrixText(const Matrix3& m) {
-    std::string text;
-    for (const auto& row : m.m)
-        for (float v : row) text += Hex(v) + " ";
-    return text;
-}
-
-}  // namespace
-
-std::vector<std::string> SceneState(simhost::Host& host) {
-    std::vector<std::string> lines;
-    simhost::Scene& scene = host.GetScene();
-    for (const auto& owned : scene.Nodes()) {
-        const simhost::SimNode& node = *owned;
-        std::string line = "node " + std::to_string(node.Serial()) + " '" + node.Name() + "' parent " +
-                           (node.Parent() ? std::to_string(node.Parent()->Serial()) : std::string("none"));
-        for (const auto& [t, tm] : node.Transform().Keys()) line += " | key " + std::to_string(t) + ": " + MatrixText(tm);
-        for (const simhost::SimObject* object = node.Object(); object; object = object->Base()) {
-            line += std::string(" | ") + simhost::SimObject::KindName(object->Kind());
-            for (const auto& [index, keys] : object->Params().All()) {
-                line += " p" + std::to_string(index) + (object->Params().IsInt(index) ? "i" : "") + ":";
-                for (const auto& [t, value] : keys.Keys()) line += " " + std::to_string(t) + "=" + Hex(value);
-            }
-            line += " points " + std::to_string(object->MeshPoints().size());
-            if (object->Kind() != simhost::ObjectKind::Derived) break;
-        }
-        lines.push_back(line);
-        lines.push_back("  " + simhost::DescribeNode(node, 0));
-    }
-    std::string selection = "selection:";
-    for (const simhost::SimNode* node : scene.Selection()) selection += " " + std::to_string(node->Serial());
-    lines.push_back(selection);
-    lines.push_back("active grid: " + (host.ActiveGrid() ? std::to_string(host.ActiveGrid()->Serial()) : "home"));
-    return lines;
-}
 
 namespace {
 

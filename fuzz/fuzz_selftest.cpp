@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <sstream>
 
-#include "fuzz_paths.h"
 #include "fuzz_sink.h"
 #include "fuzz_whole.h"
 #include "host.h"

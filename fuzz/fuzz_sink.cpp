@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "fuzz_process.h"
 #include "names.h"
 #include "pick_quality.h"
+#include "report.h"
 #include "session_language.h"
 #include "text.h"
 #include "transforms.h"
@@ -30,6 +32,13 @@ constexpr std::size_t LongestError = 2000;
 
 std::string Shown(const std::string& text, std::size_t most = 120) {
     return simhost::EscapeControls(text.size() > most ? text.substr(0, most) + "..." : text);
+}
+
+// "out of range", "beyond a float's range", "too large for a float".
+bool SaysOutOfRange(const std::string& message) {
+    for (const char* words : {"range", "beyond", "too large", "too big", "largest"})
+        if (message.find(words) != std::string::npos) return true;
+    return false;
 }
 
 bool Finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -90,10 +99,50 @@ std::string WrittenSince(std::FILE* file, long& seen) {
     return text;
 }
 
+// A value to the bit: -0 is not 0, since a turn read off a matrix may tell them apart.
+std::string Hex(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%a", double(value));
+    return text;
+}
+
+std::string MatrixText(const Matrix3& m) {
+    std::string text;
+    for (const auto& row : m.m)
+        for (float v : row) text += Hex(v) + " ";
+    return text;
+}
+
 }  // namespace
 
+std::vector<std::string> SceneState(simhost::Host& host) {
+    std::vector<std::string> lines;
+    simhost::Scene& scene = host.GetScene();
+    for (const auto& owned : scene.Nodes()) {
+        const simhost::SimNode& node = *owned;
+        std::string line = "node " + std::to_string(node.Serial()) + " '" + node.Name() + "' parent " +
+                           (node.Parent() ? std::to_string(node.Parent()->Serial()) : std::string("none"));
+        for (const auto& [t, tm] : node.Transform().Keys()) line += " | key " + std::to_string(t) + ": " + MatrixText(tm);
+        for (const simhost::SimObject* object = node.Object(); object; object = object->Base()) {
+            line += std::string(" | ") + simhost::SimObject::KindName(object->Kind());
+            for (const auto& [index, keys] : object->Params().All()) {
+                line += " p" + std::to_string(index) + (object->Params().IsInt(index) ? "i" : "") + ":";
+                for (const auto& [t, value] : keys.Keys()) line += " " + std::to_string(t) + "=" + Hex(value);
+            }
+            line += " points " + std::to_string(object->MeshPoints().size());
+            if (object->Kind() != simhost::ObjectKind::Derived) break;
+        }
+        lines.push_back(line);
+        lines.push_back("  " + simhost::DescribeNode(node, 0));
+    }
+    std::string selection = "selection:";
+    for (const simhost::SimNode* node : scene.Selection()) selection += " " + std::to_string(node->Serial());
+    lines.push_back(selection);
+    lines.push_back("active grid: " + (host.ActiveGrid() ? std::to_string(host.ActiveGrid()->Serial()) : "home"));
+    return lines;
+}
+
 void CountAssert(int, const char*, const char*, const char*) { ++asserts; }
-int AssertsCounted() { return asserts; }
 
 bool IsCallLine(const std::string& text) {
     std::size_t at = text.compare(0, 5, "  -> ") == 0 ? 5 : text.compare(0, 2, "  ") == 0 ? 2 : 0;
@@ -163,9 +212,8 @@ std::string NonFiniteNode(simhost::Host& host) {
 std::string WrongRefusal(const Case& c, int line, const std::string& message) {
     for (const MarkedLine& m : c.marked) {
         if (m.why == MarkedLine::Why::LongWord && message.find(m.word) != std::string::npos)
-            return "quotes a word of " + std::to_string(m.word.size()) + " bytes whole (line " + std::to_string(m.line) +
-                   "): " + Shown(message);
-        if (m.line == line && m.why == MarkedLine::Why::BeyondFloat && message.find("range") == std::string::npos)
+            return "quotes a word of " + std::to_string(m.word.size()) + " bytes whole: " + Shown(message);
+        if (m.line == line && m.why == MarkedLine::Why::BeyondFloat && !SaysOutOfRange(message))
             return "does not say that " + Shown(m.word, 40) + " is beyond a float's range: " + Shown(message, 300);
     }
     if (message.size() > LongestError)

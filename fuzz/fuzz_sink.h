@@ -1,8 +1,9 @@
 #pragma once
 
-// What is checked between the lines of a case played in process: the
-// scene's transforms, the report's lines as the text report writes them,
-// the asserts of a pick, and the refusals of the lines a case marked.
+// What a case found, and what is checked between the lines of a case played
+// in process: the scene's transforms, the report's lines as the text report
+// writes them, the asserts of a pick, and the refusals of the lines a case
+// marked.
 
 #include <cstdio>
 #include <memory>
@@ -11,17 +12,38 @@
 #include <vector>
 
 #include "fuzz_case.h"
-#include "fuzz_play.h"
 #include "host.h"
 #include "session_output.h"
 #include "session_sink.h"
 
 namespace fuzz {
 
+// What went wrong in a case: `kind` is one word ("non-finite", "undo",
+// "redo", "words", "refusal", "report", "pick", "crash", "hang", "exit",
+// "json", "device", "path", "option"), `detail` says where and what.
+struct Finding {
+    std::string kind;
+    std::string detail;
+};
+
+struct PlayResult {
+    std::vector<Finding> findings;
+    bool sceneRefused = false;   // the scene file was refused: the case ran on the built-in scene
+    bool scriptRefused = false;  // a bad line stopped the script before anything ran
+    int actions = 0;             // lines played
+    int undone = 0;              // steps undone and redone at the end
+    std::string stopped;         // the message of the line that stopped the session, or of the refused script
+};
+
+// The scene as values, exactly: every node (who it is, its name, parent,
+// object, every transform key and every parameter key), the selection and
+// the active grid, and each node's line of `print scene` at time 0. The
+// time and the views are left out: setting them is no step to undo.
+std::vector<std::string> SceneState(simhost::Host& host);
+
 // The assert handler of a case: asserts are how the host refuses what a
 // plug-in must not ask, counted here, not printed.
 void CountAssert(int line, const char* file, const char* function, const char* expression);
-int AssertsCounted();
 
 // The words of a line as docs/session-language.md reads them: blanks
 // between words, "double quotes" keep blanks and take \n, \" and \\, and a

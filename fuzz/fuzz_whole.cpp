@@ -4,7 +4,6 @@
 #include <map>
 
 #include "fuzz_json.h"
-#include "fuzz_paths.h"
 #include "session.h"
 #include "text.h"
 

@@ -2,9 +2,10 @@
 
 // Whole-process cases: oculahost.exe itself, on a case's scene and script
 // given on standard input or as a file, in every report form, and with the
-// command line's options (the validator's among them) in random mixes. Its
-// exit code must be 0, 1 or 2, never a crash's, within a time limit; a JSON
-// report must be JSON lines that give back the script's text.
+// command line's options (the validator's among them) in random mixes; and
+// cases of paths: device names, names past ASCII. Its exit code must be 0,
+// 1 or 2, never a crash's, within a time limit; a JSON report must be JSON
+// lines that give back the script's text.
 
 #include <cstdint>
 #include <map>
@@ -56,6 +57,20 @@ bool WriteWholeCase(const WholeCase& whole, const std::string& folder);
 Launch LaunchOf(const WholeCase& whole, const std::string& host, const std::string& folder);
 
 std::vector<Finding> CheckWhole(const WholeCase& whole, const Ran& ran);
+
+// The kinds of paths (fuzz_paths.cpp) ----------------------------------------------
+
+// The script's lines and the command line of a case of devices: a device
+// must never be read or written as a file ("picture saved", a scene
+// loaded), and a name that is none must be.
+void MakeDeviceCase(Rng& rng, WholeCase& whole);
+std::vector<Finding> CheckDevices(const WholeCase& whole, const Ran& ran);
+
+// The case's scene and script written again under names past ASCII (its
+// text made well-formed UTF-8), and named so on the command line: both are
+// read, and every line of the output is UTF-8 that names them as written.
+void MakeUtf8Case(Rng& rng, WholeCase& whole);
+std::vector<Finding> CheckUtf8Paths(const WholeCase& whole, const Ran& ran);
 
 // The command line as a person types it in the folder of the case.
 std::string CommandText(const WholeCase& whole);

@@ -1,11 +1,10 @@
-#include "fuzz_case.h"
+#include "fuzz_maker.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <sstream>
 
-#include "fuzz_maker.h"
 #include "host.h"
 #include "faults.h"
 #include "session_language.h"
