@@ -39,19 +39,44 @@ struct PanelNames {
     std::vector<PanelControlName> controls;
 };
 
+// What a case is mostly made of.
+enum class Flavour {
+    Mixed,   // every verb of the language
+    Edits,   // the scene's own edits, undone and redone at length
+    Limits,  // the tools on nodes and views at a float's limits: align, side views, the distance, picks
+    Words,   // words at their edges: backslashes in quotes, long words, numbers beyond a float
+};
+constexpr int Flavours = 4;
+const char* FlavourName(Flavour flavour);
+
+// A line made to be refused, when the session comes to it, for one wrong word.
+struct MarkedLine {
+    enum class Why {
+        BeyondFloat,  // a number beyond a float's range: the refusal must say so
+        SpacedWhole,  // a whole number with a blank in it
+        LongWord,     // a word thousands of bytes long: the refusal must not quote it whole
+    };
+    int line = 0;  // as the script numbers its lines, from 1
+    Why why = Why::BeyondFloat;
+    std::string word;  // the wrong word, as the line's words give it
+};
+
 struct Case {
     std::uint64_t seed = 0;
+    Flavour flavour = Flavour::Mixed;
     bool defaultScene = false;  // the built-in scene; else `scene` is the file's text
     std::string scene;
     std::string script;
     bool deep = false;   // the scene holds a chain of parents thousands deep
     bool broken = false;  // a word of one line was made wrong on purpose
+    std::vector<MarkedLine> marked;
 };
 
 // The scene file's name beside the script, as the script's `scene` lines name it.
 constexpr const char* SceneFileName = "case.scene";
 constexpr const char* ScriptFileName = "case.session";
 
+// Made by fuzz_maker.cpp and fuzz_flavours.cpp.
 Case MakeCase(std::uint64_t seed, const PanelNames& panel);
 
 }  // namespace fuzz

@@ -182,28 +182,36 @@ bool ParseJson(const std::string& line, JsonValue& value, std::string& error) {
     return false;
 }
 
+std::size_t Utf8Length(const std::string& text, std::size_t at) {
+    const unsigned char b = static_cast<unsigned char>(text[at]);
+    const std::size_t length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    char32_t code = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned char next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (next & 0x3F);
+    }
+    // The shortest form only, no surrogates, nothing past U+10FFFF.
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
 std::u32string ReportCodePoints(const std::string& text) {
     std::u32string points;
     for (std::size_t i = 0; i < text.size();) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        std::size_t length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-        char32_t code = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-        bool formed = length != 0 && i + length <= text.size();
-        for (std::size_t k = 1; formed && k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            formed = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // The shortest form only, no surrogates, nothing past U+10FFFF.
-        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (formed && (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) formed = false;
-        if (!formed) {
-            points += char32_t(b);
+        const std::size_t length = Utf8Length(text, i);
+        if (length == 0) {
+            points += char32_t(static_cast<unsigned char>(text[i]));
             ++i;
-        } else {
-            points += code;
-            i += length;
+            continue;
         }
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        char32_t code = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+        for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        points += code;
+        i += length;
     }
     return points;
 }

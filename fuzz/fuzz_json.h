@@ -24,6 +24,11 @@ struct JsonValue {
 // it is no JSON.
 bool ParseJson(const std::string& line, JsonValue& value, std::string& error);
 
+// The length of the well-formed UTF-8 sequence at `at`; 0 when the byte
+// there starts none (a stray continuation byte, a sequence cut short, an
+// overlong form, a surrogate, beyond U+10FFFF).
+std::size_t Utf8Length(const std::string& text, std::size_t at);
+
 // A text as the report's strings mean it: each well-formed UTF-8 sequence
 // one code point, each byte that is not part of one a code point of its own
 // value (U+0080..U+00FF).

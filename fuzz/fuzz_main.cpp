@@ -3,8 +3,11 @@
 // crash is caught and named by its seed) and through oculahost.exe itself.
 //
 //   oculaport_fuzz [--cases N] [--process-cases M] [--seed S] [--jobs J] [--batch B] [--out DIR]
+//       run S plays the cases of seeds S*1000000 on: runs of other seeds share no case
 //   oculaport_fuzz --seeds S,S,... [--process-seeds S,S,...] [--out DIR]   those cases, here
 //   oculaport_fuzz --replay S [--out DIR]     one case in process, its files kept in DIR\seed-S
+//   oculaport_fuzz --play DIR                 the case.scene and case.session of DIR, as they are now, in process
+//   oculaport_fuzz --self-test                the fuzzer's checks on cases whose answer is known
 //   oculaport_fuzz --child FROM COUNT --out DIR   (what the run starts: a batch, one line a case)
 //
 // Exit code 0 when nothing was found, 1 when something was, 2 when it could not run.
@@ -21,6 +24,7 @@
 #include "fuzz_case.h"
 #include "fuzz_play.h"
 #include "fuzz_process.h"
+#include "fuzz_selftest.h"
 #include "fuzz_whole.h"
 #include "text.h"
 
@@ -32,8 +36,9 @@ struct Options {
     std::uint64_t cases = 5000, processCases = 300, seed = 1;
     int jobs = 4, batch = 100;
     std::string out = "..\\fuzz";
+    std::string play;
     std::vector<std::uint64_t> seeds, processSeeds;
-    bool child = false, replay = false, verbose = false;
+    bool child = false, replay = false, verbose = false, selfTest = false;
     std::uint64_t from = 0, count = 0;
 };
 
@@ -60,7 +65,9 @@ bool ReadOptions(int argc, char** argv, Options& o) {
         else if (a == "--jobs" && value(v)) o.jobs = std::max(1, std::atoi(v.c_str()));
         else if (a == "--batch" && value(v)) o.batch = std::max(1, std::atoi(v.c_str()));
         else if (a == "--out" && value(o.out)) {}
+        else if (a == "--play" && value(o.play)) {}
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--self-test") o.selfTest = true;
         else if (a == "--seeds" && value(v)) o.seeds = SeedList(v);
         else if (a == "--process-seeds" && value(v)) o.processSeeds = SeedList(v);
         else if (a == "--replay" && value(v)) { o.replay = true; o.from = std::strtoull(v.c_str(), nullptr, 10); }
@@ -75,6 +82,10 @@ bool ReadOptions(int argc, char** argv, Options& o) {
     }
     return true;
 }
+
+// The first case of a run: each run's seed a million cases of its own.
+constexpr std::uint64_t CasesARun = 1000000;
+std::uint64_t FirstCase(const Options& o) { return o.seed * CasesARun; }
 
 std::string Plugins() { return fuzz::ProgramFolder() + "\\plugins"; }
 std::string SeedFolder(const std::string& out, const char* prefix, std::uint64_t seed) {
@@ -97,9 +108,9 @@ struct Tally {
 
 // The lines a child prints: "case SEED ACTIONS UNDONE FLAGS" and "finding SEED KIND DETAIL".
 void PrintCase(std::uint64_t seed, const fuzz::Case& c, const fuzz::PlayResult& r) {
-    std::printf("case %llu %d %d %s%s%s%s%s\n", static_cast<unsigned long long>(seed), r.actions, r.undone,
+    std::printf("case %llu %d %d %s%s%s%s%s%d\n", static_cast<unsigned long long>(seed), r.actions, r.undone,
                 c.defaultScene ? "d" : "f", c.deep ? "D" : "", c.broken ? "B" : "", r.sceneRefused ? "S" : "",
-                r.scriptRefused ? "R" : "");
+                r.scriptRefused ? "R" : "", int(c.flavour));
     for (const Finding& f : r.findings)
         std::printf("finding %llu %s %s\n", static_cast<unsigned long long>(seed), f.kind.c_str(), f.detail.c_str());
     std::fflush(stdout);
@@ -140,6 +151,9 @@ std::vector<std::uint64_t> TakeChildLines(const std::string& out, Tally& tally, 
             if (flags.find('D') != std::string::npos) ++tally.counts["  with a chain of parents 500 to 3000 deep"];
             if (flags.find('S') != std::string::npos) ++tally.counts["  whose scene file was refused"];
             if (flags.find('R') != std::string::npos) ++tally.counts["  whose script was refused before it ran"];
+            const std::size_t digit = flags.find_first_of("0123456789");
+            if (digit != std::string::npos)
+                ++tally.counts[std::string("  ") + fuzz::FlavourName(fuzz::Flavour(flags[digit] - '0'))];
         } else if (what == "finding") {
             std::string kind, detail;
             words >> kind;
@@ -163,18 +177,12 @@ std::string ExitText(const fuzz::Ran& ran) {
     return std::string("exit code ") + code;
 }
 
-// A case's folder, with what a case may have written there.
-void RemoveCaseFolder(const std::string& folder) {
-    for (const char* name : {fuzz::SceneFileName, fuzz::ScriptFileName, "fuzz.png", "\xc3\xa9.png"})
-        DeleteFileA((folder + "\\" + name).c_str());
-    RemoveDirectoryA(folder.c_str());
-}
-
 void RunInProcessCases(const Options& o, const std::string& out, const fuzz::PanelNames& panel, Tally& tally) {
     std::vector<fuzz::Launch> launches;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> batches;
-    for (std::uint64_t from = o.seed; from < o.seed + o.cases; from += std::uint64_t(o.batch)) {
-        const std::uint64_t count = std::min<std::uint64_t>(std::uint64_t(o.batch), o.seed + o.cases - from);
+    const std::uint64_t first = FirstCase(o);
+    for (std::uint64_t from = first; from < first + o.cases; from += std::uint64_t(o.batch)) {
+        const std::uint64_t count = std::min<std::uint64_t>(std::uint64_t(o.batch), first + o.cases - from);
         const std::string folder = out + "\\batch" + std::to_string(from);
         CreateDirectoryA(folder.c_str(), nullptr);
         // A case takes well under a second; a batch past this has hung.
@@ -206,7 +214,7 @@ void RunInProcessCases(const Options& o, const std::string& out, const fuzz::Pan
         }
     }
     // The batches' folders held only the case being played.
-    for (const fuzz::Launch& launch : launches) RemoveCaseFolder(launch.folder);
+    for (const fuzz::Launch& launch : launches) fuzz::RemoveFolder(launch.folder);
     for (Found& f : findings) {
         f.reproducer = SeedFolder(out, "seed-", f.seed);
         fuzz::WriteCase(fuzz::MakeCase(f.seed, panel), f.reproducer);
@@ -222,7 +230,7 @@ void RunWholeCases(const std::vector<std::uint64_t>& seeds, int jobs, const std:
     for (std::size_t i = 0; i < seeds.size(); ++i) {
         cases.push_back(fuzz::MakeWholeCase(seeds[i], panel, Plugins()));
         const std::string folder = SeedFolder(out, "process-", seeds[i]);
-        fuzz::WriteCase(cases.back().c, folder);
+        fuzz::WriteWholeCase(cases.back(), folder);
         launches.push_back(fuzz::LaunchOf(cases.back(), host, folder));
     }
     const std::vector<fuzz::Ran> ran = fuzz::RunAll(launches, jobs);
@@ -230,7 +238,7 @@ void RunWholeCases(const std::vector<std::uint64_t>& seeds, int jobs, const std:
         ++tally.counts[std::string("whole-process cases: ") + fuzz::WholeKindName(cases[i].kind)];
         const std::vector<Finding> findings = fuzz::CheckWhole(cases[i], ran[i]);
         if (findings.empty()) {
-            RemoveCaseFolder(launches[i].folder);  // nothing to keep
+            fuzz::RemoveFolder(launches[i].folder);  // nothing to keep
             continue;
         }
         for (const Finding& f : findings)
@@ -270,11 +278,28 @@ int Report(const Tally& tally, double seconds) {
     return 1;
 }
 
+// A case played in this process, into the tally.
+void PlayHere(const fuzz::Case& c, const std::string& folder, bool verbose, Tally& tally) {
+    const fuzz::PlayResult r = fuzz::PlayInProcess(c, folder, Plugins());
+    ++tally.counts["in-process cases"];
+    tally.counts["in-process actions played"] += std::uint64_t(r.actions);
+    tally.counts["in-process steps undone and redone"] += std::uint64_t(r.undone);
+    for (const Finding& f : r.findings) tally.found.push_back({"in-process", c.seed, f, folder});
+    if (verbose)
+        std::printf("seed %llu, a case %s: %d action(s), %d undone; %s\n", (unsigned long long)c.seed,
+                    fuzz::FlavourName(c.flavour), r.actions, r.undone,
+                    r.stopped.empty() ? "ran to its end" : r.stopped.substr(0, 300).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
     if (!ReadOptions(argc, argv, o)) return 2;
+    if (o.cases + o.processCases > CasesARun) {
+        std::fprintf(stderr, "oculaport_fuzz: a run plays at most %llu cases\n", (unsigned long long)CasesARun);
+        return 2;
+    }
     if (o.child) return RunChild(o);
     const ULONGLONG start = GetTickCount64();
     const std::string out = fuzz::FullPath(o.out);
@@ -284,7 +309,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "oculaport_fuzz: the Oculaport utility did not open from %s\n", Plugins().c_str());
         return 2;
     }
+    if (o.selfTest) return fuzz::RunSelfTest(panel);
     Tally tally;
+    if (!o.play.empty()) {
+        // A reproducer, edited or not: what it holds now, checked as a case is (its seed's marks aside).
+        fuzz::Case c;
+        const std::string folder = fuzz::FullPath(o.play);
+        c.defaultScene = !simhost::ReadWholeFile(folder + "\\" + fuzz::SceneFileName, c.scene);
+        if (!simhost::ReadWholeFile(folder + "\\" + fuzz::ScriptFileName, c.script)) {
+            std::fprintf(stderr, "oculaport_fuzz: %s\\%s cannot be read\n", folder.c_str(), fuzz::ScriptFileName);
+            return 2;
+        }
+        PlayHere(c, folder, o.verbose, tally);
+        WriteFindings(tally, out);
+        return Report(tally, double(GetTickCount64() - start) / 1000.0);
+    }
     if (o.replay || !o.seeds.empty() || !o.processSeeds.empty()) {
         // These seeds here, one after another: the fixed set of the tests, or one case to look at.
         std::vector<std::uint64_t> seeds = o.seeds;
@@ -293,14 +332,7 @@ int main(int argc, char** argv) {
             const fuzz::Case c = fuzz::MakeCase(seed, panel);
             const std::string folder = SeedFolder(out, "seed-", seed);
             if (!fuzz::WriteCase(c, folder)) return 2;
-            const fuzz::PlayResult r = fuzz::PlayInProcess(c, folder, Plugins());
-            ++tally.counts["in-process cases"];
-            tally.counts["in-process actions played"] += std::uint64_t(r.actions);
-            tally.counts["in-process steps undone and redone"] += std::uint64_t(r.undone);
-            for (const Finding& f : r.findings) tally.found.push_back({"in-process", seed, f, folder});
-            if (o.verbose)
-                std::printf("seed %llu: %d action(s), %d undone; %s\n", (unsigned long long)seed, r.actions, r.undone,
-                            r.stopped.empty() ? "ran to its end" : r.stopped.c_str());
+            PlayHere(c, folder, o.verbose, tally);
         }
         RunWholeCases(o.processSeeds, o.jobs, out, panel, tally);
         WriteFindings(tally, out);
@@ -308,7 +340,7 @@ int main(int argc, char** argv) {
     }
     RunInProcessCases(o, out, panel, tally);
     std::vector<std::uint64_t> seeds;
-    for (std::uint64_t i = 0; i < o.processCases; ++i) seeds.push_back(o.seed + o.cases + i);
+    for (std::uint64_t i = 0; i < o.processCases; ++i) seeds.push_back(FirstCase(o) + o.cases + i);
     RunWholeCases(seeds, o.jobs, out, panel, tally);
     WriteFindings(tally, out);
     return Report(tally, double(GetTickCount64() - start) / 1000.0);

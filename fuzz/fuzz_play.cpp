@@ -4,14 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
+#include <cstdlib>
 
+#include "fuzz_sink.h"
 #include "hostside.h"
 #include "faults.h"
 #include "host.h"
 #include "names.h"
 #include "panel_controls.h"
-#include "report.h"
 #include "session.h"
 #include "session_language.h"
 #include "text.h"
@@ -19,51 +19,6 @@
 namespace fuzz {
 
 namespace {
-
-// A value to the bit: -0 is not 0, since a turn read off a matrix may tell them apart.
-std::string Hex(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%a", double(value));
-    return text;
-}
-
-std::string MatrixText(const Matrix3& m) {
-    std::string text;
-    for (const auto& row : m.m)
-        for (float v : row) text += Hex(v) + " ";
-    return text;
-}
-
-// The scene as values, exactly: every node (who it is, its name, parent,
-// object, every transform key and every parameter key), the selection and
-// the active grid, and each node's line of `print scene` at time 0. The
-// time and the views are left out: setting them is no step to undo.
-std::vector<std::string> SceneState(simhost::Host& host) {
-    std::vector<std::string> lines;
-    simhost::Scene& scene = host.GetScene();
-    for (const auto& owned : scene.Nodes()) {
-        const simhost::SimNode& node = *owned;
-        std::string line = "node " + std::to_string(node.Serial()) + " '" + node.Name() + "' parent " +
-                           (node.Parent() ? std::to_string(node.Parent()->Serial()) : std::string("none"));
-        for (const auto& [t, tm] : node.Transform().Keys()) line += " | key " + std::to_string(t) + ": " + MatrixText(tm);
-        for (const simhost::SimObject* object = node.Object(); object; object = object->Base()) {
-            line += std::string(" | ") + simhost::SimObject::KindName(object->Kind());
-            for (const auto& [index, keys] : object->Params().All()) {
-                line += " p" + std::to_string(index) + (object->Params().IsInt(index) ? "i" : "") + ":";
-                for (const auto& [t, value] : keys.Keys()) line += " " + std::to_string(t) + "=" + Hex(value);
-            }
-            line += " points " + std::to_string(object->MeshPoints().size());
-            if (object->Kind() != simhost::ObjectKind::Derived) break;
-        }
-        lines.push_back(line);
-        lines.push_back("  " + simhost::DescribeNode(node, 0));
-    }
-    std::string selection = "selection:";
-    for (const simhost::SimNode* node : scene.Selection()) selection += " " + std::to_string(node->Serial());
-    lines.push_back(selection);
-    lines.push_back("active grid: " + (host.ActiveGrid() ? std::to_string(host.ActiveGrid()->Serial()) : "home"));
-    return lines;
-}
 
 // The first line where two states differ, in words.
 std::string FirstDifference(const std::vector<std::string>& expected, const std::vector<std::string>& found) {
@@ -74,80 +29,6 @@ std::string FirstDifference(const std::vector<std::string>& expected, const std:
     }
     return "";
 }
-
-// The first node whose world transform is not finite at a time that any
-// key of the scene names, or at the current time; "" when there is none.
-std::string NonFiniteNode(simhost::Host& host) {
-    simhost::Scene& scene = host.GetScene();
-    std::set<TimeTick> times = {scene.Time()};
-    for (const auto& node : scene.Nodes()) {
-        if (times.size() > 16) break;
-        if (node->Transform().Single()) times.insert(node->Transform().OnlyTime());
-        else
-            for (const auto& key : node->Transform().Keys()) times.insert(key.first);
-    }
-    for (TimeTick t : times)
-        for (const auto& node : scene.Nodes())
-            if (!simhost::IsFinite(node->TransformAt(t)))
-                return "'" + simhost::EscapeControls(node->Name()) + "' at time " + std::to_string(t) + ": " +
-                       MatrixText(node->TransformAt(t));
-    return "";
-}
-
-// Takes the session's report and nothing else of it, and checks the
-// scene between the lines: after each action, no node that is not finite;
-// after each new scene, what an undo of everything must come back to.
-class CheckingSink : public simhost::SessionSink {
-public:
-    CheckingSink(simhost::Host& host, PlayResult& result) : host_(host), result_(result) {
-        baseline_ = SceneState(host);
-    }
-
-    void LineBegins(const simhost::ScriptLine& line) override {
-        AfterAction(false);
-        last_ = line;
-        ++result_.actions;
-    }
-    void Say(const std::string&) override {}
-    void ExpectationFailed(const std::string&, const std::string&, const std::string&) override {}
-    void Stopped(const std::string& message) override {
-        stopped_ = message;
-        AfterAction(true);
-    }
-    void Ended(const std::string&, const std::vector<std::string>&) override { AfterAction(false); }
-
-    const std::vector<std::string>& Baseline() const { return baseline_; }
-    const std::string& StoppedMessage() const { return stopped_; }
-
-private:
-    void AfterAction(bool stopped) {
-        if (last_.words.empty()) return;
-        const std::string where = "line " + std::to_string(last_.number) + " (" +
-                                  simhost::EscapeControls(last_.text.substr(0, 120)) + ")";
-        if (!reported_) {
-            const std::string node = NonFiniteNode(host_);
-            if (!node.empty()) {
-                result_.findings.push_back({"non-finite", "after " + where + ": " + node});
-                reported_ = true;
-            }
-        }
-        // A new scene starts with nothing to undo: what an undo of
-        // everything comes back to is that scene.
-        if (!stopped && simhost::Lower(last_.words[0]) == "scene") baseline_ = SceneState(host_);
-        last_ = {};
-    }
-
-    simhost::Host& host_;
-    PlayResult& result_;
-    simhost::ScriptLine last_;
-    std::vector<std::string> baseline_;
-    std::string stopped_;
-    bool reported_ = false;
-};
-
-// Asserts are how the host refuses what a plug-in must not ask; counted, not printed.
-int asserts = 0;
-void CountAssert(int, const char*, const char*, const char*) { ++asserts; }
 
 }  // namespace
 
@@ -195,6 +76,32 @@ bool WriteCase(const Case& c, const std::string& folder) {
     return true;
 }
 
+namespace {
+
+// The line that a refusal "FILE:LINE: ..." of the script `name` names; 0 for none.
+int RefusedLine(const std::string& message, const std::string& name) {
+    const std::string prefix = simhost::EscapeControls(name) + ":";
+    if (message.compare(0, prefix.size(), prefix) != 0) return 0;
+    return std::atoi(message.c_str() + prefix.size());
+}
+
+// Each line's words as the splitter gave them, against the documented reading.
+std::string WrongWords(const std::vector<simhost::ScriptLine>& lines) {
+    for (const simhost::ScriptLine& line : lines) {
+        std::vector<std::string> words;
+        if (DocumentedWords(line.text, words) && words == line.words) continue;
+        std::string read, documented;
+        for (const auto& w : line.words) read += (read.empty() ? "" : " | ") + simhost::EscapeControls(w);
+        for (const auto& w : words) documented += (documented.empty() ? "" : " | ") + simhost::EscapeControls(w);
+        return "line " + std::to_string(line.number) + " (" + simhost::EscapeControls(line.text.substr(0, 120)) +
+               ") was read as [" + read.substr(0, 200) + "], the documented reading is [" + documented.substr(0, 200) +
+               "]";
+    }
+    return "";
+}
+
+}  // namespace
+
 PlayResult PlayInProcess(const Case& c, const std::string& folder, const std::string& plugins) {
     PlayResult result;
     // What one case armed must not reach the next.
@@ -214,8 +121,14 @@ PlayResult PlayInProcess(const Case& c, const std::string& folder, const std::st
         if (!simhost::ParseScript(c.script, scriptPath, lines, error)) {
             result.scriptRefused = true;
             result.stopped = error;
+            const int line = RefusedLine(error, scriptPath);
+            const std::string wrong = WrongRefusal(c, line, error);
+            if (!wrong.empty())
+                result.findings.push_back({"refusal", "the script's refusal at line " + std::to_string(line) + " " + wrong});
         } else {
-            CheckingSink sink(host, result);
+            const std::string words = WrongWords(lines);
+            if (!words.empty()) result.findings.push_back({"words", words});
+            CheckingSink sink(host, c, folder, result);
             const std::vector<std::string> ended = [&] {
                 simhost::Session session(host, sink);
                 session.Play(scriptPath, lines);

@@ -1,33 +1,18 @@
 #pragma once
 
 // A case played in this process through the Session API, with what must
-// hold for every input checked as it goes: after every action no node has a
-// world transform that is not finite, and at the end undoing every step
-// gives back the scene as it was after the last new scene, and redoing them
-// the scene as the session left it.
+// hold for every input checked as it goes (fuzz_sink.h), each line's words
+// against the documented reading, and at the end: undoing every step gives
+// back the scene as it was after the last new scene, and redoing them the
+// scene as the session left it.
 
 #include <string>
 #include <vector>
 
 #include "fuzz_case.h"
+#include "fuzz_sink.h"
 
 namespace fuzz {
-
-// What went wrong in a case: `kind` is one word ("non-finite", "undo",
-// "redo", "crash", "hang", "exit", "json"), `detail` says where and what.
-struct Finding {
-    std::string kind;
-    std::string detail;
-};
-
-struct PlayResult {
-    std::vector<Finding> findings;
-    bool sceneRefused = false;   // the scene file was refused: the case ran on the built-in scene
-    bool scriptRefused = false;  // a bad line stopped the script before anything ran
-    int actions = 0;             // lines played
-    int undone = 0;              // steps undone and redone at the end
-    std::string stopped;         // the message of the line that stopped the session, or of the refused script
-};
 
 // The controls of the utility's page, read from a host that opens it.
 PanelNames ReadPanelNames(const std::string& plugins);

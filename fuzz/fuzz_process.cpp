@@ -6,6 +6,15 @@
 
 namespace fuzz {
 
+// UTF-8 as Windows' wide calls take it: every path and command line of a
+// child goes through CreateProcessW, as a person's shell starts it.
+std::wstring Wide(const std::string& text) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring wide(std::size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), n);
+    return wide;
+}
+
 namespace {
 
 using winkit::unique_handle;
@@ -19,7 +28,7 @@ std::string ReadFileText(const std::string& path) {
 // A file the child gets as a standard handle; none when it cannot be opened.
 unique_handle InheritedFile(const std::string& path, bool write) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const HANDLE file = CreateFileA(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+    const HANDLE file = CreateFileW(Wide(path).c_str(), write ? GENERIC_WRITE : GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, write ? CREATE_ALWAYS : OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     return unique_handle(file == INVALID_HANDLE_VALUE ? nullptr : file);
@@ -39,15 +48,15 @@ bool Start(const Launch& launch, std::size_t index, Child& child) {
     const unique_handle out = InheritedFile(stem + ".out", true);
     const unique_handle err = InheritedFile(stem + ".err", true);
     if (!in || !out || !err) return false;
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in.get();
     startup.hStdOutput = out.get();
     startup.hStdError = err.get();
     PROCESS_INFORMATION info{};
-    std::string commandLine = launch.commandLine;
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, launch.folder.c_str(),
+    std::wstring commandLine = Wide(launch.commandLine);
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, Wide(launch.folder).c_str(),
                         &startup, &info))
         return false;
     CloseHandle(info.hThread);
@@ -69,7 +78,7 @@ void Finish(const Launch& launch, Child& child, Ran& ran, bool timedOut) {
     const std::string stem = launch.folder + "\\run" + std::to_string(child.index);
     ran.out = ReadFileText(stem + ".out");
     ran.err = ReadFileText(stem + ".err");
-    for (const char* end : {".in", ".out", ".err"}) DeleteFileA((stem + end).c_str());
+    for (const char* end : {".in", ".out", ".err"}) DeleteFileW(Wide(stem + end).c_str());
     child.process.reset();
 }
 
@@ -120,6 +129,28 @@ std::string Argument(const std::string& word) {
     }
     quoted.append(slashes, '\\');
     return quoted + "\"";
+}
+
+void RemoveFolder(const std::string& folder) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(Wide(folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const int n = WideCharToMultiByte(CP_UTF8, 0, name.c_str(), int(name.size()), nullptr, 0, nullptr, nullptr);
+            std::string narrow(std::size_t(n > 0 ? n : 0), '\0');
+            WideCharToMultiByte(CP_UTF8, 0, name.c_str(), int(name.size()), narrow.data(), n, nullptr, nullptr);
+            const std::string path = folder + "\\" + narrow;
+            // A link to a folder goes, not what it links to.
+            const DWORD attributes = found.dwFileAttributes;
+            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) RemoveFolder(path);
+            else if (attributes & FILE_ATTRIBUTE_DIRECTORY) RemoveDirectoryW(Wide(path).c_str());
+            else DeleteFileW(Wide(path).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(Wide(folder).c_str());
 }
 
 std::string ProgramFolder() {

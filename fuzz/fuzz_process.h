@@ -11,7 +11,7 @@
 namespace fuzz {
 
 struct Launch {
-    std::string commandLine;  // the program first, as CreateProcess takes it
+    std::string commandLine;  // UTF-8, the program first, as CreateProcessW takes it
     std::string input;        // what its standard input reads
     std::string folder;       // its working folder; its input and output files go there too
     DWORD limitMs = 30000;
@@ -29,8 +29,14 @@ struct Ran {
 // Runs every launch, `jobs` at a time; the results in the launches' order.
 std::vector<Ran> RunAll(const std::vector<Launch>& launches, int jobs);
 
+// UTF-16 of UTF-8 text.
+std::wstring Wide(const std::string& text);
+
 // A word of a command line, quoted as CommandLineToArgv reads it back.
 std::string Argument(const std::string& word);
+
+// Removes the folder and everything in it.
+void RemoveFolder(const std::string& folder);
 
 // The folder this program lies in, without a trailing separator.
 std::string ProgramFolder();

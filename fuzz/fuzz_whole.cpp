@@ -25,6 +25,7 @@ Strings MixedOptions(Rng& rng, const std::string& plugins) {
         {"--level", "-3"},            {"--level", "abc"},    {"--level", ""},       {"--level", "2147483648"},
         {"--level"},                  {"-h"},                {"--bogus"},           {"\xc3\xa9"},
         {""},                         {"--LEVEL", "3"},      {"-"},                 {"--script=case.session"},
+        {"--level", " 1"},            {"--level", "1 "},
     };
     Strings arguments;
     const int count = 1 + rng.Below(5);
@@ -35,6 +36,14 @@ Strings MixedOptions(Rng& rng, const std::string& plugins) {
     // Now and then a validation that runs: level 1, on the plug-ins.
     if (rng.Chance(3)) arguments = {"--validate", "--level", "1", "--plugins", plugins};
     return arguments;
+}
+
+// A whole number with a blank in it, before, after or inside; or a sign
+// parted from its digits.
+const Strings& SpacedLevels() {
+    // Low levels: one that is taken runs a validation at that level, which grows long with it.
+    static const Strings levels = {" 1", "\t2", " +1", "\n1", "\v1", " 2", "1 ", "+ 1", "- 1", " -1", "1\t", "\f1"};
+    return levels;
 }
 
 std::string Narrow(const std::u32string& text) {
@@ -102,6 +111,9 @@ const char* WholeKindName(WholeKind kind) {
     case WholeKind::Json: return "JSON report";
     case WholeKind::Quiet: return "quiet report";
     case WholeKind::Options: return "command-line options";
+    case WholeKind::Devices: return "device names";
+    case WholeKind::Utf8Paths: return "paths past ASCII on a UTF-16 command line";
+    case WholeKind::WholeOptions: return "--level with a blank in its number";
     }
     return "";
 }
@@ -138,8 +150,25 @@ WholeCase MakeWholeCase(std::uint64_t seed, const PanelNames& panel, const std::
         whole.input = whole.c.script;
         whole.limitMs = 180000;
         break;
+    case WholeKind::Devices: MakeDeviceCase(rng, whole); break;
+    case WholeKind::Utf8Paths: MakeUtf8Case(rng, whole); break;
+    case WholeKind::WholeOptions:
+        a = {"--validate", "--level", rng.Pick(SpacedLevels()), "--plugins", plugins};
+        whole.limitMs = 60000;
+        break;
     }
     return whole;
+}
+
+bool WriteWholeCase(const WholeCase& whole, const std::string& folder) {
+    if (!WriteCase(whole.c, folder)) return false;
+    for (const auto& [path, text] : whole.files) {
+        // Each folder on the way, made.
+        for (std::size_t slash = path.find('\\'); slash != std::string::npos; slash = path.find('\\', slash + 1))
+            CreateDirectoryW(Wide(folder + "\\" + path.substr(0, slash)).c_str(), nullptr);
+        if (!simhost::WriteWholeFile(folder + "\\" + path, text)) return false;
+    }
+    return true;
 }
 
 Launch LaunchOf(const WholeCase& whole, const std::string& host, const std::string& folder) {
@@ -159,7 +188,7 @@ std::vector<Finding> CheckWhole(const WholeCase& whole, const Ran& ran) {
         return findings;
     }
     if (ran.timedOut) {
-        findings.push_back({"hang", "still running after " + std::to_string(whole.limitMs / 1000) + " s"});
+        findings.push_back({"hang", "still running after " + std::to_string(whole.limitMs / 1000) + " s, and ended there"});
         return findings;
     }
     if (ran.exitCode > 2) {
@@ -173,6 +202,11 @@ std::vector<Finding> CheckWhole(const WholeCase& whole, const Ran& ran) {
         const std::string wrong = CheckJsonReport(whole, ran);
         if (!wrong.empty()) findings.push_back({"json", wrong});
     }
+    if (whole.kind == WholeKind::Devices) return CheckDevices(whole, ran);
+    if (whole.kind == WholeKind::Utf8Paths) return CheckUtf8Paths(whole, ran);
+    if (whole.kind == WholeKind::WholeOptions && (ran.exitCode != 2 || ran.err.find("--level") == std::string::npos))
+        findings.push_back({"option", "--level " + simhost::EscapeControls(whole.arguments[2]) + " was taken: exit " +
+                                          std::to_string(ran.exitCode)});
     return findings;
 }
 
@@ -180,7 +214,7 @@ std::string CommandText(const WholeCase& whole) {
     std::string text = "oculahost.exe";
     for (const auto& word : whole.arguments) text += " " + Argument(word);
     if (!whole.input.empty()) text += " < " + std::string(ScriptFileName);
-    return text;
+    return simhost::EscapeControls(text);
 }
 
 }  // namespace fuzz
