@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "fuzz_process.h"
 #include "names.h"
@@ -188,9 +189,10 @@ std::string NonFiniteNode(simhost::Host& host) {
     std::set<TimeTick> times = {scene.Time()};
     for (const auto& node : scene.Nodes()) {
         if (times.size() > 16) break;
-        if (node->Transform().Single()) times.insert(node->Transform().OnlyTime());
+        const simhost::TransformKeys& keys = std::as_const(*node).Transform();
+        if (keys.Single()) times.insert(keys.OnlyTime());
         else
-            for (const auto& key : node->Transform().Keys()) times.insert(key.first);
+            for (const auto& key : keys.Keys()) times.insert(key.first);
     }
     for (TimeTick t : times)
         for (const auto& node : scene.Nodes()) {
@@ -277,6 +279,32 @@ void CheckingSink::LineBegins(const simhost::ScriptLine& line) {
     boxesBefore_ = host_.Modal().MessageBoxes().size();
     printingLog_ = line.words.size() == 2 && simhost::Lower(line.words[0]) == "print" &&
                    simhost::Lower(line.words[1]) == "log";
+    keysBefore_.clear();
+    for (const auto& node : host_.GetScene().Nodes()) keysBefore_.emplace_back(node.get(), std::as_const(*node).Transform());
+    const simhost::UndoStep* newest = host_.GetScene().History().Newest();
+    newestBefore_ = newest ? std::max(newestBefore_, newest->serial) : newestBefore_;
+}
+
+void CheckingSink::CheckUndoStep(const std::string& where) {
+    const simhost::UndoHistory& history = host_.GetScene().History();
+    if (history.UndoCount() > simhost::UndoHistory::Depth ||
+        (history.UndoCount() + history.RedoCount() > 1 && history.KeptBytes() > history.Budget()))
+        Find("undo-memory", "after " + where + ": " + std::to_string(history.UndoCount()) + " steps of " +
+                                std::to_string(history.KeptBytes()) + " bytes kept, past the undo's limits");
+    const simhost::UndoStep* step = history.Newest();
+    if (!step || step->serial <= newestBefore_) return;  // no new step: an undo, a redo, or nothing changed
+    newestBefore_ = step->serial;
+    for (const simhost::UndoStep::KeptTransform& kept : step->transforms) {
+        const auto before = std::find_if(keysBefore_.begin(), keysBefore_.end(),
+                                         [&](const auto& entry) { return entry.first == kept.node; });
+        if (before == keysBefore_.end()) continue;  // made by the line, or of another scene
+        const Matrix3* was = before->second.KeyAt(kept.time);
+        const Matrix3* now = std::as_const(*kept.node).Transform().KeyAt(kept.time);
+        const bool same = was ? now && simhost::SameBits(*was, *now) : !now;
+        if (same)
+            Find("undo-memory", "after " + where + ": its undo step keeps " + kept.node->Name() + "'s key at " +
+                                    std::to_string(kept.time) + ", which the line left as it was");
+    }
 }
 
 void CheckingSink::Say(const std::string& text) {
@@ -337,6 +365,7 @@ void CheckingSink::AfterAction(bool stopped) {
     const std::string node = NonFiniteNode(host_);
     if (!node.empty()) Find("non-finite", "after " + where + ": " + node);
     if (clicking_) CheckPick();
+    CheckUndoStep(where);
     if (marked_ && !stopped)
         Find("refusal", where + " was taken, with " +
                             (marked_->why == MarkedLine::Why::BeyondFloat   ? "a number beyond a float: "

@@ -70,8 +70,9 @@ std::string WrongRefusal(const Case& c, int line, const std::string& message);
 // case's folder, and checks between the lines: after each action, no node
 // that is not finite; each line of the report one line; no assert from a
 // pick pair the plug-in refused (unless its two eyes coincide); a marked
-// line refused as it should be; after each new scene, what an undo of
-// everything must come back to.
+// line refused as it should be; an undo step of an action that keeps no key
+// the action left as it was, and an undo within its steps and its budget;
+// after each new scene, what an undo of everything must come back to.
 class CheckingSink : public simhost::SessionSink {
 public:
     CheckingSink(simhost::Host& host, const Case& c, const std::string& folder, PlayResult& result);
@@ -117,6 +118,11 @@ private:
     std::size_t boxesBefore_ = 0;
     const MarkedLine* marked_ = nullptr;  // the line being played is marked
     bool printingLog_ = false;  // the line being played is `print log`: one call a line
+    // Every node's transform keys when the line began, and the newest undo
+    // step then: a step the line closes keeps only keys the line changed.
+    std::vector<std::pair<const simhost::SimNode*, simhost::TransformKeys>> keysBefore_;
+    std::uint32_t newestBefore_ = 0;
+    void CheckUndoStep(const std::string& where);
 };
 
 }  // namespace fuzz

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 namespace simhost {
 
@@ -23,7 +24,7 @@ void SwapKey(UndoStep::KeptTransform& kept) {
 }
 
 bool KeyIsAsKept(const UndoStep::KeptTransform& kept) {
-    const Matrix3* now = kept.node->Transform().KeyAt(kept.time);
+    const Matrix3* now = std::as_const(*kept.node).Transform().KeyAt(kept.time);
     return now ? kept.had && SameBits(*now, kept.value) : !kept.had;
 }
 
@@ -103,6 +104,7 @@ void UndoHistory::End(Scene& scene, SimNode* activeGrid) {
     up.shrink_to_fit();
     if (step.selection) step.selection->shrink_to_fit();
     step.bytes = step.Bytes();
+    step.serial = stepSerial_;
     for (const UndoStep& undone : redo_) keptBytes_ -= undone.bytes;
     redo_.clear();
     PushUndo(std::move(step));

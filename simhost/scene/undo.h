@@ -69,6 +69,7 @@ struct UndoStep {
     // What the step holds on the heap and in itself, as the undo's budget counts it.
     std::size_t Bytes() const;
     std::size_t bytes = 0;  // Bytes() when the step was closed
+    std::uint32_t serial = 0;  // which step it is: they grow in the order steps close
 };
 
 static_assert(std::is_nothrow_move_constructible_v<UndoStep::KeptTransform>);
@@ -84,6 +85,7 @@ public:
     // The bytes the undo and redo lists hold, and their steps.
     std::size_t KeptBytes() const { return keptBytes_; }
     std::size_t UndoCount() const { return undo_.size(); }
+    const UndoStep* Newest() const { return undo_.empty() ? nullptr : &undo_.back(); }  // the step to undo
     std::size_t RedoCount() const { return redo_.size(); }
 
     // Opens a step, or goes one deeper into the one open.

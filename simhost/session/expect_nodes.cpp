@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "control_owners.h"
 #include "hostsdk/controls.h"
@@ -113,7 +114,7 @@ bool ExpectKeys(Session& s, const ScriptLine& line) {
     if (Lower(w[3]) != "none")
         for (std::size_t i = 3; i < w.size(); ++i) wanted.push_back(static_cast<TimeTick>(Whole(w[i])));
     std::vector<TimeTick> got;
-    for (const auto& key : node->Transform().Keys()) got.push_back(key.first);
+    for (const auto& key : std::as_const(*node).Transform().Keys()) got.push_back(key.first);
     if (got != wanted) {
         auto text = [](const std::vector<TimeTick>& times) {
             std::string t;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "angles.h"
 #include "check_record.h"
@@ -185,7 +186,7 @@ std::string Checker::Unbalanced(const Balance& start) {
 
 std::string Checker::NonFinite() {
     for (const auto& node : host_.GetScene().Nodes()) {
-        for (const auto& [t, tm] : node->Transform().Keys()) {
+        for (const auto& [t, tm] : std::as_const(*node).Transform().Keys()) {
             if (IsFinite(tm)) continue;
             int row = 0;
             while (row < 3 && IsFinite(Point3(tm.m[row][0], tm.m[row][1], tm.m[row][2]))) ++row;
