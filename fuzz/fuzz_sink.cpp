@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -72,7 +73,10 @@ bool SameEye(const simhost::V3d& a, const simhost::V3d& b) {
         size = std::max({size, std::fabs(a[i]), std::fabs(b[i])});
         apart = std::max(apart, std::fabs(a[i] - b[i]));
     }
-    return apart <= 1e-6 * size + 1e-30;
+    // As the plug-in tells one eye seen through rounding: within sixteen
+    // float epsilons of the largest coordinate, and of 1 at least, as the
+    // inverse of a view matrix of unit rows rounds.
+    return apart <= 16 * double(FLT_EPSILON) * std::max(1.0, size);
 }
 
 // A viewport as the session reads the word: a number, or a viewport's name; -1 for none.
