@@ -1,5 +1,6 @@
 #include "fuzz_json.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace fuzz {
@@ -196,6 +197,24 @@ std::size_t Utf8Length(const std::string& text, std::size_t at) {
     const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
     return length;
+}
+
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = Utf8Length(text, i);
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (length && b >= 0x20 && b != 0x7f) {
+            out.append(text, i, length);
+            i += length;
+            continue;
+        }
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\x%02x", b);
+        out += escape;
+        ++i;
+    }
+    return out;
 }
 
 std::u32string ReportCodePoints(const std::string& text) {

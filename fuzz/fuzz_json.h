@@ -29,6 +29,10 @@ bool ParseJson(const std::string& line, JsonValue& value, std::string& error);
 // overlong form, a surrogate, beyond U+10FFFF).
 std::size_t Utf8Length(const std::string& text, std::size_t at);
 
+// A text for a line of the fuzzer's own output: each byte that is no part
+// of well-formed UTF-8, and each control character, as \xNN.
+std::string Printable(const std::string& text);
+
 // A text as the report's strings mean it: each well-formed UTF-8 sequence
 // one code point, each byte that is not part of one a code point of its own
 // value (U+0080..U+00FF).

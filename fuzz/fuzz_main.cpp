@@ -4,7 +4,8 @@
 //
 //   oculaport_fuzz [--cases N] [--process-cases M] [--seed S] [--jobs J] [--batch B] [--out DIR]
 //       run S plays the cases of seeds S*1000000 on: runs of other seeds share no case
-//   oculaport_fuzz --seeds S,S,... [--process-seeds S,S,...] [--out DIR]   those cases, here
+//   oculaport_fuzz --seeds S,S,... [--process-seeds S,S,...] [--keep] [--out DIR]   those cases, here;
+//       --keep keeps the folders of whole-process cases that found nothing too
 //   oculaport_fuzz --replay S [--out DIR]     one case in process, its files kept in DIR\seed-S
 //   oculaport_fuzz --play DIR                 the case.scene and case.session of DIR, as they are now, in process
 //   oculaport_fuzz --self-test                the fuzzer's checks on cases whose answer is known
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "fuzz_case.h"
+#include "fuzz_json.h"
 #include "fuzz_play.h"
 #include "fuzz_process.h"
 #include "fuzz_selftest.h"
@@ -38,7 +40,7 @@ struct Options {
     std::string out = "..\\fuzz";
     std::string play;
     std::vector<std::uint64_t> seeds, processSeeds;
-    bool child = false, replay = false, verbose = false, selfTest = false;
+    bool child = false, replay = false, verbose = false, selfTest = false, keep = false;
     std::uint64_t from = 0, count = 0;
 };
 
@@ -68,6 +70,7 @@ bool ReadOptions(int argc, char** argv, Options& o) {
         else if (a == "--play" && value(o.play)) {}
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--self-test") o.selfTest = true;
+        else if (a == "--keep") o.keep = true;
         else if (a == "--seeds" && value(v)) o.seeds = SeedList(v);
         else if (a == "--process-seeds" && value(v)) o.processSeeds = SeedList(v);
         else if (a == "--replay" && value(v)) { o.replay = true; o.from = std::strtoull(v.c_str(), nullptr, 10); }
@@ -222,7 +225,7 @@ void RunInProcessCases(const Options& o, const std::string& out, const fuzz::Pan
     }
 }
 
-void RunWholeCases(const std::vector<std::uint64_t>& seeds, int jobs, const std::string& out,
+void RunWholeCases(const std::vector<std::uint64_t>& seeds, int jobs, bool keep, const std::string& out,
                    const fuzz::PanelNames& panel, Tally& tally) {
     const std::string host = fuzz::ProgramFolder() + "\\oculahost.exe";
     std::vector<fuzz::WholeCase> cases;
@@ -238,7 +241,7 @@ void RunWholeCases(const std::vector<std::uint64_t>& seeds, int jobs, const std:
         ++tally.counts[std::string("whole-process cases: ") + fuzz::WholeKindName(cases[i].kind)];
         const std::vector<Finding> findings = fuzz::CheckWhole(cases[i], ran[i]);
         if (findings.empty()) {
-            fuzz::RemoveFolder(launches[i].folder);  // nothing to keep
+            if (!keep) fuzz::RemoveFolder(launches[i].folder);  // nothing to keep
             continue;
         }
         for (const Finding& f : findings)
@@ -253,7 +256,8 @@ void WriteFindings(const Tally& tally, const std::string& out) {
     if (!file) return;
     for (const Found& f : tally.found)
         std::fprintf(file, "%s (%s), seed %llu: %s\n  reproducer: %s\n", f.finding.kind.c_str(), f.kind.c_str(),
-                     (unsigned long long)f.seed, f.finding.detail.c_str(), f.reproducer.c_str());
+                     (unsigned long long)f.seed, fuzz::Printable(f.finding.detail).c_str(),
+                     fuzz::Printable(f.reproducer).c_str());
     std::fclose(file);
 }
 
@@ -270,7 +274,8 @@ int Report(const Tally& tally, double seconds) {
         const std::string key = f.kind + " " + f.finding.kind;
         if (++told[key] > 5) continue;
         std::printf("FAULT %s (%s), seed %llu: %s\n  reproducer: %s\n", f.finding.kind.c_str(), f.kind.c_str(),
-                    (unsigned long long)f.seed, f.finding.detail.c_str(), f.reproducer.c_str());
+                    (unsigned long long)f.seed, fuzz::Printable(f.finding.detail).c_str(),
+                    fuzz::Printable(f.reproducer).c_str());
     }
     for (const auto& [key, count] : told)
         if (count > 5) std::printf("  ... %s: %d in all\n", key.c_str(), count);
@@ -334,14 +339,14 @@ int main(int argc, char** argv) {
             if (!fuzz::WriteCase(c, folder)) return 2;
             PlayHere(c, folder, o.verbose, tally);
         }
-        RunWholeCases(o.processSeeds, o.jobs, out, panel, tally);
+        RunWholeCases(o.processSeeds, o.jobs, o.keep, out, panel, tally);
         WriteFindings(tally, out);
         return Report(tally, double(GetTickCount64() - start) / 1000.0);
     }
     RunInProcessCases(o, out, panel, tally);
     std::vector<std::uint64_t> seeds;
     for (std::uint64_t i = 0; i < o.processCases; ++i) seeds.push_back(FirstCase(o) + o.cases + i);
-    RunWholeCases(seeds, o.jobs, out, panel, tally);
+    RunWholeCases(seeds, o.jobs, false, out, panel, tally);
     WriteFindings(tally, out);
     return Report(tally, double(GetTickCount64() - start) / 1000.0);
 }

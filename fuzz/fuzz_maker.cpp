@@ -516,7 +516,8 @@ Case Maker::Make(std::uint64_t seed) {
         open_ = true;
     }
     if (!c.defaultScene && rng_.Chance(10)) write(std::string("scene ") + SceneFileName);
-    const int lines = 3 + rng_.Below(c.deep ? 12 : 30);
+    // Long chains of edits to undo; other cases stop at a bad line soon enough.
+    const int lines = 3 + rng_.Below(c.deep ? 12 : flavour_ == Flavour::Edits ? 30 : 22);
     const bool flavoured = flavour_ == Flavour::Limits || flavour_ == Flavour::Words;
     for (int i = 0; i < lines; ++i) {
         const Strings made = flavoured && rng_.Chance(60) ? LinesOfFlavour() : Strings{ScriptLine()};

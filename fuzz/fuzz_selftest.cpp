@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "fuzz_json.h"
 #include "fuzz_sink.h"
 #include "fuzz_whole.h"
 #include "host.h"
@@ -90,6 +91,11 @@ void CallLinesAreOneCall() {
         {"   - Spot Light.\", \"\", style 0x0)", false},
     };
     for (const auto& [line, call] : rows) Expect(IsCallLine(line) == call, std::string("a line of the log: ") + line);
+}
+
+void FindingsArePrintable() {
+    Expect(Printable("Box\xff\x01 \xc3\xa9\xe5\x90") == "Box\\xff\\x01 \xc3\xa9\\xe5\\x90",
+           "a finding's stray bytes and control characters shown as \\xNN: " + Printable("Box\xff\x01 \xc3\xa9\xe5\x90"));
 }
 
 void TransformsBeyondAFloatAreFound() {
@@ -213,6 +219,7 @@ int RunSelfTest(const PanelNames& panel) {
     DocumentedWordsReadAsTheDocsSay();
     RefusalsAreJudged();
     CallLinesAreOneCall();
+    FindingsArePrintable();
     TransformsBeyondAFloatAreFound();
     DevicesAreJudged();
     Utf8PathsAreJudged();
