@@ -30,12 +30,6 @@ std::size_t Utf8Length(const std::string& text, std::size_t i) {
     return 0;
 }
 
-bool IsUtf8(const std::string& text) {
-    for (std::size_t i = 0, n; i < text.size(); i += n)
-        if ((n = Utf8Length(text, i)) == 0) return false;
-    return true;
-}
-
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
@@ -137,8 +131,14 @@ bool IsFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string ShownPath(const std::string& path) {
-    const std::string escaped = EscapeControls(path);
+bool IsUtf8(const std::string& text) {
+    for (std::size_t i = 0, n; i < text.size(); i += n)
+        if ((n = Utf8Length(text, i)) == 0) return false;
+    return true;
+}
+
+std::string ShownText(const std::string& text) {
+    const std::string escaped = EscapeControls(text);
     std::string shown;
     for (std::size_t i = 0; i < escaped.size();) {
         const std::size_t n = Utf8Length(escaped, i);

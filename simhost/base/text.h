@@ -43,10 +43,11 @@ bool IsFolder(const std::string& path);
 // module's), in UTF-8, and the folder it is in.
 std::string ModulePath(void* module = nullptr);
 std::string ModuleFolder(void* module = nullptr);
-// A file's name as a message shows it: as EscapeControls shows it, and each
-// byte that is no part of well-formed UTF-8 as "\xe8", so that a report
-// stays UTF-8.
-std::string ShownPath(const std::string& path);
+// A text as a report line shows it (a file's name, a control's text read
+// back from Windows): as EscapeControls shows it, and each byte that is no
+// part of well-formed UTF-8 as "\xe8", so that a report stays UTF-8.
+std::string ShownText(const std::string& text);
+bool IsUtf8(const std::string& text);  // well-formed, with no overlong forms or surrogates
 
 // What scene files and session scripts read alike. Every ASCII space (space,
 // tab, CR, LF, vertical tab, form feed) is blank.

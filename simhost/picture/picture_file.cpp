@@ -17,13 +17,13 @@ constexpr int ViewWidth = 400, ViewHeight = 300, PanelWidth = 220;
 
 bool SavePicture(Host& host, const std::string& path, const std::string& title, std::string& error) {
     if (!HasPngExtension(path)) {
-        error = ShownPath(path) + ": a picture is saved as PNG, to a name ending in .png";
+        error = ShownText(path) + ": a picture is saved as PNG, to a name ending in .png";
         return false;
     }
     // Refused before anything is drawn; the file's writing refuses it too.
     const std::string why = WhyNoFileName(path);
     if (!why.empty()) {
-        error = ShownPath(path) + ": " + why;
+        error = ShownText(path) + ": " + why;
         return false;
     }
     const int width = 2 * ViewWidth + PanelWidth, height = PictureTitleHeight + 2 * ViewHeight;

@@ -44,7 +44,7 @@ bool HasPngExtension(const std::string& path) {
 
 bool WritePngFile(const std::string& path, const void* bgrRows, int width, int height, int stride,
                   std::string& error) {
-    const std::string shown = ShownPath(path);
+    const std::string shown = ShownText(path);
     ComApartment com;
     if (!com.Usable()) {
         error = shown + ": cannot write the picture: COM cannot start";

@@ -189,7 +189,7 @@ bool ReadSession(std::map<std::string, std::string>& given, CommandLine& line, s
         if (path == given.end() || (path->first == "--script" && path->second == "-")) continue;
         const std::string why = WhyNoFileName(path->second);
         if (!why.empty()) {
-            error = path->first + " " + ShownPath(path->second) + ": " + why;
+            error = path->first + " " + ShownText(path->second) + ": " + why;
             return false;
         }
     }

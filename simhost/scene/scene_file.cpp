@@ -454,7 +454,7 @@ bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
     std::string text;
     std::string why;
     if (!ReadWholeFile(path, text, why)) {
-        error = ShownPath(path) + ": " + (why.empty() ? "cannot be read" : why);
+        error = ShownText(path) + ": " + (why.empty() ? "cannot be read" : why);
         return false;
     }
     return LoadSceneText(text, path, scene, error);

@@ -186,7 +186,7 @@ bool ReadScript(const std::string& path, std::vector<ScriptLine>& lines, std::st
     std::string text;
     std::string why;
     if (!ReadWholeFile(path, text, why)) {
-        error = ShownPath(path) + ": " + (why.empty() ? "cannot open the script" : why);
+        error = ShownText(path) + ": " + (why.empty() ? "cannot open the script" : why);
         return false;
     }
     return ParseScript(text, path, lines, error);

@@ -15,19 +15,24 @@ namespace {
 // text, a node's name, a call's arguments): its line breaks and other control
 // characters are written as escapes. Most lines hold none and go out as they
 // are; 0xEF may start a byte-order mark.
+// A byte that is no UTF-8 (a control's text read back in the ANSI code page)
+// is written as "\xff" too, so that the report stays UTF-8.
 bool HoldsControls(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
+    bool beyondAscii = false;
+    for (char c : text) {
         const unsigned char byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7f || byte == 0xEF;
-    });
+        if (byte < 0x20 || byte == 0x7f || byte == 0xEF) return true;
+        beyondAscii = beyondAscii || byte >= 0x80;
+    }
+    return beyondAscii && !IsUtf8(text);
 }
 
-std::string ReportLine(const std::string& text) { return HoldsControls(text) ? EscapeControls(text) : text; }
+std::string ReportLine(const std::string& text) { return HoldsControls(text) ? ShownText(text) : text; }
 
 // One line of the report, and its line break.
 void WriteLine(std::FILE* out, const std::string& text) {
     if (HoldsControls(text)) {
-        const std::string escaped = EscapeControls(text);
+        const std::string escaped = ShownText(text);
         std::fwrite(escaped.data(), 1, escaped.size(), out);
     } else {
         std::fwrite(text.data(), 1, text.size(), out);

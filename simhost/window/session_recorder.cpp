@@ -38,7 +38,7 @@ bool SessionRecorder::WriteAsPlayed(const std::string& path, std::string& error)
     std::string why;
     file_ = CreateFileToWrite(path, why);
     if (!file_) {
-        error = ShownPath(path) + ": " + (why.empty() ? "cannot be written" : why);
+        error = ShownText(path) + ": " + (why.empty() ? "cannot be written" : why);
         return false;
     }
     std::fputs(Heading().c_str(), file_);
@@ -53,7 +53,7 @@ bool SessionRecorder::Save(const std::string& path, std::string& error) const {
     if (!pending_.empty()) text += pending_ + "\n";
     std::string why;
     if (WriteWholeFile(path, text, why)) return true;
-    error = ShownPath(path) + ": " + (why.empty() ? "cannot be written" : why);
+    error = ShownText(path) + ": " + (why.empty() ? "cannot be written" : why);
     return false;
 }
 

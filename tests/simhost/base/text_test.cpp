@@ -132,9 +132,9 @@ TEST(PathText, IsUtf8BothWays) {
 }
 
 TEST(PathText, ShowsEachStrayByteAsItsValue) {
-    EXPECT_EQ("sc\\xe8ne\\t.scene", simhost::ShownPath("sc\xE8ne\t.scene"));
-    EXPECT_EQ("sc\xC3\xA8ne-\xE4\xB8\xAD", simhost::ShownPath("sc\xC3\xA8ne-\xE4\xB8\xAD"));
-    EXPECT_EQ("\\xe4\\xb8.", simhost::ShownPath("\xE4\xB8."));
+    EXPECT_EQ("sc\\xe8ne\\t.scene", simhost::ShownText("sc\xE8ne\t.scene"));
+    EXPECT_EQ("sc\xC3\xA8ne-\xE4\xB8\xAD", simhost::ShownText("sc\xC3\xA8ne-\xE4\xB8\xAD"));
+    EXPECT_EQ("\\xe4\\xb8.", simhost::ShownText("\xE4\xB8."));
 }
 
 TEST(PathText, FullPathsAreUtf8WithWindowsSeparators) {

@@ -237,6 +237,8 @@ TEST(ScriptWords, EveryReportLineEscapesItsLineBreaksAndControlCharacters) {
          "  two\\nlines: box, pos (-40, 30, 0), rot (0, 0, 30), scale (1, 1, 1), length 20, width 40, height 30"},
         {"rename Box01 \"tab\tand\x1b[31m\"\n", "  renamed Box01 to tab\\tand\\x1b[31m"},
         {"echo \"two\\nlines\"\n", "two\\nlines"},
+        // A byte that is no UTF-8 (as a control's text read back in the ANSI code page is) keeps the report UTF-8.
+        {"rename Box01 \"caf\xe9\"\n", "  renamed Box01 to caf\\xe9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
