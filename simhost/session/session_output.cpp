@@ -27,7 +27,8 @@ bool HoldsControls(const std::string& text) {
     return beyondAscii && !IsUtf8(text);
 }
 
-std::string ReportLine(const std::string& text) { return HoldsControls(text) ? ShownText(text) : text; }
+// JSON strings carry a stray byte as \u00XX of itself: only the control characters are escaped here.
+std::string ReportLine(const std::string& text) { return HoldsControls(text) ? EscapeControls(text) : text; }
 
 // One line of the report, and its line break.
 void WriteLine(std::FILE* out, const std::string& text) {

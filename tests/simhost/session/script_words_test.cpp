@@ -237,8 +237,6 @@ TEST(ScriptWords, EveryReportLineEscapesItsLineBreaksAndControlCharacters) {
          "  two\\nlines: box, pos (-40, 30, 0), rot (0, 0, 30), scale (1, 1, 1), length 20, width 40, height 30"},
         {"rename Box01 \"tab\tand\x1b[31m\"\n", "  renamed Box01 to tab\\tand\\x1b[31m"},
         {"echo \"two\\nlines\"\n", "two\\nlines"},
-        // A byte that is no UTF-8 (as a control's text read back in the ANSI code page is) keeps the report UTF-8.
-        {"rename Box01 \"caf\xe9\"\n", "  renamed Box01 to caf\\xe9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -247,6 +245,11 @@ TEST(ScriptWords, EveryReportLineEscapesItsLineBreaksAndControlCharacters) {
         const std::string item = c.line.compare(0, 2, "  ") == 0 ? c.line.substr(2) : c.line;
         EXPECT_NE(std::string::npos, reports.json.find(simhost::JsonString(item))) << reports.json;
     }
+    // A byte that is no UTF-8 (as a control's text read back in the ANSI code
+    // page is) keeps the text report UTF-8; JSON carries it as \u00XX of itself.
+    const Reports stray = PlayBothWays("rename Box01 \"caf\xe9\"\n");
+    EXPECT_NE(std::string::npos, stray.text.find("\n  renamed Box01 to caf\\xe9\n")) << stray.text;
+    EXPECT_NE(std::string::npos, stray.json.find("renamed Box01 to caf\\u00e9")) << stray.json;
     // The line of a script is shown as it was written, its control characters escaped.
     const Reports reports = PlayBothWays("rename Box01 \"a\x1b" "b\"\n");
     EXPECT_NE(std::string::npos, reports.text.find("\n> rename Box01 \"a\\x1bb\"\n")) << reports.text;
