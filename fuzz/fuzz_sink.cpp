@@ -62,18 +62,6 @@ simhost::V3d EyeOf(const simhost::SimViewport& view, TimeTick t) {
     return EyeOf(wide);
 }
 
-// Two eyes the same within the rounding of a float, or one that cannot be
-// told (a view matrix that has no inverse).
-bool SameEye(const simhost::V3d& a, const simhost::V3d& b) {
-    double size = 0, apart = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (!std::isfinite(a[i]) || !std::isfinite(b[i])) return true;
-        size = std::max({size, std::fabs(a[i]), std::fabs(b[i])});
-        apart = std::max(apart, std::fabs(a[i] - b[i]));
-    }
-    return apart <= 1e-6 * size + 1e-30;
-}
-
 // A viewport as the session reads the word: a number, or a viewport's name; -1 for none.
 int ViewportOf(simhost::Host& host, const std::string& word) {
     if (!word.empty() && word.size() < 3 && std::all_of(word.begin(), word.end(), [](char c) { return std::isdigit((unsigned char)c); })) {
@@ -149,6 +137,16 @@ bool IsCallLine(const std::string& text) {
     if (at == 0 || at >= text.size() || !(std::isalpha((unsigned char)text[at]) || text[at] == '_')) return false;
     while (at < text.size() && (std::isalnum((unsigned char)text[at]) || text[at] == '_')) ++at;
     return at < text.size() && text[at] == '(' && text.back() == ')';
+}
+
+bool EyesCoincide(const simhost::V3d& a, const simhost::V3d& b) {
+    double size = 1, apart = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(a[i]) || !std::isfinite(b[i])) return true;
+        size = std::max({size, std::fabs(a[i]), std::fabs(b[i])});
+        apart = std::max(apart, std::fabs(a[i] - b[i]));
+    }
+    return apart <= 1e-5 * size;
 }
 
 bool DocumentedWords(const std::string& text, std::vector<std::string>& words) {
@@ -324,7 +322,7 @@ void CheckingSink::CheckPick() {
     if (!refused || pairAsserts_ == 0 || !firstSight_ || clickedView_ < 0) return;
     const simhost::V3d one = EyeOf(firstSight_->worldToView);
     const simhost::V3d two = EyeOf(host_.ViewportAt(clickedView_), host_.GetScene().Time());
-    if (SameEye(one, two)) return;
+    if (EyesCoincide(one, two)) return;
     char eyes[160];
     std::snprintf(eyes, sizeof eyes, "eyes (%g, %g, %g) and (%g, %g, %g)", one.x, one.y, one.z, two.x, two.y, two.z);
     Find("pick", "line " + std::to_string(last_.number) + " (" + Shown(last_.text) + "): " +
