@@ -59,7 +59,7 @@ Strings Maker::ToolLines() {
                 "viewport " + std::string(viewport == "2" ? "2" : "3") + " fov " + fov};
     }
     case 9: {
-        // A view matrix near the identity, with one row or entry at the limits.
+        // A view matrix near the identity, with one to four of its entries at the limits.
         Strings m = {"1", "0", "0", "0", "1", "0", "0", "0", "1", "0", "0", "-100"};
         for (int i = 0, n = 1 + rng_.Below(4); i < n; ++i) m[rng_.Below(12)] = Limit();
         std::string line = "viewport " + viewport + " matrix";

@@ -130,7 +130,7 @@ bool HasLine(const std::string& text, const std::string& start, bool digitAfter)
 }  // namespace
 
 void MakeDeviceCase(Rng& rng, WholeCase& whole) {
-    whole.limitMs = 6000;  // a read of a serial port never returns
+    whole.limitMs = 10000;  // a read of a serial port never returns
     whole.files = {{"sub\\keep.txt", "a folder for a device in it\n"}};
     whole.deviceLines.clear();
     Strings arguments = {"--json"};

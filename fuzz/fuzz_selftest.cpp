@@ -5,6 +5,7 @@
 #include "fuzz_selftest.h"
 
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "fuzz_json.h"
@@ -96,6 +97,24 @@ void CallLinesAreOneCall() {
 void FindingsArePrintable() {
     Expect(Printable("Box\xff\x01 \xc3\xa9\xe5\x90") == "Box\\xff\\x01 \xc3\xa9\\xe5\\x90",
            "a finding's stray bytes and control characters shown as \\xNN: " + Printable("Box\xff\x01 \xc3\xa9\xe5\x90"));
+}
+
+void EyesCoincideWithinRounding() {
+    struct Row {
+        simhost::V3d a, b;
+        bool coincide;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Row rows[] = {
+        {{0, 0, 0}, {1e-17, -4e-17, 0}, true},
+        {{1000, 0, 0}, {1000.001, 0, 0}, true},
+        {{0, 0, 0}, {1e-4, 0, 0}, false},
+        {{3.4e38, 3.4e38, 3.4e38}, {150, -150, 120}, false},
+        {{inf, 0, 0}, {150, -150, 120}, true},  // no eye to tell
+    };
+    for (const Row& row : rows)
+        Expect(EyesCoincide(row.a, row.b) == row.coincide,
+               "eyes (" + std::to_string(row.a.x) + ", ...) and (" + std::to_string(row.b.x) + ", ...)");
 }
 
 void TransformsBeyondAFloatAreFound() {
@@ -220,6 +239,7 @@ int RunSelfTest(const PanelNames& panel) {
     RefusalsAreJudged();
     CallLinesAreOneCall();
     FindingsArePrintable();
+    EyesCoincideWithinRounding();
     TransformsBeyondAFloatAreFound();
     DevicesAreJudged();
     Utf8PathsAreJudged();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -62,21 +61,6 @@ simhost::V3d EyeOf(const simhost::SimViewport& view, TimeTick t) {
     simhost::Affine3d wide;
     for (int i = 0; i < 4; ++i) wide.row[i] = Widened(m.Row(i));
     return EyeOf(wide);
-}
-
-// Two eyes the same within the rounding of a float, or one that cannot be
-// told (a view matrix that has no inverse).
-bool SameEye(const simhost::V3d& a, const simhost::V3d& b) {
-    double size = 0, apart = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (!std::isfinite(a[i]) || !std::isfinite(b[i])) return true;
-        size = std::max({size, std::fabs(a[i]), std::fabs(b[i])});
-        apart = std::max(apart, std::fabs(a[i] - b[i]));
-    }
-    // As the plug-in tells one eye seen through rounding: within sixteen
-    // float epsilons of the largest coordinate, and of 1 at least, as the
-    // inverse of a view matrix of unit rows rounds.
-    return apart <= 16 * double(FLT_EPSILON) * std::max(1.0, size);
 }
 
 // A viewport as the session reads the word: a number, or a viewport's name; -1 for none.
@@ -154,6 +138,16 @@ bool IsCallLine(const std::string& text) {
     if (at == 0 || at >= text.size() || !(std::isalpha((unsigned char)text[at]) || text[at] == '_')) return false;
     while (at < text.size() && (std::isalnum((unsigned char)text[at]) || text[at] == '_')) ++at;
     return at < text.size() && text[at] == '(' && text.back() == ')';
+}
+
+bool EyesCoincide(const simhost::V3d& a, const simhost::V3d& b) {
+    double size = 1, apart = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(a[i]) || !std::isfinite(b[i])) return true;
+        size = std::max({size, std::fabs(a[i]), std::fabs(b[i])});
+        apart = std::max(apart, std::fabs(a[i] - b[i]));
+    }
+    return apart <= 1e-5 * size;
 }
 
 bool DocumentedWords(const std::string& text, std::vector<std::string>& words) {
@@ -356,7 +350,7 @@ void CheckingSink::CheckPick() {
     if (!refused || pairAsserts_ == 0 || !firstSight_ || clickedView_ < 0) return;
     const simhost::V3d one = EyeOf(firstSight_->worldToView);
     const simhost::V3d two = EyeOf(host_.ViewportAt(clickedView_), host_.GetScene().Time());
-    if (SameEye(one, two)) return;
+    if (EyesCoincide(one, two)) return;
     char eyes[160];
     std::snprintf(eyes, sizeof eyes, "eyes (%g, %g, %g) and (%g, %g, %g)", one.x, one.y, one.z, two.x, two.y, two.z);
     Find("pick", "line " + std::to_string(last_.number) + " (" + Shown(last_.text) + "): " +

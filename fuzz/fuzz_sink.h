@@ -13,6 +13,7 @@
 
 #include "fuzz_case.h"
 #include "host.h"
+#include "pick_quality.h"
 #include "session_output.h"
 #include "session_sink.h"
 
@@ -54,6 +55,11 @@ bool DocumentedWords(const std::string& text, std::vector<std::string>& words);
 // A line of `print log` as the report gives it: "  Name(arguments)", or
 // "  -> Name(arguments)" for a call to the plug-in; one call a line.
 bool IsCallLine(const std::string& text);
+
+// Two eyes one spot within a float's rounding of their size, and of a scene
+// unit at least (eyes 1e-17 apart at the origin are one), or one that cannot
+// be told (a view matrix that has no inverse).
+bool EyesCoincide(const simhost::V3d& a, const simhost::V3d& b);
 
 // The first node whose world transform, or the position, rotation or scale
 // the report takes it apart into, is not finite at the current time or at
