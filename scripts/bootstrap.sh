@@ -30,6 +30,8 @@ need xdotool xdotool
 need openbox openbox
 need import imagemagick
 need compare imagemagick
+need convert imagemagick
+need identify imagemagick
 need /usr/share/wine/fonts/marlett.ttf fonts-wine
 need /usr/src/googletest/CMakeLists.txt googletest
 

@@ -94,11 +94,18 @@ settled '> undo'
 # The window is drawn when three looks one after the other agree.
 look() { import -window root -crop "${WIDTH}x$((HEIGHT - 40))+${X}+${Y}" "$1"; }
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+# The report tells of a click before the view is drawn anew: a look counts
+# once it shows what the sync point left, the lower left view's frame drawn
+# as the active view's.
+active_shown() {
+  h=$(identify -format "%h" "$1")
+  convert "$1" +repage -crop 9x1+0+$((h * 3 / 4)) +repage txt:- | grep -q "#FFFF00"
+}
 shot() {
   xdotool mousemove 1395 995
   look "$1"
   agreeing=0
-  until_true 'look again.png && if same "$1" again.png; then agreeing=$((agreeing + 1)); else agreeing=0; mv again.png "$1"; fi; [ $agreeing -ge 2 ]'
+  until_true 'look again.png && if same "$1" again.png && active_shown again.png; then agreeing=$((agreeing + 1)); else agreeing=0; mv again.png "$1"; fi; [ $agreeing -ge 2 ]'
   rm -f again.png
 }
 # Everything sent so far has been handled when a right click in the upper
