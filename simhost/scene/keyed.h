@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "hostsdk/services.h"
 #include "change_clock.h"
@@ -129,6 +130,12 @@ public:
     TimeTick OnlyTime() const { return onlyTime_; }
     const T& Only() const { return only_; }
     std::size_t Count() const { return Empty() ? 0 : Single() ? 1 : MapOf()->size(); }
+    // The times of the keys, in order, added to `times`; one key's map is not made for it.
+    void AppendTimes(std::vector<TimeTick>& times) const {
+        if (Single()) times.push_back(onlyTime_);
+        else if (!Empty())
+            for (const auto& key : *MapOf()) times.push_back(key.first);
+    }
     // The same keys at the same times, told without making either map; the
     // values bit for bit (SameBits), as the undo keeps what an action changed.
     bool SameKeys(const Keyed& o) const {

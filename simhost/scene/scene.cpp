@@ -188,11 +188,7 @@ void Scene::HandChildrenOn(SimNode& node) {
         // At its own keys and the deleted node's, so that at each of them it
         // stands where it stood: its key then comes before the deleted node's.
         std::vector<TimeTick> times;
-        for (const SimNode* n : {child, &node}) {
-            if (n->Transform().Single()) times.push_back(n->Transform().OnlyTime());
-            else if (!n->Transform().Empty())
-                for (const auto& key : n->Transform().Keys()) times.push_back(key.first);
-        }
+        for (const SimNode* n : {child, &node}) n->Transform().AppendTimes(times);
         std::sort(times.begin(), times.end());
         times.erase(std::unique(times.begin(), times.end()), times.end());
         std::vector<Matrix3> locals;

@@ -376,9 +376,7 @@ const SimNode* FirstOutOfRange(const Scene& scene) {
     for (const auto& held : scene.Nodes()) {
         const SimNode& node = *held;
         own.clear();
-        if (node.Transform().Single()) own.push_back(node.Transform().OnlyTime());
-        else
-            for (const auto& key : node.Transform().Keys()) own.push_back(key.first);
+        node.Transform().AppendTimes(own);
         // Parents come on lines above their children.
         const auto above = node.Parent() ? parents.find(node.Parent()) : parents.end();
         const std::vector<TimeTick>* times = &own;

@@ -132,11 +132,7 @@ const SimNode* SimNode::FirstOutOfRangeUnder() const {
     // which is the parent's at the latest of the parent's times not after it.
     using Worlds = std::vector<std::pair<TimeTick, Matrix3>>;
     auto outOfRange = [](const Matrix3& world) { return !IsHeldTransform(world); };
-    auto keyTimes = [](const SimNode& node, std::vector<TimeTick>& times) {
-        if (node.transform_.Single()) times.push_back(node.transform_.OnlyTime());
-        else
-            for (const auto& key : node.transform_.Keys()) times.push_back(key.first);
-    };
+    auto keyTimes = [](const SimNode& node, std::vector<TimeTick>& times) { node.transform_.AppendTimes(times); };
     std::vector<TimeTick> times;
     for (const SimNode* n = this; n; n = n->Parent()) keyTimes(*n, times);
     std::sort(times.begin(), times.end());
